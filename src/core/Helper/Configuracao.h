@@ -1,0 +1,28 @@
+// Class-level access to the command-line tags: <DesktopUsuario>, <DatabaseUsuario>,
+// <DatabaseSenha>, <FaixaIP>, and the switches <Log> and <NoNetworkIPRange>.
+#pragma once
+
+#include <QString>
+
+class TConfiguracao {
+public:
+  TConfiguracao() = delete;
+
+  // The raw command line, read from the platform once (under a lock) and kept.
+  static QString GetParamStringLine();
+  // Text between the first <Name> and the next </Name> (any letter case, line breaks
+  // included); DefaultValue when there is no such pair.
+  static QString GetResultStringParam(const QString &ParamName, const QString &DefaultValue);
+  // The raw line without the quoted program path, trimmed.
+  static QString AllParameters();
+
+  static QString DesktopUsuario();
+  static QString DatabaseUsuario();
+  static QString DatabaseSenha(); // deciphered; the plain default when it cannot be read
+  static QString FaixaIP();       // the address range to search, empty when not given
+  static bool Logger();
+  static bool NoNetworkIPRange();
+
+  // Forgets the cached raw line so the next read asks the platform again (tests).
+  static void ResetCache();
+};

@@ -1,0 +1,22 @@
+// Shared helpers of the installer: the database structure check, file, folder and
+// checksum helpers, elevation and the user's desktop folder.
+#pragma once
+
+#include "Types/Servidores.h"
+
+#include <QString>
+
+bool IsVersaoValida(const TServidor &Server);
+QString PreencheTxt(const QString &Texto, const QString &Preenchedor, qint32 Tamanho);
+// Every file of one folder (no sub-folders, hidden or system files), one full path per
+// line, each line ended by CR LF. Ext is a mask such as "*.zip"; empty means all.
+QString GetFileDir(const QString &DirName, const QString &Ext);
+QString GetMD5(const QString &Filename); // 32 upper-case hex digits; EInOutError on failure
+void LimparDiretorio(const QString &Dir);
+QString SystemDirectory();
+QString WindowsDirectory();
+QString iif(bool question, const QString &STrue, const QString &SFalse);
+
+bool RunAsAdmin(const QString &FileName, const QString &Parameters);
+QString GetDesktopPath();
+bool IsDebuggerPresent();

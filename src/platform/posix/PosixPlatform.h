@@ -1,0 +1,44 @@
+// The platform on Linux and other POSIX systems. The retail programs are Windows
+// programs run through Wine, so the installation facilities map onto the Wine prefix
+// and the freedesktop desktop. One source file per group of facilities.
+#pragma once
+
+#include "Platform.h"
+
+namespace Platform {
+
+class PosixPlatform : public IPlatform {
+public:
+  // Process and start-up (Processo.cpp).
+  char PathSeparator() const override { return '/'; }
+  std::string ExecutablePath() override;
+  std::string ExecutableDir() override;
+  std::string RawCommandLine() override;
+  std::string DesktopPath() override;
+  bool RunAsAdmin(const std::string &FileName, const std::string &Parameters) override;
+  bool IsDebuggerPresent() override;
+  std::optional<WindowsVersion> GetWindowsVersion() override { return std::nullopt; }
+
+  // Wine prefix folders (Wine.cpp).
+  std::string SystemDirectory() override;
+  std::string WindowsDirectory() override;
+  std::string FontsDirectory() override;
+
+  // Network (Rede.cpp).
+  std::string ComputerName() override;
+  std::vector<std::string> HostAddresses() override;
+  std::optional<std::vector<NetInterface>> NetworkInterfaces() override;
+  std::vector<NetAdapter> NetworkAdapters() override;
+
+  // Disks (Discos.cpp).
+  std::vector<std::string> FixedDrives() override;
+
+  // Installation side effects (Instalacao.cpp).
+  bool RegisterLibrary(const std::string &LibraryPath) override;
+  bool AddFont(const std::string &FontPath) override;
+  bool CreateShortcut(const ShortcutSpec &Spec) override;
+  bool OpenUrl(const std::string &Url) override;
+  bool DatabaseServiceControlAvailable() override { return false; }
+};
+
+} // namespace Platform

@@ -1,0 +1,85 @@
+#include "posix/PosixPlatform.h"
+#include "posix/Spawn.h"
+
+#include <QStandardPaths>
+#include <QString>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+std::string LerArquivo(const char *Caminho) {
+  std::ifstream F(Caminho, std::ios::binary);
+  std::ostringstream S;
+  S << F.rdbuf();
+  return S.str();
+}
+} // namespace
+
+std::string PosixPlatform::ExecutablePath() {
+  char Buffer[PATH_MAX + 1] = {};
+  const ssize_t N = readlink("/proc/self/exe", Buffer, PATH_MAX);
+  return N > 0 ? std::string(Buffer, std::size_t(N)) : std::string();
+}
+
+std::string PosixPlatform::ExecutableDir() {
+  const std::string Caminho = ExecutablePath();
+  const std::size_t Barra = Caminho.rfind('/');
+  return Barra == std::string::npos ? std::string("./") : Caminho.substr(0, Barra + 1);
+}
+
+std::string PosixPlatform::RawCommandLine() {
+  // The program path in double quotes, then each argument after one space.
+  std::string Linha = "\"" + ExecutablePath() + "\"";
+  const std::string Bruto = LerArquivo("/proc/self/cmdline");
+  std::size_t Inicio = Bruto.find('\0'); // skip argv[0]
+  while (Inicio != std::string::npos && Inicio + 1 < Bruto.size()) {
+    const std::size_t Fim = Bruto.find('\0', Inicio + 1);
+    Linha += ' ';
+    Linha += Bruto.substr(Inicio + 1, (Fim == std::string::npos ? Bruto.size() : Fim) - Inicio - 1);
+    Inicio = Fim;
+  }
+  return Linha;
+}
+
+std::string PosixPlatform::DesktopPath() {
+  std::string Pasta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  if (Pasta.empty())
+    return Pasta;
+  if (Pasta.back() != '/')
+    Pasta += '/';
+  return Pasta;
+}
+
+bool PosixPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
+  std::vector<std::string> Argumentos;
+  const std::string Pkexec = FindProgram("pkexec");
+  if (geteuid() != 0 && !Pkexec.empty()) {
+    // pkexec clears the environment: hand the display over explicitly.
+    Argumentos = {Pkexec, "env"};
+    for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+      if (const char *Valor = std::getenv(Nome))
+        Argumentos.push_back(std::string(Nome) + "=" + Valor);
+    }
+  }
+  Argumentos.push_back(FileName);
+  if (!Parameters.empty())
+    Argumentos.push_back(Parameters);
+  return SpawnDetached(Argumentos);
+}
+
+bool PosixPlatform::IsDebuggerPresent() {
+  std::istringstream Status(LerArquivo("/proc/self/status"));
+  std::string Linha;
+  while (std::getline(Status, Linha)) {
+    if (Linha.rfind("TracerPid:", 0) == 0)
+      return std::atoi(Linha.c_str() + 10) != 0;
+  }
+  return false;
+}
+
+} // namespace Platform

@@ -1,0 +1,75 @@
+#include "support/TestServers.h"
+
+#include "Helper/Crypt.h"
+
+#include <QFile>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace TestServers {
+namespace {
+QString Env(const char *Name) { return QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(Name)); }
+
+[[noreturn]] void Fail(const QString &Why) {
+  ADD_FAILURE() << Why.toStdString();
+  throw std::runtime_error(Why.toStdString());
+}
+} // namespace
+
+QString Dir() {
+  const QString D = Env("KAP_TESTDB_DIR");
+  if (D.isEmpty())
+    Fail(QStringLiteral("KAP_TESTDB_DIR is not set: run the tests through ctest (testdb fixture)"));
+  return D;
+}
+
+QString Net() {
+  const QString N = Env("KAP_TESTDB_NET");
+  return N.isEmpty() ? QStringLiteral("127.0.0") : N;
+}
+
+QString Address(int Role) {
+  const QString Addr = Net() + QLatin1Char('.') + QString::number(Role);
+  QFile F(Dir() + QStringLiteral("/servers"));
+  if (!F.open(QIODevice::ReadOnly))
+    Fail(QStringLiteral("the testdb fixture did not start (no %1)").arg(F.fileName()));
+  const QStringList Started = QString::fromUtf8(F.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  if (!Started.contains(Addr))
+    Fail(QStringLiteral("test server %1 is not running").arg(Addr));
+  return Addr;
+}
+
+QString RootPassword(int Role) {
+  QFile F(Dir() + QStringLiteral("/srv-") + Address(Role) + QStringLiteral("/senha"));
+  if (!F.open(QIODevice::ReadOnly))
+    return DefaultPassword();
+  return QString::fromUtf8(F.readAll()).trimmed();
+}
+
+QString DefaultPassword() { return SenhaPadrao(); }
+
+TConnectionPtr Admin(int Role, const QString &Database) {
+  return TDatabase::GetConnection(
+      TConnectionParam::Get(Address(Role), Database, QStringLiteral("root"), RootPassword(Role)));
+}
+
+void RecreateDatabase(int Role, const QString &Database) {
+  TConnectionPtr Conn = Admin(Role);
+  TDatabase::ExecuteSql(*Conn, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Database));
+  TDatabase::ExecuteSql(*Conn, QStringLiteral("CREATE DATABASE `%1`").arg(Database));
+}
+
+void DropDatabase(int Role, const QString &Database) {
+  TConnectionPtr Conn = Admin(Role);
+  TDatabase::ExecuteSql(*Conn, QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(Database));
+}
+
+void ExecuteScript(TConnection &Conn, const QString &Script) {
+  for (const QString &Statement : Script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    if (!Statement.trimmed().isEmpty())
+      TDatabase::ExecuteSql(Conn, Statement);
+  }
+}
+
+} // namespace TestServers
