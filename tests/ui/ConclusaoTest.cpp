@@ -1,10 +1,12 @@
 // The conclusion and the failure list.
 #include "View/Etapa/Conclusao.h"
+#include "KapBuildSettings.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/ScrollBox.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Frame/Servidores.h"
 #include "View/PanelErro.h"
+#include "support/FakePlatform.h"
 #include "ui/Apoio/MensagensRoteirizadas.h"
 
 #include <QLabel>
@@ -112,4 +114,23 @@ TEST(ErrosInstalacao, RodaDoMouseRolaUmaLinhaPorPasso) {
                    Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(V.ScrollErros->viewport(), &Roda);
   EXPECT_EQ(Barra->value(), 17);
+}
+
+TEST(ErrosInstalacao, LinkDoArtigoAbreOEndereco) {
+  FakePlatformGuard Fake;
+  TViewErrosInstalacao V(nullptr,
+                         {{QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("https://ajuda/9")}});
+  auto *Painel = qobject_cast<TPanelErro *>(V.ScrollErros->Controls().first());
+  ASSERT_NE(Painel, nullptr);
+  Painel->LabelAbreChamadoClick();
+  ASSERT_EQ(Fake->OpenedUrls.size(), 1u);
+  EXPECT_EQ(Fake->OpenedUrls[0], "https://ajuda/9");
+}
+
+TEST(Conclusao, AbraUmChamadoAbreOSuporte) {
+  FakePlatformGuard Fake;
+  TViewEtapaConclusao V(nullptr, ServidorExemplo(), {}, {}, {TTipoTerminal::ttCaixa});
+  V.LabelAbraChamadoClick();
+  ASSERT_EQ(Fake->OpenedUrls.size(), 1u);
+  EXPECT_EQ(Fake->OpenedUrls[0], std::string(KapBuildSettings::UrlSuporteTecnico));
 }
