@@ -1,5 +1,6 @@
 #include "Helper/Constantes.h"
 
+#include <QSet>
 #include <QUrl>
 #include <gtest/gtest.h>
 
