@@ -151,7 +151,7 @@ TEST_F(AutenticacaoTest, WithoutIdentificationTheBranchCodeOfTheRetailConfigurat
       {"2", "22.333.444/0001-55"},
       {"1", "12345678000195"},
       {"0 OR 1=1", ""},                       // bound as a value, never part of the statement
-      {"2; DROP TABLE filial", ""},
+      {"2; DROP TABLE filial", "22.333.444/0001-55"}, // the server reads the text as the number 2
   };
   for (const auto &C : Casos) {
     QFile::remove(Fake.ExeDir() + QStringLiteral("sistema_kap.ini"));

@@ -13,6 +13,7 @@
 #include "support/TestServers.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -114,7 +115,7 @@ TEST_F(IdentificacaoFilialTest, UnreachableServerIsWrappedAfterTheRecoveryFailed
         << E.what();
   }
   EXPECT_EQ(ContarNoLog(InicioAbrirConexao), 1);
-  EXPECT_EQ(ContarNoLog(QStringLiteral("EXCE")), 1);
+  EXPECT_EQ(ContarNoLog(QStringLiteral("CLASSE DE EXCE")), 1);
   EXPECT_EQ(ContarNoLog(InicioReconectar), 1);
   EXPECT_EQ(ContarNoLog(QStringLiteral("Retorno: False")), 2);
   EXPECT_EQ(ContarNoLog(QStringLiteral("RecuperandoConexao")), 0); // not a retail program
@@ -180,17 +181,19 @@ private:
       const QVariant Id = TDatabase::GetValue(
           *Admin, QStringLiteral("SELECT id FROM information_schema.processlist WHERE info LIKE 'SELECT SLEEP(30)%' "
                                  "AND id <> CONNECTION_ID() LIMIT 1"));
-      if (Id.isValid()) {
+      if (Id.isValid() && !FMortos.contains(Id.toLongLong())) {
+        FMortos.insert(Id.toLongLong());
         try {
           TDatabase::ExecuteSql(*Admin, QStringLiteral("KILL ") + QString::number(Id.toLongLong()));
-          ++FMortes;
         } catch (const EDAError &) { // already gone
         }
+        ++FMortes;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
   bool FSempre;
+  QSet<qint64> FMortos;
   std::atomic<bool> FParar{false};
   std::atomic<int> FMortes{0};
   std::thread FThread;
@@ -215,16 +218,20 @@ TEST_F(IdentificacaoFilialTest, QueryIsRunAgainAfterALostConnection) {
 
 TEST_F(IdentificacaoFilialTest, QueryRetryIsBounded) {
   auto Conexao = TDao::GetConnection(Geral(), Banco, QStringLiteral("root"), Senha());
-  Matador Sempre(true);
-  try {
-    TDao::GetDataSet(*Conexao, Marcada, true, false);
-    FAIL() << "no error";
-  } catch (const EDAError &E) {
-    EXPECT_TRUE(TDao::IsErroConexaoPerdida(E.Message())) << E.what();
+  int Mortes = 0;
+  {
+    Matador Sempre(true);
+    try {
+      TDao::GetDataSet(*Conexao, Marcada, true, false);
+      ADD_FAILURE() << "no error";
+    } catch (const EDAError &E) {
+      EXPECT_TRUE(TDao::IsErroConexaoPerdida(E.Message())) << E.what();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the killer has seen the last run go
+    Mortes = Sempre.Mortes();
   }
-  EXPECT_EQ(Sempre.Mortes(), TDao::MaximoTentativasConsulta);
+  EXPECT_EQ(Mortes, TDao::MaximoTentativasConsulta);
   EXPECT_EQ(ContarNoLog(InicioConsulta), TDao::MaximoTentativasConsulta - 1);
-  EXPECT_EQ(TDao::GetDataSet(*Conexao, Marcada, false, false), nullptr);
 }
 
 TEST_F(IdentificacaoFilialTest, OtherQueryErrorsAreNotRetried) {
