@@ -45,17 +45,19 @@ TEST_F(ConfigSistemaKAPTest, BranchCodeFromCodLogicaUnlessUsaFisLogicaIsExactlyO
     const char *CodLogica;
     const char *Esperado;
   } Casos[] = {
-      {"0", "7", "7"}, {"yes", "7", "7"}, {"01", "7", "7"}, {" 1x", "7", "7"}, {nullptr, "7", "7"},
-      {"0", nullptr, "0"}, {"0", "abc", "abc"},
+      {"0", "7", "7"},     {"yes", "7", "7"},   {"01", "7", "7"},    {" 1x", "7", "7"},
+      {nullptr, "7", "7"}, {"0", nullptr, "0"}, {"0", "abc", "abc"},
   };
   for (const auto &C : Casos) {
     QFile::remove(TConfigSistemaKAP::NomeArquivo());
     TIniFile Ini = SistemaKap();
     Ini.WriteString(QStringLiteral("ip"), QStringLiteral("local"), QStringLiteral("10.0.0.1"));
     if (C.UsaFisLogica)
-      Ini.WriteString(QStringLiteral("FilialMatriz"), QStringLiteral("usa_fislogica"), QLatin1String(C.UsaFisLogica));
+      Ini.WriteString(QStringLiteral("FilialMatriz"), QStringLiteral("usa_fislogica"),
+                      QLatin1String(C.UsaFisLogica));
     if (C.CodLogica)
-      Ini.WriteString(QStringLiteral("FilialMatriz"), QStringLiteral("CodLogica"), QLatin1String(C.CodLogica));
+      Ini.WriteString(QStringLiteral("FilialMatriz"), QStringLiteral("CodLogica"),
+                      QLatin1String(C.CodLogica));
     EXPECT_EQ(TConfigSistemaKAP::GetCodFisica().toString(), QLatin1String(C.Esperado))
         << (C.UsaFisLogica ? C.UsaFisLogica : "(none)");
   }
@@ -102,8 +104,8 @@ TEST_F(ConfigSistemaKAPTest, ConnectionConfValuesAreDecodedPairByPair) {
                        "MacAdress=4142434445464748494A4B4C\r\n"
                        "CodFisica=3132\r\n"
                        "Databasename=6C6F6A61\r\n"
-                       "Usuario=726F6F7\r\n"       // odd: last digit lost
-                       "Senha=73656E6G61\r\n"      // non-hex pair: empty
+                       "Usuario=726F6F7\r\n"  // odd: last digit lost
+                       "Senha=73656E6G61\r\n" // non-hex pair: empty
                        "Name=43414958413031\r\n"
                        "Cnpj=\r\n"
                        "TipoBanco=4D41524941444220\r\n" // "MARIADB " with a blank

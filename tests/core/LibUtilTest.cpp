@@ -13,10 +13,23 @@ TEST(StrToIntDef, Table) {
     const char *Texto;
     qint32 Esperado;
   } Casos[] = {
-      {"12", 12},   {"  12", 12},  {"+7", 7},      {"-5", -5},  {"0", 0},           {"", -1},
-      {" ", -1},    {"12 ", -1},   {"1a", -1},     {"a1", -1},  {"2147483647", 2147483647},
-      {"2147483648", -1},          {"-2147483648", std::numeric_limits<qint32>::min()},
-      {"99999999999999999999", -1}, {"-", -1},     {"1.5", -1}, {"١٢", -1},
+      {"12", 12},
+      {"  12", 12},
+      {"+7", 7},
+      {"-5", -5},
+      {"0", 0},
+      {"", -1},
+      {" ", -1},
+      {"12 ", -1},
+      {"1a", -1},
+      {"a1", -1},
+      {"2147483647", 2147483647},
+      {"2147483648", -1},
+      {"-2147483648", std::numeric_limits<qint32>::min()},
+      {"99999999999999999999", -1},
+      {"-", -1},
+      {"1.5", -1},
+      {"١٢", -1},
   };
   for (const auto &C : Casos)
     EXPECT_EQ(StrToIntDef(QString::fromUtf8(C.Texto), -1), C.Esperado) << C.Texto;
@@ -29,10 +42,10 @@ TEST(HexToString, Table) {
   } Casos[] = {
       {"3139322E3136382E302E3130", "192.168.0.10"},
       {"3139322e3136382e302e3130", "192.168.0.10"},
-      {"313", "1"},          // a trailing odd digit is ignored
+      {"313", "1"}, // a trailing odd digit is ignored
       {"3", ""},
       {"", ""},
-      {"31G2", ""},          // a pair that is not hexadecimal empties the value
+      {"31G2", ""}, // a pair that is not hexadecimal empties the value
       {"31 2", ""},
       {"+1", ""},
   };

@@ -1,10 +1,10 @@
 // The identification checks against a real store database: user code and password
 // against `usuario`, and the tax number and date behind the password of the day.
+#include "Service/Autenticacao.h"
 #include "Exceptions.h"
 #include "Lib/UConnectionInfoClass.h"
 #include "Lib/UIdentificacaoServidorClass.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
-#include "Service/Autenticacao.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
@@ -100,26 +100,30 @@ TEST_F(AutenticacaoTest, TypedUserCodes) {
   const struct {
     const char *Texto;
     qint32 Codigo;
-  } Casos[] = {{"12", 12}, {"007", 7}, {"abc", 0}, {"1a", 0}, {"", 0}, {"  ", 0}, {"1 2", 0}, {"99999999999", 0}};
+  } Casos[] = {{"12", 12}, {"007", 7}, {"abc", 0}, {"1a", 0},
+               {"", 0},    {"  ", 0},  {"1 2", 0}, {"99999999999", 0}};
   for (const auto &C : Casos)
     EXPECT_EQ(AutenticacaoService::CodigoUsuario(QString::fromUtf8(C.Texto)), C.Codigo) << C.Texto;
-  EXPECT_EQ(AutenticacaoService::SqlUsuario(12),
-            QStringLiteral("SELECT usuario_id, nome, senha FROM usuario WHERE usuario_id = 12 AND apagado = \"N\" "
-                           "AND status <> \"N\";"));
+  EXPECT_EQ(
+      AutenticacaoService::SqlUsuario(12),
+      QStringLiteral("SELECT usuario_id, nome, senha FROM usuario WHERE usuario_id = 12 AND apagado = \"N\" "
+                     "AND status <> \"N\";"));
 }
 
 TEST_F(AutenticacaoTest, ServerErrorsPropagate) {
   TUsuario Usuario;
   try {
-    AutenticacaoService::ValidarUsuario(Servidor(QStringLiteral("db_ident_nao_existe")), 1, QString(), Usuario);
+    AutenticacaoService::ValidarUsuario(Servidor(QStringLiteral("db_ident_nao_existe")), 1, QString(),
+                                        Usuario);
     FAIL() << "no error";
   } catch (const EDAError &E) {
     EXPECT_EQ(E.ErrorCode(), 1049);
   }
   QString CNPJ;
   QDateTime Data;
-  EXPECT_THROW(AutenticacaoService::RecuperarCNPJData(Servidor(QStringLiteral("db_ident_nao_existe")), CNPJ, Data),
-               EDAError);
+  EXPECT_THROW(
+      AutenticacaoService::RecuperarCNPJData(Servidor(QStringLiteral("db_ident_nao_existe")), CNPJ, Data),
+      EDAError);
 }
 
 TEST_F(AutenticacaoTest, TaxNumberFromTheServerIdentificationAndTheServerDate) {
@@ -147,10 +151,10 @@ TEST_F(AutenticacaoTest, WithoutIdentificationTheBranchCodeOfTheRetailConfigurat
     const char *CodLogica; // nullptr: no sistema_kap.ini at all
     const char *CNPJ;
   } Casos[] = {
-      {nullptr, ""},                          // branch code "0": no such branch
+      {nullptr, ""}, // branch code "0": no such branch
       {"2", "22.333.444/0001-55"},
       {"1", "12345678000195"},
-      {"0 OR 1=1", ""},                       // bound as a value, never part of the statement
+      {"0 OR 1=1", ""},                               // bound as a value, never part of the statement
       {"2; DROP TABLE filial", "22.333.444/0001-55"}, // the server reads the text as the number 2
   };
   for (const auto &C : Casos) {
@@ -175,8 +179,9 @@ TEST_F(AutenticacaoTest, UsaFisLogicaTakesTheBranchOfTheIdentificationThatConnec
   Doze.FilialId = 12;
   Doze.Cgc = QVariant();
   Fixtures::CriarBancoLoja(TestServers::Geral, QStringLiteral("db_ident_doze"), Doze);
-  GravarConnectionConf(Fake.ExeDir(), {TestServers::Address(TestServers::Geral), QStringLiteral("db_ident_doze"),
-                                       QStringLiteral("root"), TestServers::RootPassword(TestServers::Geral)});
+  GravarConnectionConf(Fake.ExeDir(),
+                       {TestServers::Address(TestServers::Geral), QStringLiteral("db_ident_doze"),
+                        QStringLiteral("root"), TestServers::RootPassword(TestServers::Geral)});
   GravarSistemaKap(Fake.ExeDir(), QStringLiteral("FilialMatriz"), QStringLiteral("usa_fislogica"), "1");
   GravarSistemaKap(Fake.ExeDir(), QStringLiteral("FilialMatriz"), QStringLiteral("CodLogica"), "2");
   QString CNPJ;

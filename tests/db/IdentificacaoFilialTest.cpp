@@ -98,8 +98,9 @@ TEST_F(IdentificacaoFilialTest, MissingRowIsReportedWrapped) {
     TIdentificacaoServidor::getIdentificacaoServidor();
     FAIL() << "no error";
   } catch (const Exception &E) {
-    EXPECT_EQ(E.Message(), QStringLiteral("Falha ao carregar dados de identificação do servidor.\r\nMotivo: Não foi "
-                                          "possível encontrar a identificação do servidor."));
+    EXPECT_EQ(E.Message(),
+              QStringLiteral("Falha ao carregar dados de identificação do servidor.\r\nMotivo: Não foi "
+                             "possível encontrar a identificação do servidor."));
   }
 }
 
@@ -127,7 +128,8 @@ TEST_F(IdentificacaoFilialTest, SecondConnectionWithTheIpSettingsOfSistemaKap) {
   ASSERT_TRUE(Conexao->Connected());
   EXPECT_EQ(Conexao->Param()->GetServidor(), Geral());
   EXPECT_EQ(Conexao->Param()->GetDatabase(), Banco);
-  auto Query = TDao::GetDataSet(*Conexao, QStringLiteral("SELECT filial_id FROM identificacao_servidor"), true, false);
+  auto Query =
+      TDao::GetDataSet(*Conexao, QStringLiteral("SELECT filial_id FROM identificacao_servidor"), true, false);
   EXPECT_EQ(Query->Field(0).toInt(), 12);
   EXPECT_TRUE(LinhasLogAcessoDados().isEmpty()); // the second connection worked
 }
@@ -179,8 +181,9 @@ private:
     auto Admin = TestServers::Admin(TestServers::Geral);
     while (!FParar && (FSempre || FMortes == 0)) {
       const QVariant Id = TDatabase::GetValue(
-          *Admin, QStringLiteral("SELECT id FROM information_schema.processlist WHERE info LIKE 'SELECT SLEEP(30)%' "
-                                 "AND id <> CONNECTION_ID() LIMIT 1"));
+          *Admin,
+          QStringLiteral("SELECT id FROM information_schema.processlist WHERE info LIKE 'SELECT SLEEP(30)%' "
+                         "AND id <> CONNECTION_ID() LIMIT 1"));
       if (Id.isValid() && !FMortos.contains(Id.toLongLong())) {
         FMortos.insert(Id.toLongLong());
         try {

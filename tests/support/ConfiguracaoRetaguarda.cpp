@@ -25,7 +25,8 @@ void GravarConnectionConf(const QString &Pasta, const ConnectionConf &Conf) {
   Ini.WriteString(Secao, QStringLiteral("Senha"), Hex(Conf.Senha));
 }
 
-void GravarSistemaKap(const QString &Pasta, const QString &Secao, const QString &Chave, const QString &Valor) {
+void GravarSistemaKap(const QString &Pasta, const QString &Secao, const QString &Chave,
+                      const QString &Valor) {
   TIniFile(Pasta + QStringLiteral("sistema_kap.ini")).WriteString(Secao, Chave, Valor);
 }
 

@@ -11,7 +11,8 @@ QString TConfigSistemaKAP::NomeArquivo() {
   return QString::fromStdString(Platform::Get().ExecutableDir()) + QStringLiteral("sistema_kap.ini");
 }
 
-QString TConfigSistemaKAP::GetValue(const QString &Secao, const QString &Identificador, const QString &Default) {
+QString TConfigSistemaKAP::GetValue(const QString &Secao, const QString &Identificador,
+                                    const QString &Default) {
   return TIniFile(NomeArquivo()).ReadString(Secao, Identificador, Default);
 }
 
@@ -26,7 +27,9 @@ QString TConfigSistemaKAP::GetHostnameLocal() {
   return GetValue(QStringLiteral("ip"), QStringLiteral("hostname_local"), QString());
 }
 
-QString TConfigSistemaKAP::GetDatabase() { return GetValue(QStringLiteral("ip"), QStringLiteral("database"), QString()); }
+QString TConfigSistemaKAP::GetDatabase() {
+  return GetValue(QStringLiteral("ip"), QStringLiteral("database"), QString());
+}
 
 QString TConfigSistemaKAP::GetUsuario() {
   return GetValue(QStringLiteral("ip"), QStringLiteral("usuario"), QStringLiteral("root"));

@@ -123,7 +123,8 @@ bool TDao::RealizarNovaTentativaConsulta(TGlobalConnection &Connection, const QS
 
 bool TDao::IsErroConexaoPerdida(const QString &DescricaoErro) {
   const QString Texto = DescricaoErro.toLower();
-  return Texto.contains(QLatin1String("lost conne")) || Texto.contains(QLatin1String("cannot connect to server")) ||
+  return Texto.contains(QLatin1String("lost conne")) ||
+         Texto.contains(QLatin1String("cannot connect to server")) ||
          Texto.contains(QLatin1String("unknown mysql server host"));
 }
 

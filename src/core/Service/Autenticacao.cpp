@@ -29,8 +29,8 @@ QDateTime DataDoServidor(TConnection &Conexao) {
 qint32 AutenticacaoService::CodigoUsuario(const QString &Texto) { return StrToIntDef(Texto, 0); }
 
 QString AutenticacaoService::SqlUsuario(qint32 Codigo) {
-  return QStringLiteral("SELECT usuario_id, nome, senha FROM usuario WHERE usuario_id = ") + QString::number(Codigo) +
-         QStringLiteral(" AND apagado = \"N\" AND status <> \"N\";");
+  return QStringLiteral("SELECT usuario_id, nome, senha FROM usuario WHERE usuario_id = ") +
+         QString::number(Codigo) + QStringLiteral(" AND apagado = \"N\" AND status <> \"N\";");
 }
 
 bool AutenticacaoService::ValidarUsuario(const TServidor &Servidor, qint32 Codigo, const QString &Senha,

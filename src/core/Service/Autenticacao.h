@@ -37,7 +37,8 @@ public:
   // "N") and compares the stored password with Senha exactly (letter case and blanks
   // count). True with Usuario filled (code, name, password) when they match; Usuario is
   // reset first in every case.
-  static bool ValidarUsuario(const TServidor &Servidor, qint32 Codigo, const QString &Senha, TUsuario &Usuario);
+  static bool ValidarUsuario(const TServidor &Servidor, qint32 Codigo, const QString &Senha,
+                             TUsuario &Usuario);
 
   // The branch's tax number and the server's date. Does nothing while CNPJ already holds
   // a non-blank text. CNPJ: the server identification's branch, else the branch of the
@@ -48,9 +49,10 @@ public:
 
   // The SQL texts, as they are sent.
   static QString SqlUsuario(qint32 Codigo);
-  static inline const QString SqlCNPJIdentificacao =
-      QStringLiteral("SELECT f.cgc   FROM identificacao_servidor i   JOIN filial f     ON i.filial_id = f.filial_id ");
+  static inline const QString SqlCNPJIdentificacao = QStringLiteral(
+      "SELECT f.cgc   FROM identificacao_servidor i   JOIN filial f     ON i.filial_id = f.filial_id ");
   // The branch code is bound as a parameter, never pasted into the text.
-  static inline const QString SqlCNPJFilial = QStringLiteral("SELECT cgc   FROM filial  WHERE filial_id = :filial_id");
+  static inline const QString SqlCNPJFilial =
+      QStringLiteral("SELECT cgc   FROM filial  WHERE filial_id = :filial_id");
   static inline const QString SqlDataServidor = QStringLiteral("SELECT CURRENT_DATE ");
 };

@@ -38,7 +38,8 @@ const QString TextoTentativa = QStringLiteral("Uma nova tentativa de conexão se
 const QString TextoEvite = QStringLiteral("Evite fechar o software durante a tentativa de conexão.");
 
 // A network cable whose plug has come apart.
-const QByteArray ImagemConexaoPerdida = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
+const QByteArray ImagemConexaoPerdida =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
 <path d="M6 92 C26 92 30 74 42 70" fill="none" stroke="#555" stroke-width="6" stroke-linecap="round"/>
 <path d="M114 28 C94 28 90 46 78 50" fill="none" stroke="#555" stroke-width="6" stroke-linecap="round"/>
 <rect x="36" y="56" width="22" height="28" rx="4" transform="rotate(-30 47 70)" fill="#777"/>
@@ -103,7 +104,8 @@ TFMensagemPerdaConexaoServidorLib::TFMensagemPerdaConexaoServidorLib(ILogLibPtr 
 }
 
 void TFMensagemPerdaConexaoServidorLib::CriarTitulo(QWidget *Pai) {
-  auto *Titulo = new QLabel(QStringLiteral("Ops! Parece que o sistema perdeu a conexão com o banco de dados. "), Pai);
+  auto *Titulo =
+      new QLabel(QStringLiteral("Ops! Parece que o sistema perdeu a conexão com o banco de dados. "), Pai);
   Titulo->setObjectName(QStringLiteral("LabelTitulo"));
   Titulo->setGeometry(0, 0, width(), 40);
   Titulo->setContentsMargins(20, 0, 20, 0);
@@ -127,8 +129,9 @@ void TFMensagemPerdaConexaoServidorLib::CriarMensagem(QWidget *Pai) {
   Layout->setContentsMargins(0, 0, 0, 0);
   QPlainTextEdit *MemoCabo = CriarMemo(
       FPanelMensagem,
-      QStringLiteral("Verifique se o cabo de rede está devidamente conectado tanto no servidor como nessa máquina.\n"
-                     "Ahh, e se for WIFI, garanta que está conectado."));
+      QStringLiteral(
+          "Verifique se o cabo de rede está devidamente conectado tanto no servidor como nessa máquina.\n"
+          "Ahh, e se for WIFI, garanta que está conectado."));
   MemoCabo->setObjectName(QStringLiteral("MemoCabo"));
   QPlainTextEdit *MemoEvite = CriarMemo(
       FPanelMensagem,
@@ -242,9 +245,9 @@ void TFMensagemPerdaConexaoServidorLib::keyPressEvent(QKeyEvent *Event) {
 }
 
 void TFMensagemPerdaConexaoServidorLib::MostrarSegundos() {
-  FLabelSegundos->setText(FSegundosRestantes == 1 ? QStringLiteral("1 segundo")
-                                                  : QString::number(FSegundosRestantes) +
-                                                        QStringLiteral(" segundos"));
+  FLabelSegundos->setText(FSegundosRestantes == 1
+                              ? QStringLiteral("1 segundo")
+                              : QString::number(FSegundosRestantes) + QStringLiteral(" segundos"));
 }
 
 void TFMensagemPerdaConexaoServidorLib::Tique() {
@@ -316,15 +319,15 @@ bool TFMensagemPerdaConexaoServidorLib::Conectar() {
   return false;
 }
 
-bool TFMensagemPerdaConexaoServidorLib::RealizarTratativaDeConexao(ILogLibPtr Log, TGlobalConnection &Connection) {
+bool TFMensagemPerdaConexaoServidorLib::RealizarTratativaDeConexao(ILogLibPtr Log,
+                                                                   TGlobalConnection &Connection) {
   TFMensagemPerdaConexaoServidorLib Dialogo(std::move(Log), Connection, QApplication::activeWindow());
   return Dialogo.exec() == QDialog::Accepted;
 }
 
 void TFMensagemPerdaConexaoServidorLib::Instalar() {
-  TDao::SetApresentadorPerdaConexao([](TGlobalConnection &Connection) {
-    return RealizarTratativaDeConexao(LogAcessoDados(), Connection);
-  });
+  TDao::SetApresentadorPerdaConexao(
+      [](TGlobalConnection &Connection) { return RealizarTratativaDeConexao(LogAcessoDados(), Connection); });
 }
 
 void TFMensagemPerdaConexaoServidorLib::SetIntervaloContagem(int Milissegundos) { Intervalo = Milissegundos; }

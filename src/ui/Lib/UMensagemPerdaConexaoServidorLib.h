@@ -43,8 +43,8 @@ public:
   QColor CorHoverAtual() const { return FCorHover; }
 
 public slots:
-  void Tique();             // one countdown step
-  void TentarReconectar();  // an attempt now (also what "Tentar reconectar agora!" does)
+  void Tique();            // one countdown step
+  void TentarReconectar(); // an attempt now (also what "Tentar reconectar agora!" does)
 
 protected:
   void showEvent(QShowEvent *Event) override;
