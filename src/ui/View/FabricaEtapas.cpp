@@ -7,6 +7,11 @@
 
 using E = TEtapaInstalacao;
 
+// One case per step. What each view receives when it is created:
+//   eiEtapa2_SelUsuario            TViewEtapaSelTipoUsuario(FServidor)
+//   eiEtapa3_Autenticacao          TViewEtapaAutenticacao(FServidor, FTipoUsuario)
+//   eiEtapa4_InformacoesAdicionais TViewEtapaInfoAdicional(FServidor, FModo)
+//   eiEtapa5_Configuracao          TViewEtapaConfiguracao() (reads the window's fields)
 TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa) {
   switch (Etapa) {
   case E::eiInicial:
@@ -14,10 +19,15 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
   case E::eiEtapa6_Feedback:
     return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
   default:
-    return nullptr;
+    return nullptr; // not part of this build
   }
 }
 
+// One case per step. What the window takes when Próximo leaves a step:
+//   eiEtapa2_SelUsuario            FTipoUsuario := the index of the chosen kind of user
+//   eiEtapa3_Autenticacao          FUsuario := Usuario of the view
+//   eiEtapa4_InformacoesAdicionais FAtalhos, FLocal := Atalhos, Local of the view;
+//                                  FErros emptied
 void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TViewEtapa &View) {
   switch (Etapa) {
   case E::eiInicial:
@@ -28,6 +38,4 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
   }
 }
 
-TViewEtapa *TFabricaEtapas::CriarErros(TViewPrincipal &P) {
-  return new TViewErrosInstalacao(nullptr, P.FErros);
-}
+TViewEtapa *TFabricaEtapas::CriarErros(TViewPrincipal &P) { return new TViewErrosInstalacao(nullptr, P.FErros); }
