@@ -3,6 +3,8 @@
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Etapa/ServidoresAutomatico.h"
+#include "View/Etapa/ServidoresAvancado.h"
 #include "View/Principal.h"
 
 using E = TEtapaInstalacao;
@@ -16,6 +18,10 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
   switch (Etapa) {
   case E::eiInicial:
     return new TViewEtapaInicial();
+  case E::eiEtapa1_Servidores:
+    if (P.FModo == TModoInstalacao::miAutomatico)
+      return new TViewEtapaServidoresAutomatico();
+    return new TViewEtapaServidoresAvancado();
   case E::eiEtapa6_Feedback:
     return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
   default:
@@ -33,9 +39,17 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
   case E::eiInicial:
     P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
     break;
+  case E::eiEtapa1_Servidores:
+    if (P.FModo == TModoInstalacao::miAutomatico)
+      P.FServidor = static_cast<TViewEtapaServidoresAutomatico &>(View).Servidor();
+    else if (P.FModo == TModoInstalacao::miAvancado)
+      P.FServidor = static_cast<TViewEtapaServidoresAvancado &>(View).Servidor();
+    break;
   default:
     break;
   }
 }
 
-TViewEtapa *TFabricaEtapas::CriarErros(TViewPrincipal &P) { return new TViewErrosInstalacao(nullptr, P.FErros); }
+TViewEtapa *TFabricaEtapas::CriarErros(TViewPrincipal &P) {
+  return new TViewErrosInstalacao(nullptr, P.FErros);
+}
