@@ -1,8 +1,10 @@
 #include "View/FabricaEtapas.h"
 
 #include "View/ErrosInstalacao.h"
+#include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Etapa/SelTipoUsuario.h"
 #include "View/Principal.h"
 
 using E = TEtapaInstalacao;
@@ -11,6 +13,10 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
   switch (Etapa) {
   case E::eiInicial:
     return new TViewEtapaInicial();
+  case E::eiEtapa2_SelUsuario:
+    return new TViewEtapaSelTipoUsuario(nullptr, P.FServidor);
+  case E::eiEtapa3_Autenticacao:
+    return new TViewEtapaAutenticacao(nullptr, P.FServidor, P.FTipoUsuario);
   case E::eiEtapa6_Feedback:
     return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
   default:
@@ -22,6 +28,12 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
   switch (Etapa) {
   case E::eiInicial:
     P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
+    break;
+  case E::eiEtapa2_SelUsuario:
+    P.FTipoUsuario = static_cast<TViewEtapaSelTipoUsuario &>(View).ItemIndex();
+    break;
+  case E::eiEtapa3_Autenticacao:
+    P.FUsuario = static_cast<TViewEtapaAutenticacao &>(View).Usuario();
     break;
   default:
     break;
