@@ -1,0 +1,55 @@
+#include "Service/Logger.h"
+
+#include "Exceptions.h"
+#include "Helper/Ansi.h"
+#include "Helper/Configuracao.h"
+#include "Platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <mutex>
+
+namespace {
+std::mutex Lock;
+
+// Appends Line and CR LF. A missing folder drops the entry; a file that cannot be
+// opened or written raises EInOutError.
+void WriteFile(const QString &FileName, const QString &Line) {
+  if (FileName.isEmpty() || !QFileInfo(FileName).absoluteDir().exists())
+    return;
+  QFile Arquivo(FileName);
+  const QByteArray Bytes = ToAnsi(Line + QStringLiteral("\r\n"));
+  if (!Arquivo.open(QIODevice::WriteOnly | QIODevice::Append) || Arquivo.write(Bytes) != Bytes.size())
+    throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Arquivo.errorString()));
+}
+
+// Line breaks of a message become " - ", so that it stays on one line.
+QString UmaLinha(QString Texto) {
+  Texto.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
+  Texto.replace(QLatin1Char('\n'), QStringLiteral(" - "));
+  Texto.replace(QLatin1Char('\r'), QStringLiteral(" - "));
+  return Texto;
+}
+} // namespace
+
+QString LoggerService::FileName() {
+  return QString::fromStdString(Platform::Get().ExecutableDir()) + QStringLiteral("Log.txt");
+}
+
+void LoggerService::Add(const QString &Line) {
+  if (!TConfiguracao::Logger())
+    return;
+  std::lock_guard<std::mutex> Guard(Lock);
+  WriteFile(FileName(), Line);
+}
+
+void LoggerService::AddError(const QString &Method, const std::exception &E) {
+  if (!TConfiguracao::Logger())
+    return;
+  std::lock_guard<std::mutex> Guard(Lock);
+  const QString Entrada = Method + QStringLiteral("\r\nERROR=") + ExceptionClassName(E) +
+                          QStringLiteral("|MESSAGE=") + UmaLinha(ExceptionMessage(E));
+  WriteFile(FileName(), Entrada);
+}

@@ -1,0 +1,128 @@
+#include "Helper/Configuracao.h"
+#include "Helper/Crypt.h"
+#include "support/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <QList>
+#include <thread>
+
+namespace {
+
+struct TCasoTag {
+  std::string Argumentos;
+  QString Tag;
+  QString Padrao;
+  QString Esperado;
+};
+
+TEST(Configuracao, ReadsTags) {
+  const TCasoTag Casos[] = {
+      {"", "DatabaseUsuario", "root", "root"},
+      {"<databaseusuario>joao</DATABASEUSUARIO>", "DatabaseUsuario", "root", "joao"},
+      {"<DatabaseUsuario></DatabaseUsuario>", "DatabaseUsuario", "root", ""},
+      {"<DatabaseUsuario>joao", "DatabaseUsuario", "root", "root"},
+      {"<DatabaseUsuario>a</DatabaseUsuario><DatabaseUsuario>b</DatabaseUsuario>", "DatabaseUsuario", "root",
+       "a"},
+      {"<DatabaseUsuario>linha\num</DatabaseUsuario>", "DatabaseUsuario", "root", "linha\num"},
+      {"x<Log><FaixaIP>127.0.0.1-127.0.0.9</FaixaIP>y", "FaixaIP", "", "127.0.0.1-127.0.0.9"},
+      {"<DesktopUsuario>/home/ana/Área de Trabalho/</DesktopUsuario><Log>", "DesktopUsuario", "",
+       "/home/ana/Área de Trabalho/"},
+  };
+  for (const TCasoTag &Caso : Casos) {
+    FakePlatformGuard Fake;
+    Fake->SetArguments(Caso.Argumentos);
+    EXPECT_EQ(TConfiguracao::GetResultStringParam(Caso.Tag, Caso.Padrao), Caso.Esperado) << Caso.Argumentos;
+  }
+}
+
+TEST(Configuracao, NamedAccessorsAndDefaults) {
+  FakePlatformGuard Fake;
+  EXPECT_EQ(TConfiguracao::DesktopUsuario(), QString());
+  EXPECT_EQ(TConfiguracao::DatabaseUsuario(), QStringLiteral("root"));
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("908172xqv"));
+  EXPECT_EQ(TConfiguracao::FaixaIP(), QString());
+  EXPECT_FALSE(TConfiguracao::Logger());
+  EXPECT_FALSE(TConfiguracao::NoNetworkIPRange());
+
+  Fake->SetArguments("<DesktopUsuario>/d/</DesktopUsuario> <DatabaseUsuario>kap</DatabaseUsuario> "
+                     "<FaixaIP>10.0.0.0/24</FaixaIP>");
+  EXPECT_EQ(TConfiguracao::DesktopUsuario(), QStringLiteral("/d/"));
+  EXPECT_EQ(TConfiguracao::DatabaseUsuario(), QStringLiteral("kap"));
+  EXPECT_EQ(TConfiguracao::FaixaIP(), QStringLiteral("10.0.0.0/24"));
+}
+
+TEST(Configuracao, DatabaseSenhaDeciphersOrFallsBack) {
+  const QString Outra = QStringLiteral("outra senha ç");
+  const struct {
+    std::string Argumentos;
+    QString Esperado;
+  } Casos[] = {
+      {"<DatabaseSenha>" + Crypt("E", Outra, ChaveSenhas()).toStdString() + "</DatabaseSenha>", Outra},
+      {"<DatabaseSenha></DatabaseSenha>", "908172xqv"},
+      {"<DatabaseSenha>00ZZ</DatabaseSenha>", "908172xqv"},
+      {"<DatabaseSenha>0</DatabaseSenha>", "908172xqv"},
+  };
+  for (const auto &Caso : Casos) {
+    FakePlatformGuard Fake;
+    Fake->SetArguments(Caso.Argumentos);
+    EXPECT_EQ(TConfiguracao::DatabaseSenha(), Caso.Esperado) << Caso.Argumentos;
+  }
+}
+
+TEST(Configuracao, SwitchesInAnyLetterCase) {
+  const struct {
+    std::string Argumentos;
+    bool Log;
+    bool NoNetwork;
+  } Casos[] = {
+      {"<Log>", true, false},   {"<log>", true, false},   {"<LOG><nonetworkiprange>", true, true},
+      {"<Log/>", false, false}, {"<Log >", false, false}, {"abc<NoNetworkIPRange>def", false, true},
+  };
+  for (const auto &Caso : Casos) {
+    FakePlatformGuard Fake;
+    Fake->SetArguments(Caso.Argumentos);
+    EXPECT_EQ(TConfiguracao::Logger(), Caso.Log) << Caso.Argumentos;
+    EXPECT_EQ(TConfiguracao::NoNetworkIPRange(), Caso.NoNetwork) << Caso.Argumentos;
+  }
+}
+
+TEST(Configuracao, AllParametersDropsTheQuotedProgramPath) {
+  FakePlatformGuard Fake;
+  Fake->ExePath = "/opt/Kap/Assistente";
+  const struct {
+    std::string Linha;
+    QString Esperado;
+  } Casos[] = {
+      {"\"/opt/Kap/Assistente\"", ""},
+      {"\"/opt/Kap/Assistente\" <Log>", "<Log>"},
+      {"\"/OPT/kap/ASSISTENTE\"  <Log> <NoNetworkIPRange> ", "<Log> <NoNetworkIPRange>"},
+      {"<Log>\"/opt/Kap/Assistente\"x\"/opt/Kap/Assistente\"", "<Log>x"},
+      {"/opt/Kap/Assistente <Log>", "/opt/Kap/Assistente <Log>"},
+  };
+  for (const auto &Caso : Casos) {
+    Fake->RawLine = Caso.Linha;
+    TConfiguracao::ResetCache();
+    EXPECT_EQ(TConfiguracao::AllParameters(), Caso.Esperado) << Caso.Linha;
+  }
+}
+
+TEST(Configuracao, ReadsTheRawLineOnce) {
+  FakePlatformGuard Fake;
+  Fake->SetArguments("<DatabaseUsuario>primeiro</DatabaseUsuario>");
+  QList<QString> Lidos(8);
+  std::vector<std::thread> Threads;
+  for (int I = 0; I < 8; ++I)
+    Threads.emplace_back([&Lidos, I] { Lidos[I] = TConfiguracao::DatabaseUsuario(); });
+  for (std::thread &T : Threads)
+    T.join();
+  for (const QString &Lido : Lidos)
+    EXPECT_EQ(Lido, QStringLiteral("primeiro"));
+
+  Fake->RawLine = "\"x\" <DatabaseUsuario>segundo</DatabaseUsuario>";
+  EXPECT_EQ(TConfiguracao::DatabaseUsuario(), QStringLiteral("primeiro"));
+  TConfiguracao::ResetCache();
+  EXPECT_EQ(TConfiguracao::DatabaseUsuario(), QStringLiteral("segundo"));
+}
+
+} // namespace

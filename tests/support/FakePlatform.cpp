@@ -1,0 +1,69 @@
+#include "support/FakePlatform.h"
+
+#include "Helper/Configuracao.h"
+
+#include <QDir>
+
+void FakePlatform::SetArguments(const std::string &Arguments) {
+  RawLine = "\"" + ExePath + "\"" + (Arguments.empty() ? std::string() : " " + Arguments);
+  TConfiguracao::ResetCache();
+}
+
+std::string FakePlatform::ExecutableDir() {
+  const std::size_t Barra = ExePath.rfind('/');
+  return Barra == std::string::npos ? std::string("./") : ExePath.substr(0, Barra + 1);
+}
+
+bool FakePlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  RunAsAdminCalls.push_back({FileName, Parameters});
+  return RunAsAdminResult;
+}
+
+bool FakePlatform::RegisterLibrary(const std::string &LibraryPath) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  RegisteredLibraries.push_back(LibraryPath);
+  return RegisterLibraryResult;
+}
+
+bool FakePlatform::AddFont(const std::string &FontPath) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  AddedFonts.push_back(FontPath);
+  return AddFontResult;
+}
+
+bool FakePlatform::CreateShortcut(const Platform::ShortcutSpec &Spec) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  Shortcuts.push_back(Spec);
+  return CreateShortcutResult;
+}
+
+bool FakePlatform::OpenUrl(const std::string &Url) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  OpenedUrls.push_back(Url);
+  return OpenUrlResult;
+}
+
+FakePlatformGuard::FakePlatformGuard() {
+  auto Fake = std::make_unique<FakePlatform>();
+  FFake = Fake.get();
+  const QString Raiz = Root();
+  for (const char *Pasta : {"bin", "Desktop", "windows/system32", "windows/Fonts"})
+    QDir(Raiz).mkpath(QString::fromLatin1(Pasta));
+  Fake->ExePath = (Raiz + QStringLiteral("bin/DidizuruviVidaveve")).toStdString();
+  Fake->Desktop = (Raiz + QStringLiteral("Desktop/")).toStdString();
+  Fake->WindowsDir = (Raiz + QStringLiteral("windows/")).toStdString();
+  Fake->SystemDir = Fake->WindowsDir + "system32/";
+  Fake->FontsDir = Fake->WindowsDir + "Fonts/";
+  Fake->SetArguments("");
+  FPrevious = Platform::Install(std::move(Fake));
+  TConfiguracao::ResetCache();
+}
+
+FakePlatformGuard::~FakePlatformGuard() {
+  Platform::Install(std::move(FPrevious));
+  TConfiguracao::ResetCache();
+}
+
+QString FakePlatformGuard::Root() const { return FRoot.path() + QLatin1Char('/'); }
+QString FakePlatformGuard::ExeDir() const { return Root() + QStringLiteral("bin/"); }

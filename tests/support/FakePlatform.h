@@ -1,0 +1,105 @@
+// A recording stand-in for the operating system, for tests.
+//
+//   FakePlatformGuard Fake;                 // installs a fresh fake, restores on exit
+//   Fake->SetArguments("<Log>");            // raw line: "<exe path>" <Log>
+//   Fake->DebuggerPresent = true;           // answers are plain public fields
+//   ... code under test ...
+//   EXPECT_EQ(Fake->RunAsAdminCalls.size(), 1u); // side effects are recorded
+//
+// The guard gives every test its own temporary folder: the executable "lives" in
+// Root()/bin/, the desktop is Root()/Desktop/, the Windows folders are under
+// Root()/windows/; all of them exist. Answers may be changed at any time; the recorded
+// calls are guarded by Lock, so read them after the work under test has finished (or
+// take Lock). Extend the fake with new fields as new facilities appear.
+#pragma once
+
+#include "Platform.h"
+
+#include <QTemporaryDir>
+
+#include <mutex>
+
+class FakePlatform : public Platform::IPlatform {
+public:
+  // Answers.
+  std::string ExePath = "/opt/kap/DidizuruviVidaveve"; // the guard puts it in its folder
+  std::string RawLine;                                 // see SetArguments
+  std::string Desktop = "/home/usuario/Desktop/";
+  bool DebuggerPresent = false;
+  std::optional<Platform::WindowsVersion> Version;
+  std::string SystemDir = "/wine/drive_c/windows/system32/";
+  std::string WindowsDir = "/wine/drive_c/windows/";
+  std::string FontsDir = "/wine/drive_c/windows/Fonts/";
+  std::string Computer = "TERMINAL01";
+  std::vector<std::string> Addresses;
+  std::optional<std::vector<Platform::NetInterface>> Interfaces = std::vector<Platform::NetInterface>{};
+  std::vector<Platform::NetAdapter> Adapters;
+  std::vector<std::string> Drives = {"/"};
+  bool ServiceControlAvailable = false;
+  // Results of the recorded actions.
+  bool RunAsAdminResult = true;
+  bool RegisterLibraryResult = true;
+  bool AddFontResult = true;
+  bool CreateShortcutResult = true;
+  bool OpenUrlResult = true;
+
+  // Recorded actions, in call order.
+  struct RunAsAdminCall {
+    std::string FileName;
+    std::string Parameters;
+  };
+  mutable std::mutex Lock;
+  std::vector<RunAsAdminCall> RunAsAdminCalls;
+  std::vector<std::string> RegisteredLibraries;
+  std::vector<std::string> AddedFonts;
+  std::vector<Platform::ShortcutSpec> Shortcuts;
+  std::vector<std::string> OpenedUrls;
+
+  // The raw line becomes the quoted executable path, then Arguments after one space
+  // (nothing when empty), as the POSIX platform builds it; the cached command line of
+  // TConfiguracao is forgotten.
+  void SetArguments(const std::string &Arguments);
+
+  char PathSeparator() const override { return '/'; }
+  std::string ExecutablePath() override { return ExePath; }
+  std::string ExecutableDir() override;
+  std::string RawCommandLine() override { return RawLine; }
+  std::string DesktopPath() override { return Desktop; }
+  bool RunAsAdmin(const std::string &FileName, const std::string &Parameters) override;
+  bool IsDebuggerPresent() override { return DebuggerPresent; }
+  std::optional<Platform::WindowsVersion> GetWindowsVersion() override { return Version; }
+  std::string SystemDirectory() override { return SystemDir; }
+  std::string WindowsDirectory() override { return WindowsDir; }
+  std::string FontsDirectory() override { return FontsDir; }
+  std::string ComputerName() override { return Computer; }
+  std::vector<std::string> HostAddresses() override { return Addresses; }
+  std::optional<std::vector<Platform::NetInterface>> NetworkInterfaces() override { return Interfaces; }
+  std::vector<Platform::NetAdapter> NetworkAdapters() override { return Adapters; }
+  std::vector<std::string> FixedDrives() override { return Drives; }
+  bool RegisterLibrary(const std::string &LibraryPath) override;
+  bool AddFont(const std::string &FontPath) override;
+  bool CreateShortcut(const Platform::ShortcutSpec &Spec) override;
+  bool OpenUrl(const std::string &Url) override;
+  bool DatabaseServiceControlAvailable() override { return ServiceControlAvailable; }
+};
+
+// Installs a new FakePlatform for the life of the guard, with its own temporary folder,
+// and puts the previous platform back at the end. TConfiguracao forgets its cached
+// command line on both occasions.
+class FakePlatformGuard {
+public:
+  FakePlatformGuard();
+  ~FakePlatformGuard();
+  FakePlatformGuard(const FakePlatformGuard &) = delete;
+  FakePlatformGuard &operator=(const FakePlatformGuard &) = delete;
+
+  FakePlatform &operator*() const { return *FFake; }
+  FakePlatform *operator->() const { return FFake; }
+  QString Root() const;   // the temporary folder, with separator
+  QString ExeDir() const; // Root() + "bin/"
+
+private:
+  QTemporaryDir FRoot;
+  FakePlatform *FFake; // owned by the platform registry while installed
+  std::unique_ptr<Platform::IPlatform> FPrevious;
+};
