@@ -19,7 +19,8 @@ Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const
 } // namespace
 
 QString TAtalhosDesktop::PastaTerminal(TTipoServidor Tipo) {
-  return Tipo == TTipoServidor::tsEscritorio ? TNomesInstalacao::_DIR_ESCRITORIO : TNomesInstalacao::_DIR_RETAGUARDA;
+  return Tipo == TTipoServidor::tsEscritorio ? TNomesInstalacao::_DIR_ESCRITORIO
+                                             : TNomesInstalacao::_DIR_RETAGUARDA;
 }
 
 QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Local,
@@ -29,9 +30,12 @@ QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QS
   if (Tipo == TTipoServidor::tsEscritorio)
     return {Atalho(Desktop, N::_ATALHO_ESCRITORIO, Pasta, QStringLiteral("SistemaKap.exe"),
                    QStringLiteral("SistemaKAP Escritorio"), true)};
-  return {Atalho(Desktop, N::_ATALHO_BALCAO, Pasta, QStringLiteral("VemarBalcao.exe"), QStringLiteral("Vemar"), false),
-          Atalho(Desktop, N::_ATALHO_CAIXA, Pasta, QStringLiteral("Vemar.exe"), QStringLiteral("Vemar"), false),
-          Atalho(Desktop, N::_ATALHO_VEMAR_NFE, Pasta, QStringLiteral("VemarNFe.exe"), QStringLiteral("Vemar"), false),
-          Atalho(Desktop, N::_ATALHO_RETAGUARDA, Pasta, QStringLiteral("SistemaKap.exe"), QStringLiteral("SistemaKAP"),
-                 true)};
+  return {
+      Atalho(Desktop, N::_ATALHO_BALCAO, Pasta, QStringLiteral("VemarBalcao.exe"), QStringLiteral("Vemar"),
+             false),
+      Atalho(Desktop, N::_ATALHO_CAIXA, Pasta, QStringLiteral("Vemar.exe"), QStringLiteral("Vemar"), false),
+      Atalho(Desktop, N::_ATALHO_VEMAR_NFE, Pasta, QStringLiteral("VemarNFe.exe"), QStringLiteral("Vemar"),
+             false),
+      Atalho(Desktop, N::_ATALHO_RETAGUARDA, Pasta, QStringLiteral("SistemaKap.exe"),
+             QStringLiteral("SistemaKAP"), true)};
 }

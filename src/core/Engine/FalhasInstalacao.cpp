@@ -12,8 +12,9 @@ TerroInstalacao Entrada(const QString &Titulo, const QString &Descricao, const Q
 }
 
 QString Permissoes(const QString &Inicio) {
-  return Inicio + QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
-                                 "link abaixo.");
+  return Inicio +
+         QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
+                        "link abaixo.");
 }
 } // namespace
 
@@ -39,14 +40,16 @@ TerroInstalacao TFalhasInstalacao::RestaurarArquivo(const QString &NomeArquivo, 
 
 TerroInstalacao TFalhasInstalacao::ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem) {
   return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
-                 QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(NomeArquivo) + Motivo(Mensagem));
+                 QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(NomeArquivo) +
+                     Motivo(Mensagem));
 }
 
 TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, const QString &Item) {
-  return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
-                 QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
-                                "terminal.")
-                     .arg(Item, NomeArquivo));
+  return Entrada(
+      QStringLiteral("Erro ao extrair arquivo do sistema"),
+      QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
+                     "terminal.")
+          .arg(Item, NomeArquivo));
 }
 
 TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo) {
@@ -87,8 +90,9 @@ TerroInstalacao TFalhasInstalacao::SalvarLog(const QString &Mensagem) {
 }
 
 TerroInstalacao TFalhasInstalacao::CriarAtalho(const QString &NomeAtalho) {
-  return Entrada(QStringLiteral("Erro ao criar atalho"),
-                 QStringLiteral("Não foi possível criar o atalho \"%1\" na área de trabalho.").arg(NomeAtalho));
+  return Entrada(
+      QStringLiteral("Erro ao criar atalho"),
+      QStringLiteral("Não foi possível criar o atalho \"%1\" na área de trabalho.").arg(NomeAtalho));
 }
 
 TerroInstalacao TFalhasInstalacao::Inesperada(const QString &Mensagem) {

@@ -65,11 +65,16 @@ void TInstalacao::AdicionarErro(const TerroInstalacao &Erro) {
 TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
   try {
     switch (SubEtapa) {
-    case TSubEtapa::CriarDiretorios: return CriarDiretorios();
-    case TSubEtapa::CopiarArquivos: return CopiarArquivos();
-    case TSubEtapa::RegistrarDLLs: return RegistrarDLLs();
-    case TSubEtapa::CriarAtalhos: return CriarAtalhos();
-    case TSubEtapa::Fim: break;
+    case TSubEtapa::CriarDiretorios:
+      return CriarDiretorios();
+    case TSubEtapa::CopiarArquivos:
+      return CopiarArquivos();
+    case TSubEtapa::RegistrarDLLs:
+      return RegistrarDLLs();
+    case TSubEtapa::CriarAtalhos:
+      return CriarAtalhos();
+    case TSubEtapa::Fim:
+      break;
     }
   } catch (const std::exception &E) {
     // The sub-steps guard their own work; this keeps a run going whatever happens.
@@ -120,7 +125,8 @@ TSubEtapa TInstalacao::CopiarArquivos() {
 }
 
 void TInstalacao::CopiarPacote() {
-  TPacoteAtualizador Pacote(FParametros.Servidor, [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); });
+  TPacoteAtualizador Pacote(FParametros.Servidor,
+                            [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); });
   for (const QString &Dir : FDiretorios)
     Pacote.InstalarEm(Dir);
 }
@@ -184,7 +190,8 @@ bool TInstalacao::RegistrarGrFinger() {
 // midas.dll goes into the system folder unless one is there already, and is
 // registered in every case.
 bool TInstalacao::RegistrarMidas() {
-  const QString Sistema = QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
+  const QString Sistema =
+      QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
   if (!QFileInfo::exists(Sistema) && !QFile::copy(FDiretorios.value(0) + TNomesInstalacao::DllMidas, Sistema))
     return false;
   return Platform::Get().RegisterLibrary(Sistema.toStdString());
@@ -221,7 +228,8 @@ void TInstalacao::SalvarLog() {
   Log->SetUsuarioTolv(FParametros.Usuario.UsuarioKAP);
   Log->SetComputador(Computador());
   Log->SetDataHora(QDateTime::currentDateTime());
-  Log->SetTipoInstalacao(Servidor.Tipo == TTipoServidor::tsEscritorio ? QStringLiteral("E") : QStringLiteral("L"));
+  Log->SetTipoInstalacao(Servidor.Tipo == TTipoServidor::tsEscritorio ? QStringLiteral("E")
+                                                                      : QStringLiteral("L"));
   Log->SetFlags(Log->GetFlags() + Flags(FParametros.Atalhos));
   TConnectionPtr Conn = TDatabase::GetConnection(
       TConnectionParam::Get(Servidor.IP, Servidor.Database, Servidor.Usuario, Servidor.Senha));

@@ -68,20 +68,22 @@ QStringList ArquivosDa(const QString &Pasta) {
 } // namespace
 
 TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator)
-    : FConn(TDatabase::GetConnection(
-          TConnectionParam::Get(Servidor.IP, QStringLiteral("atualizador"), Servidor.Usuario, Servidor.Senha))),
+    : FConn(TDatabase::GetConnection(TConnectionParam::Get(Servidor.IP, QStringLiteral("atualizador"),
+                                                           Servidor.Usuario, Servidor.Senha))),
       FRelator(std::move(Relator)) {
   LerPacote();
 }
 
 void TPacoteAtualizador::LerPacote() {
   FPacoteId = Inteiro(TDatabase::GetValue(
-      *FConn, QStringLiteral("SELECT MAX(pacote_id) FROM pacote WHERE apagado = \"N\" and liberado = \"S\"")));
-  FVersao = Inteiro(
-      TDatabase::GetValue(*FConn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = %1").arg(FPacoteId)));
+      *FConn,
+      QStringLiteral("SELECT MAX(pacote_id) FROM pacote WHERE apagado = \"N\" and liberado = \"S\"")));
+  FVersao = Inteiro(TDatabase::GetValue(
+      *FConn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = %1").arg(FPacoteId)));
   const TQueryPtr Query = TDatabase::Get(
-      *FConn, QStringLiteral("SELECT executavel_cab.* FROM executavel_cab   JOIN pacote_det     ON "
-                             "pacote_det.executavel_id = executavel_cab.executavel_id WHERE pacote_det.pacote_id = %1")
+      *FConn, QStringLiteral(
+                  "SELECT executavel_cab.* FROM executavel_cab   JOIN pacote_det     ON "
+                  "pacote_det.executavel_id = executavel_cab.executavel_id WHERE pacote_det.pacote_id = %1")
                   .arg(FPacoteId));
   for (Query->First(); !Query->Eof(); Query->Next()) {
     TArquivoPacote Arquivo;

@@ -25,7 +25,8 @@ void Gravar(QFile &Arquivo, const QByteArray &Bytes) {
 
 } // namespace
 
-bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo, const QString &Destino) {
+bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo,
+                                    const QString &Destino) {
   QFile Saida(Destino);
   if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EInOutError(Saida.errorString());

@@ -20,7 +20,8 @@ QString SimNao(bool Valor) { return Valor ? QStringLiteral("S") : QStringLiteral
 } // namespace
 
 TConfFiles::TConfFiles()
-    : FNomeComputador(NetworkService::GetComputerName()), FMacAddress(TMacAddressHelper::GetFirstMacAdress()) {
+    : FNomeComputador(NetworkService::GetComputerName()),
+      FMacAddress(TMacAddressHelper::GetFirstMacAdress()) {
   if (FMacAddress.isEmpty())
     throw Exception(QStringLiteral("Nenhum adaptador de rede foi encontrado neste computador."));
 }
@@ -36,10 +37,13 @@ void TConfFiles::Write(TIniFile &Ini, const QString &Key, const QString &Value) 
   Ini.WriteString(SecaoConnection, Key, Value.isEmpty() ? QString() : StringToHex(Value));
 }
 
-void TConfFiles::Write(TIniFile &Ini, const QString &Key, qint32 Value) { Write(Ini, Key, QString::number(Value)); }
+void TConfFiles::Write(TIniFile &Ini, const QString &Key, qint32 Value) {
+  Write(Ini, Key, QString::number(Value));
+}
 
 QString TConfFiles::UsuarioBanco() const {
-  return FServidor.Usuario.isEmpty() ? QString::fromUtf8(KapBuildSettings::DatabaseUsuarioPadrao) : FServidor.Usuario;
+  return FServidor.Usuario.isEmpty() ? QString::fromUtf8(KapBuildSettings::DatabaseUsuarioPadrao)
+                                     : FServidor.Usuario;
 }
 
 QString TConfFiles::SenhaBanco() const { return FServidor.Senha.isEmpty() ? SenhaPadrao() : FServidor.Senha; }
@@ -74,7 +78,8 @@ void TConfFiles::SaveSistemaKapIni() {
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("local"), FServidor.IP);
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("database"), FServidor.Database);
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("hash"), FHashComputador);
-  Ini.WriteString(QStringLiteral("ip"), QStringLiteral("senha"), Crypt(QStringLiteral("E"), SenhaBanco(), ChaveSenhas()));
+  Ini.WriteString(QStringLiteral("ip"), QStringLiteral("senha"),
+                  Crypt(QStringLiteral("E"), SenhaBanco(), ChaveSenhas()));
   Ini.WriteInteger(QStringLiteral("FilialMatriz"), QStringLiteral("CodFisica"), FServidor.Filial.ID);
   Ini.WriteInteger(QStringLiteral("FilialMatriz"), QStringLiteral("CodLogica"), FServidor.Filial.ID);
   Ini.WriteInteger(QStringLiteral("relatorios"), QStringLiteral("homologacao"), 0);
@@ -86,9 +91,9 @@ void TConfFiles::SaveSistemaKapIni() {
 }
 
 void TConfFiles::SaveConfVemar() {
-  const QString Texto = Crypt(QStringLiteral("E"), QStringLiteral("[venda]"), ChaveConfVenda()) +
-                        QStringLiteral("\r\n") +
-                        Crypt(QStringLiteral("E"), QStringLiteral("caixa=1"), ChaveConfVenda()) + QStringLiteral("\r\n");
+  const QString Texto =
+      Crypt(QStringLiteral("E"), QStringLiteral("[venda]"), ChaveConfVenda()) + QStringLiteral("\r\n") +
+      Crypt(QStringLiteral("E"), QStringLiteral("caixa=1"), ChaveConfVenda()) + QStringLiteral("\r\n");
   QSaveFile F(GetConfVendaFileName());
   if (!F.open(QIODevice::WriteOnly) || F.write(ToAnsi(Texto)) < 0 || !F.commit())
     throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
@@ -98,10 +103,10 @@ void TConfFiles::SaveConfVemar() {
 // The registration keeps the statement's form ("replace into" and the server's now())
 // with every value bound, since the computer name may hold any character.
 void TConfFiles::InserirTerminal() {
-  const QString Sql =
-      QStringLiteral("replace into identificacao_terminais (   mac_address , filial_fisica , pc_name , caixa , "
-                     "balcao , servidor , data_identificacao , hash_identificacao) values ( :mac_address, "
-                     ":filial_fisica, :pc_name, :caixa, :balcao, :servidor, now(), :hash_identificacao); ");
+  const QString Sql = QStringLiteral(
+      "replace into identificacao_terminais (   mac_address , filial_fisica , pc_name , caixa , "
+      "balcao , servidor , data_identificacao , hash_identificacao) values ( :mac_address, "
+      ":filial_fisica, :pc_name, :caixa, :balcao, :servidor, now(), :hash_identificacao); ");
   const QVariantList Parametros = {FMacAddress,
                                    FServidor.Filial.ID,
                                    FNomeComputador,
