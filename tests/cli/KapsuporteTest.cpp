@@ -1,0 +1,104 @@
+// End-to-end runs of the built kapsuporte program.
+#include "Helper/Crypt.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+
+namespace {
+
+struct TSaida {
+  int Status = -1;
+  QString Saida;
+  QString Erro;
+};
+
+// $KAP_BINARY_DIR/src/kapsuporte; without the variable, the build folder is the one
+// above this test program's folder.
+QString Programa() {
+  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
+  if (Build.isEmpty())
+    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
+  return Build + QStringLiteral("/src/kapsuporte");
+}
+
+TSaida Kapsuporte(const QStringList &Argumentos) {
+  QProcess P;
+  P.start(Programa(), Argumentos);
+  EXPECT_TRUE(P.waitForFinished(30000)) << Programa().toStdString();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+          QString::fromUtf8(P.readAllStandardError())};
+}
+
+TEST(Kapsuporte, CifrarAndDecifrarRoundTripUtf8Text) {
+  const QString Texto = QStringLiteral("Senha çã ü ~");
+  for (const QStringList &Chave : {QStringList(), QStringList({"--chave", "TRVQEL"})}) {
+    const TSaida Cifrado = Kapsuporte(QStringList({"cifrar"}) + Chave + QStringList({Texto}));
+    ASSERT_EQ(Cifrado.Status, 0) << Cifrado.Erro.toStdString();
+    ASSERT_TRUE(Cifrado.Saida.endsWith(QLatin1Char('\n')));
+    const QString Hex = Cifrado.Saida.trimmed();
+    EXPECT_EQ(Hex.size(), 2 + 2 * Texto.size()); // the key has only characters below 256
+    EXPECT_EQ(Crypt(QStringLiteral("D"), Hex, Chave.isEmpty() ? ChaveSenhas() : Chave.last()), Texto);
+    const TSaida Decifrado = Kapsuporte(QStringList({"decifrar"}) + Chave + QStringList({Hex.toLower()}));
+    EXPECT_EQ(Decifrado.Status, 0);
+    EXPECT_EQ(Decifrado.Saida, Texto + QLatin1Char('\n'));
+  }
+}
+
+TEST(Kapsuporte, CifrarRefusesCharactersTheCipherLoses) {
+  for (const QString &Texto : {QStringLiteral("preço €"), QStringLiteral("中"), QStringLiteral("ÿ")}) {
+    const TSaida S = Kapsuporte({"cifrar", Texto});
+    EXPECT_EQ(S.Status, 1) << Texto.toStdString();
+    EXPECT_TRUE(S.Saida.isEmpty());
+    EXPECT_TRUE(S.Erro.contains(QStringLiteral("não preserva"))) << S.Erro.toStdString();
+  }
+}
+
+TEST(Kapsuporte, DecifrarUsesTheStoredPasswordKeyByDefault) {
+  const TSaida S = Kapsuporte({"decifrar", SenhaPadraoCifrada()});
+  EXPECT_EQ(S.Status, 0);
+  EXPECT_EQ(S.Saida, SenhaPadrao() + QLatin1Char('\n'));
+}
+
+TEST(Kapsuporte, UndecipherableTextIsAClearError) {
+  for (const char *Hex : {"12", "00ZZ"}) {
+    const TSaida S = Kapsuporte({"decifrar", QString::fromLatin1(Hex)});
+    EXPECT_EQ(S.Status, 1) << Hex;
+    EXPECT_TRUE(S.Saida.isEmpty());
+    EXPECT_TRUE(S.Erro.contains(QStringLiteral("não foi possível decifrar"))) << S.Erro.toStdString();
+  }
+}
+
+TEST(Kapsuporte, WrongUsageShowsTheUsageOnStandardError) {
+  const QList<QStringList> Casos = {{},
+                                    {"desconhecido"},
+                                    {"cifrar"},
+                                    {"cifrar", "a", "b"},
+                                    {"cifrar", "--chave"},
+                                    {"cifrar", "--chave", "", "a"},
+                                    {"decifrar", "--outra", "00"}};
+  for (const QStringList &Argumentos : Casos) {
+    const TSaida S = Kapsuporte(Argumentos);
+    EXPECT_EQ(S.Status, 2) << Argumentos.join(' ').toStdString();
+    EXPECT_TRUE(S.Saida.isEmpty());
+    EXPECT_TRUE(S.Erro.contains(QStringLiteral("Uso: kapsuporte"))) << S.Erro.toStdString();
+  }
+}
+
+TEST(Kapsuporte, HelpPrintsTheUsage) {
+  const TSaida S = Kapsuporte({"--help"});
+  EXPECT_EQ(S.Status, 0);
+  EXPECT_TRUE(S.Saida.contains(QStringLiteral("cifrar [--chave CHAVE] TEXTO")));
+  EXPECT_TRUE(S.Saida.contains(QStringLiteral("decifrar [--chave CHAVE] HEX")));
+}
+
+TEST(Kapsuporte, TextsThatLookLikeOptionsFollowDoubleDash) {
+  const TSaida Cifrado = Kapsuporte({"cifrar", "--", "--senha"});
+  ASSERT_EQ(Cifrado.Status, 0);
+  EXPECT_EQ(Crypt(QStringLiteral("D"), Cifrado.Saida.trimmed(), ChaveSenhas()), QStringLiteral("--senha"));
+}
+
+} // namespace
