@@ -1,0 +1,102 @@
+#include "Service/Database.h"
+
+#include "Exceptions.h"
+#include "Service/MariaDb.h"
+
+namespace {
+
+MYSQL *Handle(TConnection &Conn) {
+  if (!Conn.Connected())
+    throw EDAError(2006, QStringLiteral("The connection is closed"));
+  return static_cast<MYSQL *>(Conn.Handle());
+}
+
+} // namespace
+
+// ---- TConnection
+
+TConnection::TConnection(IConnectionParamPtr Param, void *Handle)
+    : FParam(std::move(Param)), FHandle(Handle) {}
+
+TConnection::~TConnection() { Close(); }
+
+void TConnection::Close() {
+  if (FHandle)
+    mysql_close(static_cast<MYSQL *>(FHandle));
+  FHandle = nullptr;
+}
+
+// ---- TDatabase: connections
+
+TConnectionPtr TDatabase::GetConnection(const IConnectionParamPtr &Param) {
+  MYSQL *Aberta = MariaDb::Conectar(*Param);
+  return TConnectionPtr(new TConnection(Param, Aberta));
+}
+
+bool TDatabase::TryConnection(const IConnectionParamPtr &Param, qint32 &ErrorCode, QString &ErrorMessage) {
+  ErrorCode = 0;
+  ErrorMessage.clear();
+  try {
+    GetConnection(Param);
+    return true;
+  } catch (const EDAError &E) {
+    ErrorCode = E.ErrorCode();
+    ErrorMessage = E.Message();
+    return false;
+  }
+}
+
+bool TDatabase::IsAutenticationError(qint32 ConnectionErrorCode) { return ConnectionErrorCode == 1045; }
+
+bool TDatabase::IsTableNotExists(const std::exception &Error) {
+  const auto *E = dynamic_cast<const EDAError *>(&Error);
+  return E && E->ErrorCode() == 1146;
+}
+
+// ---- TDatabase: statements
+
+TQueryPtr TDatabase::Get(TConnection &Conn, const QString &Value) {
+  auto Query = std::make_unique<TQuery>();
+  if (Value.trimmed().isEmpty())
+    return Query;
+  MariaDb::TResultado R = MariaDb::Executar(Handle(Conn), Value);
+  Query->FNames = std::move(R.Nomes);
+  Query->FRows = std::move(R.Linhas);
+  Query->FActive = true;
+  return Query;
+}
+
+TQueryPtr TDatabase::Get(TConnection &Conn, const QString &Value, const QVariantList &Params) {
+  auto Query = std::make_unique<TQuery>();
+  if (Value.trimmed().isEmpty())
+    return Query;
+  MariaDb::TResultado R = MariaDb::Executar(Handle(Conn), Value, Params);
+  Query->FNames = std::move(R.Nomes);
+  Query->FRows = std::move(R.Linhas);
+  Query->FActive = true;
+  return Query;
+}
+
+bool TDatabase::GetExists(TConnection &Conn, const QString &Value) { return !Get(Conn, Value)->IsEmpty(); }
+
+QVariant TDatabase::GetValue(TConnection &Conn, const QString &Value) {
+  const QString Sql = Value.trimmed();
+  if (Sql.isEmpty())
+    return QVariant();
+  return Get(Conn, Sql)->Field(0);
+}
+
+QVariant TDatabase::GetValue(TConnection &Conn, const QString &Value, const QVariantList &Params) {
+  const QString Sql = Value.trimmed();
+  if (Sql.isEmpty())
+    return QVariant();
+  return Get(Conn, Sql, Params)->Field(0);
+}
+
+qint32 TDatabase::ExecuteSql(TConnection &Conn, const QString &Sql) {
+  return qint32(MariaDb::Executar(Handle(Conn), Sql).Afetadas);
+}
+
+qint32 TDatabase::ExecuteSql(TConnection &Conn, const QString &Sql, const QVariantList &Params) {
+  return qint32(MariaDb::Executar(Handle(Conn), Sql, Params).Afetadas);
+}

@@ -1,0 +1,173 @@
+// Connection failures by number, against the test servers and loopback sockets of our
+// own test network.
+#include "Exceptions.h"
+#include "Service/Database.h"
+#include "support/TestServers.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// An address of our test network where no test server runs.
+QString EnderecoLivre() { return TestServers::Net() + QStringLiteral(".250"); }
+
+// A TCP socket of our own on EnderecoLivre(); Porta() is the port it got.
+class TSocketLocal {
+public:
+  explicit TSocketLocal(bool Escutar, int Fila = 16) {
+    FFd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    inet_pton(AF_INET, EnderecoLivre().toLatin1().constData(), &A.sin_addr);
+    EXPECT_EQ(bind(FFd, reinterpret_cast<sockaddr *>(&A), sizeof A), 0);
+    socklen_t N = sizeof A;
+    getsockname(FFd, reinterpret_cast<sockaddr *>(&A), &N);
+    FPorta = ntohs(A.sin_port);
+    if (Escutar) {
+      EXPECT_EQ(listen(FFd, Fila), 0);
+    }
+  }
+  ~TSocketLocal() {
+    for (int C : FClientes)
+      close(C);
+    close(FFd);
+  }
+  TSocketLocal(const TSocketLocal &) = delete;
+  TSocketLocal &operator=(const TSocketLocal &) = delete;
+  int Porta() const { return FPorta; }
+  // Connects a client to this socket and keeps it open (fills the accept queue).
+  void Ocupar() {
+    const int C = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in A{};
+    A.sin_family = AF_INET;
+    A.sin_port = htons(quint16(FPorta));
+    inet_pton(AF_INET, EnderecoLivre().toLatin1().constData(), &A.sin_addr);
+    EXPECT_EQ(connect(C, reinterpret_cast<sockaddr *>(&A), sizeof A), 0);
+    FClientes.push_back(C);
+  }
+
+private:
+  int FFd = -1;
+  int FPorta = 0;
+  std::vector<int> FClientes;
+};
+
+int CodigoDe(const IConnectionParamPtr &Param, QString *Mensagem = nullptr) {
+  qint32 Codigo = -1;
+  QString Texto = QStringLiteral("antes");
+  EXPECT_FALSE(TDatabase::TryConnection(Param, Codigo, Texto));
+  EXPECT_FALSE(Texto.isEmpty());
+  if (Mensagem)
+    *Mensagem = Texto;
+  return Codigo;
+}
+
+TEST(ConexaoTest, OpensWithRightCredentialsAndClearsTheOutValues) {
+  qint32 Codigo = 99;
+  QString Mensagem = QStringLiteral("antes");
+  const auto Param =
+      TConnectionParam::Get(TestServers::Address(TestServers::Geral), QString(), QStringLiteral("root"),
+                            TestServers::RootPassword(TestServers::Geral));
+  EXPECT_TRUE(TDatabase::TryConnection(Param, Codigo, Mensagem));
+  EXPECT_EQ(Codigo, 0);
+  EXPECT_TRUE(Mensagem.isEmpty());
+
+  TConnectionPtr Conn = TDatabase::GetConnection(Param);
+  EXPECT_TRUE(Conn->Connected());
+  EXPECT_EQ(Conn->Param(), Param);
+  // Over TCP, never the local socket file.
+  EXPECT_EQ(TDatabase::GetValue(*Conn, QStringLiteral("SELECT @@character_set_client")).toString(),
+            QStringLiteral("utf8mb4"));
+  EXPECT_NE(TDatabase::GetValue(*Conn, QStringLiteral("SELECT HOST FROM information_schema.PROCESSLIST "
+                                                      "WHERE ID = CONNECTION_ID()"))
+                .toString(),
+            QStringLiteral("localhost"));
+  Conn->Close();
+  EXPECT_FALSE(Conn->Connected());
+}
+
+TEST(ConexaoTest, WrongPasswordIs1045) {
+  const QString Ip = TestServers::Address(TestServers::Geral);
+  const int Codigo =
+      CodigoDe(TConnectionParam::Get(Ip, QString(), QStringLiteral("root"), QStringLiteral("errada")));
+  EXPECT_EQ(Codigo, 1045);
+  EXPECT_TRUE(TDatabase::IsAutenticationError(Codigo));
+}
+
+TEST(ConexaoTest, DefaultPasswordOnTheServerThatRefusesItIs1045) {
+  EXPECT_EQ(CodigoDe(TConnectionParam::Get(TestServers::Address(TestServers::SenhaDiferente), QString(),
+                                           QStringLiteral("root"), TestServers::DefaultPassword())),
+            1045);
+}
+
+TEST(ConexaoTest, MissingDatabaseIs1049) {
+  const int Codigo = CodigoDe(TConnectionParam::Get(TestServers::Address(TestServers::Geral),
+                                                    QStringLiteral("db_nao_existe"), QStringLiteral("root"),
+                                                    TestServers::RootPassword(TestServers::Geral)));
+  EXPECT_EQ(Codigo, 1049);
+  EXPECT_FALSE(TDatabase::IsAutenticationError(Codigo));
+}
+
+TEST(ConexaoTest, RefusingPortIs2003) {
+  int Porta = 0;
+  {
+    TSocketLocal Livre(false); // a port that nobody listens on once closed
+    Porta = Livre.Porta();
+  }
+  const QString Host = EnderecoLivre() + QLatin1Char(':') + QString::number(Porta);
+  EXPECT_EQ(CodigoDe(TConnectionParam::Get(Host, QString(), QStringLiteral("root"), QStringLiteral("x"), 2)),
+            2003);
+}
+
+// A host that never completes the TCP handshake: its accept queue is full, so new
+// connection requests are dropped and only the connect time-out ends the attempt.
+TEST(ConexaoTest, SilentHostEndsWithTheTimeOut) {
+  TSocketLocal Mudo(true, 0);
+  Mudo.Ocupar();
+  const QString Host = EnderecoLivre() + QLatin1Char(':') + QString::number(Mudo.Porta());
+  const int Codigo =
+      CodigoDe(TConnectionParam::Get(Host, QString(), QStringLiteral("root"), QStringLiteral("x"), 1));
+  EXPECT_EQ(Codigo, 2003);
+}
+
+// A host that accepts the connection but never greets.
+TEST(ConexaoTest, MuteServerEndsWithTheTimeOut) {
+  TSocketLocal Mudo(true);
+  const QString Host = EnderecoLivre() + QLatin1Char(':') + QString::number(Mudo.Porta());
+  const int Codigo =
+      CodigoDe(TConnectionParam::Get(Host, QString(), QStringLiteral("root"), QStringLiteral("x"), 1));
+  EXPECT_TRUE(Codigo == 2003 || Codigo == 2013) << Codigo;
+}
+
+// A label longer than 63 characters cannot be put in a DNS query, so the resolver
+// refuses the name locally.
+TEST(ConexaoTest, UnresolvableNameIs2005) {
+  const QString Host =
+      QStringLiteral("nao-existe-") + QString(70, QLatin1Char('x')) + QStringLiteral(".invalid");
+  EXPECT_EQ(CodigoDe(TConnectionParam::Get(Host, QString(), QStringLiteral("root"), QStringLiteral("x"), 2)),
+            2005);
+}
+
+TEST(ConexaoTest, GetConnectionRaisesEDAError) {
+  try {
+    TDatabase::GetConnection(TConnectionParam::Get(TestServers::Address(TestServers::Geral), QString(),
+                                                   QStringLiteral("root"), QStringLiteral("errada")));
+    FAIL() << "no error";
+  } catch (const EDAError &E) {
+    EXPECT_EQ(E.ErrorCode(), 1045);
+    EXPECT_TRUE(E.Message().contains(QStringLiteral("root")));
+  }
+}
+
+TEST(ConexaoTest, AuthenticationErrorIsOnly1045) {
+  for (int Codigo : {0, 1044, 1046, 1049, 2003, 2005, -1045})
+    EXPECT_FALSE(TDatabase::IsAutenticationError(Codigo)) << Codigo;
+  EXPECT_TRUE(TDatabase::IsAutenticationError(1045));
+}
+
+} // namespace
