@@ -1,0 +1,19 @@
+// Output helpers and argument reading shared by the commands of kapinst.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Writes Texto and a line break to standard output (UTF-8).
+void Imprimir(const QString &Texto);
+// Writes Texto and a line break to standard error (UTF-8).
+void ImprimirErro(const QString &Texto);
+// True when standard error is a terminal (progress lines go there only then).
+bool ErroEhTerminal();
+// Writes Texto over the current line of standard error (no line break).
+void ReescreverLinhaErro(const QString &Texto);
+
+// The arguments without the command-line tags (<Log>, <FaixaIP>…</FaixaIP>, …),
+// which TConfiguracao reads from the raw line. A tag whose value was split into
+// several arguments is skipped up to its closing tag.
+QStringList SemTags(const QStringList &Argumentos);

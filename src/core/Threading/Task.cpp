@@ -1,0 +1,108 @@
+#include "Threading/Task.h"
+
+#include "Exceptions.h"
+#include "Threading/ThreadPool.h"
+
+ITaskPtr TTask::Create(std::function<void()> Proc) { return Create(std::move(Proc), TThreadPool::Default()); }
+
+ITaskPtr TTask::Create(std::function<void()> Proc, TThreadPool &Pool) {
+  return std::make_shared<TTask>(std::move(Proc), Pool);
+}
+
+ITaskPtr TTask::Run(std::function<void()> Proc) { return Create(std::move(Proc))->Start(); }
+
+TTask::TTask(std::function<void()> Proc, TThreadPool &Pool) : FProc(std::move(Proc)), FPool(Pool) {}
+
+bool TTask::ShouldExecute() {
+  std::lock_guard<std::mutex> Guard(FLock);
+  return FStatus == TTaskStatus::WaitingToRun && !FCancelRequested;
+}
+
+void TTask::ExecuteWork() {
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (FStatus != TTaskStatus::WaitingToRun)
+      return;
+    if (FCancelRequested) {
+      FStatus = TTaskStatus::Canceled;
+      FEnded.notify_all();
+      return;
+    }
+    FStatus = TTaskStatus::Running;
+  }
+  try {
+    FProc();
+    std::lock_guard<std::mutex> Guard(FLock);
+    Finish(FCancelRequested ? TTaskStatus::Canceled : TTaskStatus::Completed, nullptr);
+  } catch (const EOperationCanceled &) {
+    std::lock_guard<std::mutex> Guard(FLock);
+    Finish(TTaskStatus::Canceled, nullptr);
+  } catch (...) {
+    std::lock_guard<std::mutex> Guard(FLock);
+    Finish(TTaskStatus::Exception, std::current_exception());
+  }
+}
+
+void TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
+  FStatus = Status;
+  FError = std::move(Error);
+  FProc = nullptr; // releases what the procedure holds
+  FEnded.notify_all();
+}
+
+bool TTask::Ended(TTaskStatus Status) {
+  return Status == TTaskStatus::Completed || Status == TTaskStatus::Canceled ||
+         Status == TTaskStatus::Exception;
+}
+
+bool TTask::Wait(int TimeOut) {
+  if (TimeOut < 0) {
+    std::unique_lock<std::mutex> Guard(FLock);
+    FEnded.wait(Guard, [this] { return Ended(FStatus); });
+    if (FError)
+      std::rethrow_exception(FError);
+    return true;
+  }
+  return Wait(std::chrono::milliseconds(TimeOut));
+}
+
+bool TTask::Wait(std::chrono::milliseconds TimeOut) {
+  std::unique_lock<std::mutex> Guard(FLock);
+  if (!FEnded.wait_for(Guard, TimeOut, [this] { return Ended(FStatus); }))
+    return false;
+  if (FError)
+    std::rethrow_exception(FError);
+  return true;
+}
+
+void TTask::Cancel() {
+  std::lock_guard<std::mutex> Guard(FLock);
+  FCancelRequested = true;
+  if (FStatus == TTaskStatus::Created) {
+    FStatus = TTaskStatus::Canceled;
+    FEnded.notify_all();
+  }
+}
+
+void TTask::CheckCanceled() {
+  std::lock_guard<std::mutex> Guard(FLock);
+  if (FCancelRequested)
+    throw EOperationCanceled();
+}
+
+ITaskPtr TTask::Start() {
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (FStatus != TTaskStatus::Created)
+      return shared_from_this();
+    FStatus = TTaskStatus::WaitingToRun;
+  }
+  std::shared_ptr<TTask> Self = shared_from_this();
+  FPool.Queue([Self] { Self->ExecuteWork(); });
+  return Self;
+}
+
+TTaskStatus TTask::GetStatus() {
+  std::lock_guard<std::mutex> Guard(FLock);
+  return FStatus;
+}

@@ -1,0 +1,152 @@
+// End-to-end runs of "kapinst buscar" against the discovery servers; every search
+// names its range on loopback (--faixa or <FaixaIP>).
+#include "Helper/Ansi.h"
+#include "support/DiscoveryServers.h"
+#include "support/TestServers.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+using namespace TestServers;
+
+struct TSaida {
+  int Status = -1;
+  QString Saida;
+  QString Erro;
+};
+
+QString Kapinst() {
+  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
+  if (Build.isEmpty())
+    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
+  return Build + QStringLiteral("/src/kapinst");
+}
+
+TSaida Executar(const QStringList &Argumentos, const QString &Programa = Kapinst()) {
+  QProcess P;
+  P.start(Programa, Argumentos);
+  EXPECT_TRUE(P.waitForFinished(120000)) << Programa.toStdString();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
+  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+          QString::fromUtf8(P.readAllStandardError())};
+}
+
+QString Tipo(const TServidor &S, bool Json) {
+  if (S.Tipo == TTipoServidor::tsEscritorio)
+    return Json ? QStringLiteral("escritorio") : QStringLiteral("ESCRITÓRIO");
+  return Json ? QStringLiteral("loja") : QStringLiteral("LOJA");
+}
+
+class KapinstBuscar : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { DiscoveryServers::Preparar(); }
+};
+
+TEST_F(KapinstBuscar, PrintsOneSortedLinePerServer) {
+  QString Esperado;
+  for (const TServidor &S : DiscoveryServers::Esperados())
+    Esperado += QStringList{S.IP,          S.Database,   Tipo(S, false), QString::number(S.Filial.ID),
+                            S.Filial.Nome, S.Filial.CNPJ}
+                    .join(QLatin1Char('\t')) +
+                QLatin1Char('\n');
+  for (const QStringList &Faixa :
+       {QStringList{"--faixa", DiscoveryServers::Faixa()},
+        QStringList{QStringLiteral("<FaixaIP>%1</FaixaIP>").arg(DiscoveryServers::Faixa())},
+        QStringList{"<FaixaIP>", DiscoveryServers::Faixa(), "</FaixaIP>"}}) {
+    SCOPED_TRACE(Faixa.join(QLatin1Char(' ')).toStdString());
+    const TSaida S = Executar(QStringList{"buscar"} + Faixa);
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_EQ(S.Saida, Esperado);
+    EXPECT_TRUE(S.Erro.isEmpty()) << "no progress line when standard error is not a terminal";
+  }
+}
+
+TEST_F(KapinstBuscar, JsonArrayInTheSameOrder) {
+  const TSaida S = Executar({"buscar", "--json", "--faixa", DiscoveryServers::Faixa()});
+  ASSERT_EQ(S.Status, 0) << S.Erro.toStdString();
+  QJsonParseError Erro;
+  const QJsonDocument Doc = QJsonDocument::fromJson(S.Saida.toUtf8(), &Erro);
+  ASSERT_EQ(Erro.error, QJsonParseError::NoError) << S.Saida.toStdString();
+  const QJsonArray Lista = Doc.array();
+  const TServidores Esperados = DiscoveryServers::Esperados();
+  ASSERT_EQ(Lista.size(), Esperados.size());
+  for (qsizetype I = 0; I < Esperados.size(); ++I) {
+    const QJsonObject O = Lista.at(I).toObject();
+    EXPECT_EQ(O.keys().size(), 4);
+    EXPECT_EQ(O.value("ip").toString(), Esperados[I].IP);
+    EXPECT_EQ(O.value("database").toString(), Esperados[I].Database);
+    EXPECT_EQ(O.value("tipo").toString(), Tipo(Esperados[I], true));
+    const QJsonObject F = O.value("filial").toObject();
+    EXPECT_TRUE(F.value("id").isDouble());
+    EXPECT_EQ(F.value("id").toInt(), Esperados[I].Filial.ID);
+    EXPECT_EQ(F.value("nome").toString(), Esperados[I].Filial.Nome);
+    EXPECT_EQ(F.value("cnpj").toString(), Esperados[I].Filial.CNPJ);
+  }
+  const qsizetype Ip = S.Saida.indexOf("\"ip\""), Database = S.Saida.indexOf("\"database\""),
+                  TipoChave = S.Saida.indexOf("\"tipo\""), Filial = S.Saida.indexOf("\"filial\"");
+  EXPECT_TRUE(Ip < Database && Database < TipoChave && TipoChave < Filial) << "keys in the documented order";
+}
+
+TEST_F(KapinstBuscar, NothingFoundIsStillASuccess) {
+  const QString SemServidor = Address(SemAtualizador) + QLatin1Char('-') + Address(SenhaDiferente);
+  const TSaida Texto = Executar({"buscar", "--faixa", SemServidor});
+  EXPECT_EQ(Texto.Status, 0);
+  EXPECT_TRUE(Texto.Saida.isEmpty());
+  const TSaida Json = Executar({"buscar", "--json", "--faixa", SemServidor});
+  EXPECT_EQ(Json.Status, 0);
+  EXPECT_EQ(Json.Saida.trimmed(), QStringLiteral("[]"));
+}
+
+TEST_F(KapinstBuscar, WrongUsageAndMalformedRangesEndWithStatus2) {
+  const QStringList Casos[] = {
+      {"buscar", "--faixa"},
+      {"buscar", "--faixa", "127.0.0.1"},
+      {"buscar", "--faixa", "127.0.0.1/33"},
+      {"buscar", "--faixa", "127.0.0.9-127.0.0.1"},
+      {"buscar", "<FaixaIP>127.0.0.300/24</FaixaIP>"},
+      {"buscar", "--rapido"},
+      {"procurar"},
+      {},
+  };
+  for (const QStringList &Argumentos : Casos) {
+    SCOPED_TRACE(Argumentos.join(QLatin1Char(' ')).toStdString());
+    const TSaida S = Executar(Argumentos);
+    EXPECT_EQ(S.Status, 2);
+    EXPECT_TRUE(S.Saida.isEmpty());
+    EXPECT_FALSE(S.Erro.isEmpty());
+  }
+  EXPECT_TRUE(
+      Executar({"buscar", "--faixa", "127.0.0.1/33"}).Erro.contains(QStringLiteral("Faixa de IP inválida")));
+  for (const QStringList &Ajuda : {QStringList{"--help"}, QStringList{"buscar", "--help"}}) {
+    const TSaida S = Executar(Ajuda);
+    EXPECT_EQ(S.Status, 0);
+    EXPECT_TRUE(S.Saida.contains(QStringLiteral("buscar [--faixa FAIXA] [--json]")));
+  }
+}
+
+TEST_F(KapinstBuscar, LogSwitchWritesTheDiagnosticLogBesideTheProgram) {
+  QTemporaryDir Pasta;
+  const QString Copia = Pasta.filePath(QStringLiteral("kapinst"));
+  ASSERT_TRUE(QFile::copy(Kapinst(), Copia));
+  const QString Usuario = QStringLiteral("<DatabaseUsuario>root</DatabaseUsuario>");
+  const TSaida S = Executar({"buscar", "<Log>", Usuario, "--faixa", DiscoveryServers::Faixa()}, Copia);
+  ASSERT_EQ(S.Status, 0) << S.Erro.toStdString();
+  QFile Log(Pasta.filePath(QStringLiteral("Log.txt")));
+  ASSERT_TRUE(Log.open(QIODevice::ReadOnly));
+  const QStringList Linhas = FromAnsi(Log.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  EXPECT_EQ(Linhas.filter(QStringLiteral("EstablishConnection: ")).size(), 4);
+  EXPECT_TRUE(
+      Linhas.contains(QStringLiteral("EstablishConnection: %1 = True").arg(Address(DoisBancos), -15)));
+  EXPECT_TRUE(Linhas.contains(
+      QStringLiteral("GetDatabaseServidor: disc_escritorio|%1|ESCRITÓRIO").arg(Address(EscritorioEFilialC))));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "Threading/Cancellation.h"
+#include "Threading/ThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace {
+
+TEST(CancelToken, FreshThenCancelledOnEveryThread) {
+  const ICancelTokenPtr Token = TCancelToken::Create();
+  EXPECT_FALSE(Token->GetCanceled());
+  EXPECT_NO_THROW(Token->CheckCanceled());
+  std::thread([&] { Token->Cancel(); }).join();
+  EXPECT_TRUE(Token->GetCanceled());
+  EXPECT_TRUE(std::async(std::launch::async, [&] { return Token->GetCanceled(); }).get());
+  try {
+    Token->CheckCanceled();
+    ADD_FAILURE() << "no error";
+  } catch (const EOperationCanceled &E) {
+    EXPECT_EQ(E.Message(), QStringLiteral("Operation Canceled"));
+  }
+}
+
+void ProcedimentoSimples() {}
+
+TEST(CancelToken, ProceduresRunInOrderOnEveryCancel) {
+  TCancelToken Token;
+  std::vector<int> Chamadas;
+  Token.RegisterTaskCancel([&] { Chamadas.push_back(1); });
+  Token.RegisterTaskCancel([&] {
+    Chamadas.push_back(2);
+    EXPECT_TRUE(Token.GetCanceled()); // the lock is re-entrant for the cancelling thread
+  });
+  Token.RegisterTaskCancel(&ProcedimentoSimples);
+  Token.RegisterTaskCancel(&ProcedimentoSimples); // the same function is kept once
+  Token.Cancel();
+  Token.Cancel();
+  EXPECT_EQ(Chamadas, (std::vector<int>{1, 2, 1, 2}));
+  Token.RegisterTaskCancel([&] { Chamadas.push_back(3); }); // runs from the next Cancel on
+  EXPECT_EQ(Chamadas.size(), 4u);
+  Token.Cancel();
+  EXPECT_EQ(Chamadas, (std::vector<int>{1, 2, 1, 2, 1, 2, 3}));
+}
+
+TEST(CancelToken, ErrorOfAProcedureReachesTheCallerAndStopsTheRest) {
+  TCancelToken Token;
+  int Depois = 0;
+  Token.RegisterTaskCancel([] { throw EConvertError(QStringLiteral("falhou")); });
+  Token.RegisterTaskCancel([&] { ++Depois; });
+  EXPECT_THROW(Token.Cancel(), EConvertError);
+  EXPECT_TRUE(Token.GetCanceled());
+  EXPECT_EQ(Depois, 0);
+  // Both locks were released: another thread can still read and register.
+  EXPECT_TRUE(std::async(std::launch::async, [&] {
+                Token.RegisterTaskCancel([] {});
+                return Token.GetCanceled();
+              }).get());
+}
+
+TEST(TaskWithCancelToken, CancellingEitherSideCancelsBoth) {
+  for (bool PeloInvolucro : {true, false}) {
+    SCOPED_TRACE(PeloInvolucro);
+    const ICancelTokenPtr Token = TCancelToken::Create();
+    std::promise<void> Comecou;
+    const ITaskPtr Tarefa = TTask::Create([&Comecou, Token] {
+      Comecou.set_value();
+      while (!Token->GetCanceled())
+        std::this_thread::yield();
+      Token->CheckCanceled();
+    });
+    const auto Involucro = TTaskWithCancelToken::Create(Tarefa, Token);
+    EXPECT_EQ(Involucro->Start().get(), Involucro.get()); // the wrapper, not the wrapped task
+    Comecou.get_future().wait();
+    EXPECT_EQ(Involucro->GetStatus(), TTaskStatus::Running);
+    if (PeloInvolucro)
+      Involucro->Cancel();
+    else
+      Token->Cancel();
+    EXPECT_TRUE(Token->GetCanceled());
+    EXPECT_THROW(Tarefa->CheckCanceled(), EOperationCanceled); // the wrapped task was asked
+    EXPECT_TRUE(Involucro->Wait());
+    EXPECT_EQ(Tarefa->GetStatus(), TTaskStatus::Canceled);
+  }
+}
+
+TEST(TaskWithCancelToken, TokenOutlivingTheWrapperCanStillBeCancelled) {
+  const ICancelTokenPtr Token = TCancelToken::Create();
+  const ITaskPtr Tarefa = TTask::Create([] {});
+  TTaskWithCancelToken::Create(Tarefa, Token).reset();
+  Token->Cancel();
+  EXPECT_EQ(Tarefa->GetStatus(), TTaskStatus::Canceled); // never started, never will
+  Tarefa->Start();
+  EXPECT_TRUE(Tarefa->Wait(0));
+}
+
+TEST(Task, RunsOnThePoolAndReportsItsEnd) {
+  std::atomic<bool> Rodou{false};
+  const ITaskPtr Tarefa = TTask::Run([&] { Rodou = true; });
+  EXPECT_TRUE(Tarefa->Wait());
+  EXPECT_TRUE(Rodou);
+  EXPECT_EQ(Tarefa->GetStatus(), TTaskStatus::Completed);
+  const ITaskPtr Falha = TTask::Run([] { throw EInOutError(QStringLiteral("disco")); });
+  EXPECT_THROW(Falha->Wait(std::chrono::milliseconds(60000)), EInOutError);
+  EXPECT_EQ(Falha->GetStatus(), TTaskStatus::Exception);
+  std::promise<void> Solta;
+  auto Sinal = Solta.get_future().share();
+  const ITaskPtr Presa = TTask::Run([Sinal] { Sinal.wait(); });
+  EXPECT_FALSE(Presa->Wait(10));
+  Solta.set_value();
+  EXPECT_TRUE(Presa->Wait());
+}
+
+TEST(ThreadPool, GrowsWhileWorkersAreBlocked) {
+  TThreadPool Pool(8);
+  std::promise<void> Solta;
+  auto Sinal = Solta.get_future().share();
+  std::atomic<int> Dentro{0};
+  for (int I = 0; I < 8; ++I)
+    Pool.Queue([&, Sinal] {
+      ++Dentro;
+      Sinal.wait();
+    });
+  while (Dentro.load() < 8) // every job runs at once: one worker each
+    std::this_thread::yield();
+  EXPECT_EQ(Pool.ThreadCount(), 8);
+  Pool.Queue([&] { ++Dentro; }); // waits for a free worker
+  Solta.set_value();
+  Pool.WaitIdle();
+  EXPECT_EQ(Dentro.load(), 9);
+  EXPECT_EQ(Pool.ThreadCount(), 8);
+}
+
+} // namespace
