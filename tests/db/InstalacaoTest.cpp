@@ -1,8 +1,9 @@
 // Installation runs against a real server: the package of the test rebuilt, checked,
 // extracted and copied, the configuration files, the terminal row and the log row,
 // the libraries, fonts and shortcuts handed to a recording platform.
-#include "Engine/FalhasInstalacao.h"
 #include "Engine/Instalacao.h"
+#include "Engine/ExecucaoEmTarefas.h"
+#include "Engine/FalhasInstalacao.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
 #include "support/FakePlatform.h"
@@ -16,7 +17,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <future>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <set>
 #include <thread>
 
 using Fixtures::ArquivoSpec;
@@ -69,28 +73,30 @@ QByteArray ZipProgramas() {
                             {.Nome = "c.txt", .Conteudo = "c"}});
 }
 
+// A stored file whose md5_executavel is given.
+ArquivoSpec ComMd5(const QString &Nome, const QByteArray &Bytes, const QString &Md5) {
+  ArquivoSpec A(Nome, Bytes);
+  A.Md5 = Md5;
+  return A;
+}
+
 // The newest released package of the tests, and packages that must not be used.
 QList<PacoteSpec> Pacotes() {
-  PacoteSpec Velho{.PacoteId = 2, .Versao = 2023010101};
-  Velho.Arquivos = {{.NomeArquivo = "Velho.exe", .Conteudo = "velho"}};
-  PacoteSpec Apagado{.PacoteId = 9, .Versao = 2025010101, .Apagado = "S"};
-  Apagado.Arquivos = {{.NomeArquivo = "Apagado.exe", .Conteudo = "apagado"}};
-  PacoteSpec NaoLiberado{.PacoteId = 10, .Versao = 2025020202, .Liberado = "N"};
-  NaoLiberado.Arquivos = {{.NomeArquivo = "NaoLiberado.exe", .Conteudo = "nao liberado"}};
-
-  PacoteSpec Novo{.PacoteId = 5, .Versao = 2024050101};
-  Novo.Arquivos = {
-      {.NomeArquivo = "Programas.zip", .Conteudo = ZipProgramas(), .TamanhoParte = 200},
-      {.NomeArquivo = "Grande.dll", .Conteudo = Fixtures::Bytes(10000, 3), .TamanhoParte = 1024},
-      {.NomeArquivo = "Vazio.dat", .Conteudo = QByteArray()},
-      {.NomeArquivo = "x.update.dll", .Conteudo = "nao copiar"},
-      {.NomeArquivo = "a.tmp.dll", .Conteudo = "sem tmp"},
-      {.NomeArquivo = "Corrompido.exe", .Conteudo = "bytes", .Md5 = Fixtures::Md5("outros bytes")},
-      {.NomeArquivo = "Cliente.dll", .Conteudo = "cliente novo", .Md5 = Fixtures::Md5("cliente novo").toUpper()},
-      {.NomeArquivo = "midas.dll", .Conteudo = "midas"},
-      {.NomeArquivo = "ORATOR10.TTF", .Conteudo = "fonte 10"},
-      {.NomeArquivo = "ORATOR15.TTF", .Conteudo = "fonte 15"},
-      {.NomeArquivo = "Mais.ZIP", .Conteudo = ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}})}};
+  PacoteSpec Velho(2, 2023010101, {ArquivoSpec("Velho.exe", "velho")});
+  PacoteSpec Apagado(9, 2025010101, {ArquivoSpec("Apagado.exe", "apagado")});
+  Apagado.Apagado = "S";
+  PacoteSpec NaoLiberado(10, 2025020202, {ArquivoSpec("NaoLiberado.exe", "nao liberado")});
+  NaoLiberado.Liberado = "N";
+  PacoteSpec Novo(5, 2024050101,
+                  {ArquivoSpec("Programas.zip", ZipProgramas(), 200),
+                   ArquivoSpec("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
+                   ArquivoSpec("Vazio.dat", QByteArray()), ArquivoSpec("x.update.dll", "nao copiar"),
+                   ArquivoSpec("a.tmp.dll", "sem tmp"),
+                   ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
+                   ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
+                   ArquivoSpec("midas.dll", "midas"), ArquivoSpec("ORATOR10.TTF", "fonte 10"),
+                   ArquivoSpec("ORATOR15.TTF", "fonte 15"),
+                   ArquivoSpec("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
   return {Velho, Novo, Apagado, NaoLiberado};
 }
 
@@ -171,10 +177,10 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Ler(Dir + "a.dll"), "sem tmp");
   EXPECT_EQ(Ler(Dir + "Cliente.dll"), "cliente novo");
   EXPECT_EQ(Ler(Dir + "midas.dll"), "midas");
-  for (const char *Ausente : {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/x.update.dll",
-                              "SistemaKAP_ret/a.tmp.dll", "SistemaKAP_ret/Programas.zip", "SistemaKAP_ret/UpdateTemp",
-                              "SistemaKAP_ret/Velho.exe", "SistemaKAP_ret/Apagado.exe",
-                              "SistemaKAP_ret/NaoLiberado.exe"})
+  for (const char *Ausente :
+       {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/x.update.dll",
+        "SistemaKAP_ret/a.tmp.dll", "SistemaKAP_ret/Programas.zip", "SistemaKAP_ret/UpdateTemp",
+        "SistemaKAP_ret/Velho.exe", "SistemaKAP_ret/Apagado.exe", "SistemaKAP_ret/NaoLiberado.exe"})
     EXPECT_FALSE(QFileInfo::exists(Raiz + Ausente)) << Ausente;
   EXPECT_FALSE(QFileInfo::exists(Fake.Root() + "fora.txt"));
   const TIniFile Versao(Dir + "version.upd");
@@ -184,8 +190,8 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
                   .hasMatch());
 
   // Configuration files and the terminal row.
-  const QString Hash =
-      QString::fromLatin1(QCryptographicHash::hash(Ler(Dir + "connection.conf"), QCryptographicHash::Md5).toHex());
+  const QString Hash = QString::fromLatin1(
+      QCryptographicHash::hash(Ler(Dir + "connection.conf"), QCryptographicHash::Md5).toHex());
   EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "hash", ""), Hash);
   EXPECT_EQ(TIniFile(Dir + "connection.conf").ReadString("connection", "Name", ""),
             QStringLiteral("504320224F274E65696C22"));
@@ -238,8 +244,9 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Fake->Shortcuts[3].Description, "SistemaKAP");
   EXPECT_TRUE(Fake->Shortcuts[3].RunAsAdmin);
   const QByteArray Url = Ler(P.Desktop + "Tolv Prela Kap - YouTube.URL");
-  EXPECT_TRUE(QRegularExpression("^\\[DEFAULT\\]\r\nBASEURL=https://\\S+\r\n\\[InternetShortcut\\]\r\nURL=https://\\S+\r\n"
-                                 "IconIndex=1\r\nIconFile=http://\\S+\r\n$")
+  EXPECT_TRUE(QRegularExpression(
+                  "^\\[DEFAULT\\]\r\nBASEURL=https://\\S+\r\n\\[InternetShortcut\\]\r\nURL=https://\\S+\r\n"
+                  "IconIndex=1\r\nIconFile=http://\\S+\r\n$")
                   .match(QString::fromLatin1(Url))
                   .hasMatch())
       << Url.toStdString();
@@ -277,7 +284,8 @@ TEST_F(Instalacao, AnOfficeServerGetsItsOwnFolderAndOneShortcut) {
   EXPECT_EQ(Fake->Shortcuts[0].Description, "SistemaKAP Escritorio");
   EXPECT_TRUE(Fake->Shortcuts[0].RunAsAdmin);
   EXPECT_EQ(Valor("select tipo_instalacao from didizuruvi_vidaveve_log").toString(), QStringLiteral("E"));
-  EXPECT_EQ(Valor("select computador from didizuruvi_vidaveve_log").toString(), QStringLiteral("192.168.7.20"));
+  EXPECT_EQ(Valor("select computador from didizuruvi_vidaveve_log").toString(),
+            QStringLiteral("192.168.7.20"));
 }
 
 TEST_F(Instalacao, WithoutATerminalFolderTheRunEndsAtOnce) {
@@ -287,7 +295,8 @@ TEST_F(Instalacao, WithoutATerminalFolderTheRunEndsAtOnce) {
     QString Motivo;
   };
   const QList<Caso> Casos = {
-      {"a file holds the folder's name", [&] { Gravar(Dir.chopped(1), "arquivo"); }, QStringLiteral("File exists")},
+      {"a file holds the folder's name", [&] { Gravar(Dir.chopped(1), "arquivo"); },
+       QStringLiteral("File exists")},
       {"the root vanished", [&] { P.Local = Fake.Root() + "sumiu/"; },
        QStringLiteral("O local de instalação \"%1\" não existe.").arg(Fake.Root() + "sumiu/")}};
   for (const Caso &C : Casos) {
@@ -366,11 +375,65 @@ TEST_F(InstalacaoInterrompida, TheServerStoppingDuringTheDownloadStillEndsTheRun
 
   EXPECT_EQ(Obs.Fins, 1);
   ASSERT_FALSE(Run.Erros().isEmpty());
-  EXPECT_TRUE(Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+  EXPECT_TRUE(
+      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
       << Texto(Run.Erros());
   EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
   EXPECT_FALSE(QFileInfo::exists(Dir + "Programas.zip"));
+}
+
+} // namespace
+
+namespace {
+
+// The wizard's way: the sub-steps on worker tasks, one after the other.
+class ObservadorDeTarefas : public Observador {
+public:
+  void SetStatus(const QString &Texto) override {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Threads.insert(std::this_thread::get_id());
+    Observador::SetStatus(Texto);
+  }
+  void FimExecucao() override {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Observador::FimExecucao();
+  }
+  std::mutex Lock;
+  std::set<std::thread::id> Threads;
+};
+
+TEST_F(Instalacao, OnWorkerTasksTheSubStepsRunInOrderAndHandOverTheEnd) {
+  auto Obs = std::make_shared<ObservadorDeTarefas>();
+  const auto Execucao = TExecucaoEmTarefas::Iniciar(P, Obs);
+  ASSERT_TRUE(Execucao->AguardarTermino(std::chrono::minutes(2)));
+
+  std::lock_guard<std::mutex> Guard(Obs->Lock);
+  EXPECT_EQ(Obs->Fins, 1);
+  EXPECT_FALSE(Obs->Threads.count(std::this_thread::get_id()));
+  EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
+                                      "Registrando DLLs...", "", "Criando atalhos...", ""}));
+  EXPECT_EQ(Texto(Execucao->Instalacao().Erros()), Texto(Obs->Erros));
+  EXPECT_EQ(Obs->Erros.size(), 2);
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+}
+
+TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {
+  auto Obs = std::make_shared<ObservadorDeTarefas>();
+  std::promise<std::shared_ptr<TExecucaoEmTarefas>> Pronta;
+  std::shared_future<std::shared_ptr<TExecucaoEmTarefas>> Execucao = Pronta.get_future().share();
+  Obs->AoStatus = [Execucao](const QString &Texto) {
+    if (Texto == "Copiando arquivos do sistema...")
+      Execucao.get()->SolicitarParada();
+  };
+  Pronta.set_value(TExecucaoEmTarefas::Iniciar(P, Obs));
+  ASSERT_TRUE(Execucao.get()->AguardarTermino(std::chrono::minutes(2)));
+
+  std::lock_guard<std::mutex> Guard(Obs->Lock);
+  EXPECT_EQ(Obs->Fins, 0);
+  EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", ""}));
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a"); // the copy sub-step ran to its end
+  EXPECT_TRUE(Fake->Shortcuts.empty());
 }
 
 } // namespace
