@@ -9,6 +9,7 @@ struct CasoServidor {
   const char *Servidor;
   qint32 Porta;
 };
+void PrintTo(const CasoServidor &C, std::ostream *Os) { *Os << '"' << C.Texto << '"'; }
 
 class SetServidorEPortaTest : public testing::TestWithParam<CasoServidor> {};
 

@@ -9,6 +9,7 @@ struct CasoSql {
   const char *Saida;
   const char *Nomes; // comma separated
 };
+void PrintTo(const CasoSql &C, std::ostream *Os) { *Os << C.Entrada; }
 
 class SqlParametrosTest : public testing::TestWithParam<CasoSql> {};
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -168,6 +169,30 @@ TEST(ConexaoTest, AuthenticationErrorIsOnly1045) {
   for (int Codigo : {0, 1044, 1046, 1049, 2003, 2005, -1045})
     EXPECT_FALSE(TDatabase::IsAutenticationError(Codigo)) << Codigo;
   EXPECT_TRUE(TDatabase::IsAutenticationError(1045));
+}
+
+// The automatic search opens connections from many threads at once, one per thread.
+TEST(ConexaoTest, ThreadsConnectAndQueryAtTheSameTime) {
+  const auto Param =
+      TConnectionParam::Get(TestServers::Address(TestServers::Geral), QString(), QStringLiteral("root"),
+                            TestServers::RootPassword(TestServers::Geral));
+  std::vector<int> Somas(8, 0);
+  std::vector<std::thread> Threads;
+  for (std::size_t T = 0; T < Somas.size(); ++T)
+    Threads.emplace_back([&, T] {
+      for (int I = 0; I < 5; ++I) {
+        try {
+          TConnectionPtr Conn = TDatabase::GetConnection(Param);
+          Somas[T] += TDatabase::GetValue(*Conn, QStringLiteral("SELECT :v"), {I}).toInt();
+        } catch (const std::exception &) {
+          Somas[T] = -1000;
+        }
+      }
+    });
+  for (std::thread &T : Threads)
+    T.join();
+  for (int Soma : Somas)
+    EXPECT_EQ(Soma, 0 + 1 + 2 + 3 + 4);
 }
 
 } // namespace

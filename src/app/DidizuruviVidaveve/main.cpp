@@ -1,0 +1,31 @@
+// The wizard's entry: the process started by the user only relaunches the program
+// elevated with the user's desktop folder; the elevated copy opens the wizard window
+// and runs the message loop until that window closes.
+#include "Helper/Fontes.h"
+#include "Helper/Inicializacao.h"
+#include "Service/MessageBoxPresenter.h"
+#include "Service/Messages.h"
+#include "View/Principal.h"
+
+#include <QApplication>
+#include <memory>
+
+namespace {
+int IniciarAplicacao(int argc, char **argv) {
+  QApplication Aplicacao(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Duvovararo do Vodirivor"));
+  Fontes::Carregar();
+  Messages::SetPresenter(std::make_shared<TMessageBoxPresenter>());
+  TViewPrincipal Principal;
+  if (Principal.SistemaRecusado())
+    return 0;
+  Principal.show();
+  return QApplication::exec();
+}
+} // namespace
+
+int main(int argc, char **argv) {
+  if (DecidirInicio() == TInicio::Relancado)
+    return 0;
+  return IniciarAplicacao(argc, argv);
+}

@@ -1,0 +1,16 @@
+#include "Helper/SistemaOperacionalObsoleto.h"
+
+#include "Helper/SOVersao.h"
+#include "View/Mensagens/SistemaOperacionalObsoleto.h"
+
+bool TSistemaOperacionalObsoletoHelper::VerificarSistemaOperacional() {
+  const TSOVersao Versao = TSOVersaoHelper::GetSOVersao();
+  if (!TSOVersaoHelper::Obsoleto(Versao))
+    return true;
+  return ExibirSistemaOperacionalObsoleto(TSOVersaoHelper::SOVersaoToString(Versao));
+}
+
+bool TSistemaOperacionalObsoletoHelper::ExibirSistemaOperacionalObsoleto(const QString &SistemaOperacional) {
+  return TViewSistemaOperacionalObsoleto::Show(nullptr,
+                                               TSOVersaoHelper::MontarMensagemObsoleto(SistemaOperacional));
+}

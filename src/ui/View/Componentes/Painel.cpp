@@ -1,0 +1,24 @@
+#include "View/Componentes/Painel.h"
+
+#include <QPainter>
+
+TPainel::TPainel(QWidget *Parent, QColor Cor) : QWidget(Parent), FCor(Cor) {}
+
+void TPainel::SetCor(const QColor &Cor) {
+  FCor = Cor;
+  update();
+}
+
+void TPainel::SetCorBorda(const QColor &Cor) {
+  FCorBorda = Cor;
+  update();
+}
+
+void TPainel::paintEvent(QPaintEvent *) {
+  QPainter Pintor(this);
+  Pintor.fillRect(rect(), FCor);
+  if (FCorBorda.isValid()) {
+    Pintor.setPen(FCorBorda);
+    Pintor.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+}

@@ -1,0 +1,51 @@
+// Last step: whether the terminal was installed, what was installed, for whom and on
+// which server; with failures, the way to see them or to try again.
+#pragma once
+
+#include "Types/Instalador.h"
+#include "Types/Servidores.h"
+#include "Types/Usuario.h"
+#include "View/Etapa.h"
+
+class QLabel;
+class QPushButton;
+class TLabelClicavel;
+class TPainel;
+class TScrollBox;
+
+class TViewEtapaConclusao : public TViewEtapa {
+  Q_OBJECT
+public:
+  TViewEtapaConclusao(QWidget *AOwner, const TServidor &Servidor, const TUsuario &Usuario,
+                      const TErrosInstalacao &Erros, const TAtalhos &Atalhos);
+  ~TViewEtapaConclusao() override;
+
+  static QString TextoTipoTerminal(const TAtalhos &Atalhos);
+  static QString TextoUsuarioResponsavel(const TUsuario &Usuario);
+
+  void LabelDetalhesClick();
+  void ButtonInstalarNovamenteClick();
+  void LabelAbraChamadoClick();
+
+  QWidget *PanelFalha = nullptr;
+  QWidget *PanelSucesso = nullptr;
+  QWidget *PanelSucessoCaixa = nullptr;   // the till's lines and the support link
+  QLabel *LabelSucessoTerminal = nullptr; // "Terminal instalado com sucesso!"
+  TLabelClicavel *LabelDetalhes = nullptr;
+  TLabelClicavel *LabelAbraChamado = nullptr;
+  QPushButton *ButtonInstalarNovamente = nullptr;
+  TPainel *PanelInformacao = nullptr;
+  QLabel *LabelTipoTerminal = nullptr;
+  QLabel *LabelUsuarioResponsavel = nullptr;
+  TScrollBox *ScrollServidor = nullptr;
+
+private:
+  void CriarPanelFalha(QWidget *Corpo);
+  void CriarPanelSucesso(QWidget *Corpo);
+  void CriarPanelInformacao(QWidget *Corpo);
+
+  TServidor FServidor;
+  TUsuario FUsuario;
+  TErrosInstalacao FErros;
+  TAtalhos FAtalhos;
+};

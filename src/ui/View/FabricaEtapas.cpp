@@ -1,0 +1,33 @@
+#include "View/FabricaEtapas.h"
+
+#include "View/ErrosInstalacao.h"
+#include "View/Etapa/Conclusao.h"
+#include "View/Etapa/Inicial.h"
+#include "View/Principal.h"
+
+using E = TEtapaInstalacao;
+
+TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa) {
+  switch (Etapa) {
+  case E::eiInicial:
+    return new TViewEtapaInicial();
+  case E::eiEtapa6_Feedback:
+    return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
+  default:
+    return nullptr;
+  }
+}
+
+void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TViewEtapa &View) {
+  switch (Etapa) {
+  case E::eiInicial:
+    P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
+    break;
+  default:
+    break;
+  }
+}
+
+TViewEtapa *TFabricaEtapas::CriarErros(TViewPrincipal &P) {
+  return new TViewErrosInstalacao(nullptr, P.FErros);
+}

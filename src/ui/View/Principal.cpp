@@ -1,0 +1,335 @@
+#include "View/Principal.h"
+
+#include "Exceptions.h"
+#include "Helper/Fontes.h"
+#include "Helper/Imagens.h"
+#include "Helper/SistemaOperacionalObsoleto.h"
+#include "Helper/TratamentoErros.h"
+#include "Service/Messages.h"
+#include "View/Componentes/Painel.h"
+#include "View/Cores.h"
+#include "View/FabricaEtapas.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TViewPrincipal *ViewPrincipal = nullptr;
+
+struct TViewPrincipal::TDadosEtapas {
+  TAtalhos Atalhos;
+  TEtapaInstalacao Etapa;
+  QString Local;
+  TModoInstalacao Modo;
+  TServidor Servidor;
+  TUsuario Usuario;
+  TErrosInstalacao Erros;
+  qint32 TipoUsuario;
+};
+
+namespace {
+TEtapaInstalacao EtapaSeguinte(TEtapaInstalacao Etapa) {
+  using E = TEtapaInstalacao;
+  return Etapa == E::eiEtapa6_Feedback ? Etapa : TEtapaInstalacao(int(Etapa) + 1);
+}
+
+TEtapaInstalacao EtapaAnterior(TEtapaInstalacao Etapa) {
+  using E = TEtapaInstalacao;
+  switch (Etapa) {
+  case E::eiInicial:
+  case E::eiEtapa1_Servidores:
+  case E::eiEtapa6_Feedback:
+    return E::eiInicial;
+  default:
+    return TEtapaInstalacao(int(Etapa) - 1);
+  }
+}
+
+QPushButton *CriarBotao(QWidget *Pai, const QString &Texto, const QRect &Area) {
+  auto *Botao = new QPushButton(Texto, Pai);
+  Botao->setGeometry(Area);
+  Botao->setAutoDefault(true);
+  Botao->setIconSize(QSize(12, 12));
+  return Botao;
+}
+} // namespace
+
+TViewPrincipal::TViewPrincipal() : QWidget(nullptr) {
+  ViewPrincipal = this;
+  setWindowTitle(QStringLiteral("Assistente de instalação"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  setFixedSize(700, 450);
+  setFont(Fontes::Tahoma(12));
+  setAutoFillBackground(true);
+  QPalette Paleta = palette();
+  Paleta.setColor(QPalette::Window, Cores::Branco);
+  setPalette(Paleta);
+  CriarCabecalho();
+  CriarCorpo();
+  CriarRodape();
+  if (QScreen *Tela = QGuiApplication::primaryScreen())
+    move(Tela->availableGeometry().center() - rect().center());
+  qApp->installEventFilter(this);
+  FormCreate();
+}
+
+TViewPrincipal::~TViewPrincipal() {
+  FormDestroy();
+  if (ViewPrincipal == this)
+    ViewPrincipal = nullptr;
+}
+
+void TViewPrincipal::CriarCabecalho() {
+  FPanelCabecalho = new QWidget(this);
+  FPanelCabecalho->setObjectName(QStringLiteral("PanelCabecalho"));
+  FPanelCabecalho->setGeometry(0, 0, 700, 70);
+  FLabelTitulo = new QLabel(FPanelCabecalho);
+  FLabelTitulo->setObjectName(QStringLiteral("LabelTitulo"));
+  FLabelTitulo->setGeometry(20, 0, 680, 70);
+  FLabelTitulo->setFont(Fontes::Tahoma(16));
+  FLabelTitulo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TViewPrincipal::CriarCorpo() {
+  FPanelView = new QWidget(this);
+  FPanelView->setObjectName(QStringLiteral("PanelView"));
+  FPanelView->setGeometry(0, 70, 700, 330);
+  auto *Layout = new QVBoxLayout(FPanelView);
+  Layout->setContentsMargins(20, 20, 20, 20);
+  Layout->setSpacing(0);
+}
+
+void TViewPrincipal::CriarRodape() {
+  FPanelRodape = new TPainel(this, Cores::FaceBotao);
+  FPanelRodape->setObjectName(QStringLiteral("PanelRodape"));
+  FPanelRodape->setGeometry(0, 400, 700, 50);
+  auto *Borda = new TPainel(FPanelRodape, Cores::BordaRodape);
+  Borda->setObjectName(QStringLiteral("PanelRodapeBorda"));
+  Borda->setGeometry(0, 0, 700, 1);
+  FPanelRodapeBorda = Borda;
+
+  FImageLogo = new QLabel(FPanelRodape);
+  FImageLogo->setObjectName(QStringLiteral("ImageLogo"));
+  const QPixmap Logo = Imagens::Pixmap(QStringLiteral("logo.svg"));
+  FImageLogo->setPixmap(Logo);
+  FImageLogo->setGeometry(20, 1 + (49 - Logo.height()) / 2, Logo.width(), Logo.height());
+
+  ButtonAnterior = CriarBotao(FPanelRodape, QStringLiteral("Passo anterior"), QRect(20, 12, 121, 28));
+  ButtonAnterior->setObjectName(QStringLiteral("ButtonAnterior"));
+  ButtonAnterior->setIcon(Imagens::Pixmap(QStringLiteral("seta-anterior.svg"), QSize(12, 12)));
+  ButtonAnterior->hide();
+  ButtonProximo = CriarBotao(FPanelRodape, QStringLiteral("  Próximo passo"), QRect(450, 12, 121, 28));
+  ButtonProximo->setObjectName(QStringLiteral("ButtonProximo"));
+  ButtonProximo->setIcon(Imagens::Pixmap(QStringLiteral("seta-proximo.svg"), QSize(12, 12)));
+  ButtonProximo->setLayoutDirection(Qt::RightToLeft); // the arrow to the right of the caption
+  ButtonProximo->setEnabled(false);
+  ButtonFechar = CriarBotao(FPanelRodape, QStringLiteral("Fechar"), QRect(581, 12, 100, 28));
+  ButtonFechar->setObjectName(QStringLiteral("ButtonFechar"));
+  setTabOrder(ButtonAnterior, ButtonProximo);
+  setTabOrder(ButtonProximo, ButtonFechar);
+
+  connect(ButtonAnterior, &QPushButton::clicked, this, [this] { ButtonAnteriorClick(ButtonAnterior); });
+  connect(ButtonProximo, &QPushButton::clicked, this, [this] { ButtonProximoClick(ButtonProximo); });
+  connect(ButtonFechar, &QPushButton::clicked, this, [this] { ButtonFecharClick(ButtonFechar); });
+}
+
+void TViewPrincipal::FormCreate() {
+  if (!TSistemaOperacionalObsoletoHelper::VerificarSistemaOperacional()) {
+    FSistemaRecusado = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+  }
+  FEtapa = TEtapaInstalacao::eiInicial;
+  Atualizar();
+}
+
+void TViewPrincipal::FormDestroy() {
+  qApp->removeEventFilter(this);
+  if (!FView)
+    return;
+  FView->Interromper();
+  QCoreApplication::processEvents();
+  TViewEtapa *View = FView;
+  FView = nullptr;
+  delete View;
+}
+
+TViewPrincipal::TDadosEtapas TViewPrincipal::Dados() const {
+  return {FAtalhos, FEtapa, FLocal, FModo, FServidor, FUsuario, FErros, FTipoUsuario};
+}
+
+void TViewPrincipal::Restaurar(const TDadosEtapas &D) {
+  FAtalhos = D.Atalhos;
+  FEtapa = D.Etapa;
+  FLocal = D.Local;
+  FModo = D.Modo;
+  FServidor = D.Servidor;
+  FUsuario = D.Usuario;
+  FErros = D.Erros;
+  FTipoUsuario = D.TipoUsuario;
+}
+
+QString TViewPrincipal::MensagemEtapaIndisponivel() {
+  return QStringLiteral(
+      "O próximo passo da instalação ainda não está disponível nesta versão do assistente.");
+}
+
+bool TViewPrincipal::Atualizar() {
+  if (FEtapa == TEtapaInstalacao::eiEtapa1_Servidores)
+    FServidor.Reset();
+  TViewEtapa *Nova = TFabricaEtapas::CriarView(*this, FEtapa);
+  if (!Nova)
+    return false;
+  Nova->SetEtapa(FEtapa);
+  LiberarView();
+  Exibir(Nova);
+  AjustarBotoes();
+  return true;
+}
+
+void TViewPrincipal::LiberarView() {
+  if (!FView)
+    return;
+  TViewEtapa *Antiga = FView;
+  FView = nullptr;
+  FPanelView->layout()->removeWidget(Antiga);
+  Antiga->hide();
+  Antiga->deleteLater(); // it may be the view whose own handler is running now
+}
+
+void TViewPrincipal::Exibir(TViewEtapa *View) {
+  FView = View;
+  if (View->GetProcessaAoIniciar())
+    View->SetOnTerminate([this](QObject *Sender) { NotifyOnTerminate(Sender); });
+  View->setParent(FPanelView);
+  FPanelView->layout()->addWidget(View);
+  View->show();
+  FLabelTitulo->setText(View->windowTitle());
+  MostrarLogo();
+}
+
+void TViewPrincipal::AjustarBotoes() {
+  using E = TEtapaInstalacao;
+  ButtonAnterior->setVisible(FEtapa != E::eiInicial && FEtapa != E::eiEtapa6_Feedback);
+  ButtonProximo->setVisible(FEtapa != E::eiEtapa6_Feedback);
+}
+
+void TViewPrincipal::MostrarLogo() { FImageLogo->setVisible(FEtapa == TEtapaInstalacao::eiInicial); }
+
+void TViewPrincipal::NotifyOnTerminate(QObject *) {}
+
+void TViewPrincipal::ButtonProximoClick(QObject *Sender) {
+  TratarExcecoes([&] { AvancarEtapa(Sender); });
+}
+
+void TViewPrincipal::AvancarEtapa(QObject *Sender) {
+  if (!FView || !FView->GetProsseguir())
+    return;
+  if (TNotifyEvent Proximo = FView->GetProximoPasso()) {
+    Proximo(Sender);
+  } else {
+    const TDadosEtapas Antes = Dados();
+    if (FEtapa != TEtapaInstalacao::eiEtapa6_Feedback) {
+      if (FView->Etapa() == FEtapa)
+        TFabricaEtapas::ColherDados(*this, FEtapa, *FView);
+      else if (FEtapa == TEtapaInstalacao::eiInicial)
+        FModo = TModoInstalacao::miAvancado; // a rewind to the start leads to the manual step
+      FEtapa = EtapaSeguinte(FEtapa);
+    }
+    if (!Atualizar()) {
+      Restaurar(Antes);
+      FEtapa = FView->Etapa();
+      Messages::Info(MensagemEtapaIndisponivel());
+      return;
+    }
+  }
+  if (FView && FEtapa != TEtapaInstalacao::eiEtapa2_SelUsuario)
+    ButtonProximo->setEnabled(FView->GetCanContinue());
+}
+
+void TViewPrincipal::ButtonAnteriorClick(QObject *Sender) {
+  TratarExcecoes([&] { VoltarEtapa(Sender); });
+}
+
+void TViewPrincipal::VoltarEtapa(QObject *Sender) {
+  if (!FView)
+    return;
+  if (TNotifyEvent Anterior = FView->GetPassoAnterior()) {
+    Anterior(Sender);
+    return;
+  }
+  const TEtapaInstalacao Atual = FEtapa;
+  FEtapa = EtapaAnterior(FEtapa);
+  if (!Atualizar()) {
+    FEtapa = Atual;
+    Messages::Info(MensagemEtapaIndisponivel());
+  }
+}
+
+void TViewPrincipal::ButtonFecharClick(QObject *) { close(); }
+
+void TViewPrincipal::closeEvent(QCloseEvent *Event) {
+  if (FSistemaRecusado || FFechamentoConfirmado) {
+    Event->accept();
+    return;
+  }
+  if (!Messages::Confirm(QStringLiteral("Quer realmente finalizar o assistente?"), true)) {
+    Event->ignore();
+    return;
+  }
+  ButtonFechar->setEnabled(false);
+  ButtonProximo->setEnabled(false);
+  ButtonAnterior->setEnabled(false);
+  if (FView) {
+    TViewEtapa *View = FView;
+    TratarExcecoes([View] {
+      if (TNotifyEvent Encerrar = View->GetEncerrar())
+        Encerrar(View);
+    });
+  }
+  FFechamentoConfirmado = true;
+  Event->accept();
+}
+
+bool TViewPrincipal::FormKeyDown(QKeyEvent &Tecla) {
+  if (Tecla.key() != Qt::Key_Escape || !ButtonFechar->isEnabled() || !ButtonFechar->isVisibleTo(this))
+    return false;
+  ButtonFecharClick(ButtonFechar);
+  return true;
+}
+
+bool TViewPrincipal::eventFilter(QObject *Objeto, QEvent *Evento) {
+  if (Evento->type() != QEvent::KeyPress)
+    return QWidget::eventFilter(Objeto, Evento);
+  auto *Alvo = qobject_cast<QWidget *>(Objeto);
+  if (!Alvo || Alvo->window() != this)
+    return QWidget::eventFilter(Objeto, Evento);
+  auto &Tecla = *static_cast<QKeyEvent *>(Evento);
+  if (FormKeyDown(Tecla))
+    return true;
+  if (FView && (Alvo == FView || FView->isAncestorOf(Alvo)))
+    return FView->TeclaPressionada(Tecla);
+  return QWidget::eventFilter(Objeto, Evento);
+}
+
+void TViewPrincipal::MostrarErros() {
+  if (FEtapa != TEtapaInstalacao::eiEtapa6_Feedback)
+    return;
+  LiberarView();
+  TViewEtapa *View = TFabricaEtapas::CriarErros(*this);
+  View->SetEtapa(FEtapa);
+  Exibir(View);
+}
+
+void TViewPrincipal::RetornarViewFeedback() {
+  if (FEtapa != TEtapaInstalacao::eiEtapa6_Feedback)
+    return;
+  LiberarView();
+  TViewEtapa *View = TFabricaEtapas::CriarView(*this, FEtapa);
+  View->SetEtapa(FEtapa);
+  Exibir(View);
+}

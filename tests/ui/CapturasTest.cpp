@@ -1,0 +1,89 @@
+// Pictures of every view in its characteristic states, for people to look at. They
+// are written only when KAP_CAPTURAS_DIR names a folder (scripts/screenshots).
+#include "Helper/SOVersao.h"
+#include "View/Etapa/Conclusao.h"
+#include "View/Etapa/Inicial.h"
+#include "View/Mensagens/SistemaOperacionalObsoleto.h"
+#include "View/Propagandas.h"
+#include "ui/Apoio/Janela.h"
+#include "ui/Apoio/Modal.h"
+
+#include <QDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+QString Pasta() { return qEnvironmentVariable("KAP_CAPTURAS_DIR"); }
+
+class Capturas : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (Pasta().isEmpty())
+      GTEST_SKIP() << "KAP_CAPTURAS_DIR not set";
+    QDir().mkpath(Pasta());
+  }
+  static void Salvar(QWidget &W, const QString &Nome) {
+    TJanelaTeste::ProcessarEventos();
+    const QString Arquivo = Pasta() + QLatin1Char('/') + Nome + QStringLiteral(".png");
+    EXPECT_TRUE(W.grab().save(Arquivo)) << Arquivo.toStdString();
+  }
+};
+
+TServidor ServidorExemplo() {
+  TServidor S;
+  S.IP = QStringLiteral("192.168.0.10");
+  S.Database = QStringLiteral("loja_centro");
+  S.Tipo = TTipoServidor::tsLoja;
+  S.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
+  return S;
+}
+} // namespace
+
+TEST_F(Capturas, Inicial) {
+  TJanelaTeste J;
+  Salvar(*J, QStringLiteral("01-inicial"));
+  J.View<TViewEtapaInicial>()->LabelAutomaticoClick();
+  Salvar(*J, QStringLiteral("02-inicial-automatico"));
+}
+
+TEST_F(Capturas, Conclusao) {
+  TJanelaTeste J;
+  J->FServidor = ServidorExemplo();
+  J->FUsuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+  J->FAtalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
+  J.IrParaConclusao();
+  Salvar(*J, QStringLiteral("20-conclusao-sucesso"));
+  J->FAtalhos = {TTipoTerminal::ttCaixa};
+  J.IrParaConclusao();
+  Salvar(*J, QStringLiteral("21-conclusao-caixa"));
+  J->FErros = {
+      {QStringLiteral("Não foi possível registrar a biblioteca grFingerX.dll"),
+       QStringLiteral("O registro da biblioteca do leitor biométrico falhou. Registre-a manualmente."),
+       QStringLiteral("https://ajuda.tolvkap.com.br/artigos/1041")},
+      {QStringLiteral("Não foi possível instalar as fontes ORATOR"),
+       QStringLiteral("As fontes usadas na impressão de comprovantes não foram instaladas."),
+       QStringLiteral("https://ajuda.tolvkap.com.br/artigos/1043")},
+      {QStringLiteral("Atalho não criado"), QStringLiteral("O atalho da Retaguarda não foi criado."),
+       QString()}};
+  J.IrParaConclusao();
+  Salvar(*J, QStringLiteral("22-conclusao-falhas"));
+  J->MostrarErros();
+  Salvar(*J, QStringLiteral("23-lista-de-falhas"));
+}
+
+TEST_F(Capturas, Propagandas) {
+  TViewPropagandas V;
+  V.resize(620, 190);
+  V.show();
+  Salvar(V, QStringLiteral("30-propaganda-1"));
+  V.TimerPropagandaTimer();
+  V.ButtonPauseClick();
+  Salvar(V, QStringLiteral("31-propaganda-2-pausada"));
+}
+
+TEST_F(Capturas, SistemaOperacionalObsoleto) {
+  TViewSistemaOperacionalObsoleto V;
+  V.DefinirMensagem(TSOVersaoHelper::MontarMensagemObsoleto(QStringLiteral("Windows Vista")));
+  V.show();
+  Salvar(V, QStringLiteral("40-sistema-obsoleto"));
+}

@@ -1,0 +1,109 @@
+// The initial step: the two cards, their colours, the keyboard and Próximo.
+#include "View/Etapa/Inicial.h"
+#include "View/Componentes/LabelClicavel.h"
+#include "View/Componentes/Painel.h"
+#include "View/Cores.h"
+#include "ui/Apoio/Janela.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+using TTipo = TMensagensRoteirizadas::TTipo;
+
+namespace {
+struct TInicial : ::testing::Test {
+  TJanelaTeste J;
+  TViewEtapaInicial *V = nullptr;
+  void SetUp() override {
+    V = J.View<TViewEtapaInicial>();
+    ASSERT_NE(V, nullptr);
+  }
+  bool Selecionado(TPainel *Cartao) const {
+    return Cartao->Cor() == Cores::AzulSelecao && Cartao->CorBorda() == Cores::HotLight;
+  }
+  bool NaoSelecionado(TPainel *Cartao) const {
+    return Cartao->Cor() == QColor(0xF2, 0xF2, 0xF2) && Cartao->CorBorda() == QColor(0xC0, 0xC0, 0xC0);
+  }
+};
+} // namespace
+
+TEST_F(TInicial, AbreSemCartaoSelecionadoEComProximoDesabilitado) {
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  EXPECT_TRUE(NaoSelecionado(V->PanelAvancado));
+  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+  EXPECT_EQ(V->PanelAutomatico->geometry(), QRect(0, 35, 310, 215));
+  EXPECT_EQ(V->PanelAvancado->geometry(), QRect(350, 35, 310, 215));
+  EXPECT_FALSE(V->PanelAutomatico->hasFocus());
+  EXPECT_FALSE(V->PanelAvancado->hasFocus());
+}
+
+TEST_F(TInicial, CliqueEmAutomaticoDepoisAvancadoDeixaSoOAvancado) {
+  QTest::mouseClick(V->LabelAutomatico, Qt::LeftButton);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico));
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+
+  QTest::mouseClick(V->LabelAvancado, Qt::LeftButton);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  EXPECT_TRUE(Selecionado(V->PanelAvancado));
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+}
+
+TEST_F(TInicial, SegundoCliqueNoCartaoSelecionadoDesmarcaEDesabilitaProximo) {
+  V->LabelAvancadoClick();
+  V->LabelAvancadoClick();
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAvancado));
+  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+}
+
+TEST_F(TInicial, MouseColoreCartaoNaoSelecionadoENaoOSelecionado) {
+  QEvent Entrar(QEvent::Enter);
+  QCoreApplication::sendEvent(V->LabelAutomatico, &Entrar);
+  EXPECT_EQ(V->PanelAutomatico->Cor(), QColor(0xE6, 0xE6, 0xE6));
+  QTest::mousePress(V->LabelAutomatico, Qt::LeftButton);
+  EXPECT_EQ(V->PanelAutomatico->Cor(), QColor(0xC0, 0xC0, 0xC0));
+  QTest::mouseRelease(V->LabelAutomatico, Qt::LeftButton);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico)); // the click selected it
+  QEvent Sair(QEvent::Leave);
+  QCoreApplication::sendEvent(V->LabelAutomatico, &Sair);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico)); // hover effects are off while selected
+}
+
+TEST_F(TInicial, ProsseguirSemModoAvisaENaoAvanca) {
+  J->ButtonProximoClick(nullptr);
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ(J.Mensagens().Textos(TTipo::Info),
+            QStringList{QStringLiteral("Selecione o tipo de instalação para continuar.")});
+}
+
+TEST_F(TInicial, TabSelecionaOCartaoESairDeleDesmarca) {
+  V->PanelAutomatico->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico));
+  V->PanelAvancado->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  EXPECT_TRUE(Selecionado(V->PanelAvancado));
+  V->PanelFoco->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAvancado));
+}
+
+TEST_F(TInicial, EnterLevaOFocoAoProximoSemDesmarcarOCartao) {
+  V->PanelAvancado->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  QTest::keyClick(V->PanelAvancado, Qt::Key_Return);
+  EXPECT_TRUE(J->ButtonProximo->hasFocus());
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(Selecionado(V->PanelAvancado));
+}
+
+TEST_F(TInicial, EnterSemModoEConsumidoENadaMuda) {
+  QTest::keyClick(V->PanelFoco, Qt::Key_Return);
+  EXPECT_FALSE(J->ButtonProximo->hasFocus());
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ(J.Mensagens().Quantidade(), 0);
+}
