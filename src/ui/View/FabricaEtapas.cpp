@@ -2,6 +2,8 @@
 
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Conclusao.h"
+#include "View/Etapa/Configuracao.h"
+#include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Principal.h"
 
@@ -11,6 +13,10 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
   switch (Etapa) {
   case E::eiInicial:
     return new TViewEtapaInicial();
+  case E::eiEtapa4_InformacoesAdicionais:
+    return new TViewEtapaInfoAdicional(nullptr, P.FServidor, P.FModo);
+  case E::eiEtapa5_Configuracao:
+    return new TViewEtapaConfiguracao();
   case E::eiEtapa6_Feedback:
     return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
   default:
@@ -22,6 +28,11 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
   switch (Etapa) {
   case E::eiInicial:
     P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
+    break;
+  case E::eiEtapa4_InformacoesAdicionais:
+    P.FLocal = static_cast<TViewEtapaInfoAdicional &>(View).GetLocal();
+    P.FAtalhos = static_cast<TViewEtapaInfoAdicional &>(View).Atalhos();
+    P.FErros.clear();
     break;
   default:
     break;
