@@ -11,3 +11,4 @@ struct EUsoIncorreto {
 // Each command gets its arguments after the command name and answers the exit status.
 int Cifrar(const QStringList &Argumentos);
 int Decifrar(const QStringList &Argumentos);
+int SenhaDoDia(const QStringList &Argumentos);

@@ -18,6 +18,8 @@ struct TComando {
 const TComando Comandos[] = {
     {"cifrar", "[--chave CHAVE] TEXTO   mostra TEXTO cifrado", Cifrar},
     {"decifrar", "[--chave CHAVE] HEX   mostra o texto decifrado de HEX", Decifrar},
+    {"senha-do-dia", "--cnpj CNPJ [--data AAAA-MM-DD]   mostra a senha do dia cifrada do CNPJ na data",
+     SenhaDoDia},
 };
 
 QString Uso() {

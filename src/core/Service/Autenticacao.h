@@ -1,0 +1,58 @@
+// Identification of the person who installs a terminal, shared by the authentication
+// step of the wizard and by "kapinst instalar".
+//
+// A user of the retail system:
+//   qint32 Codigo = AutenticacaoService::CodigoUsuario(TextoDigitado);
+//   if (Codigo == 0)            -> AutenticacaoService::MensagemInformeUsuario
+//   else if (!AutenticacaoService::ValidarUsuario(Servidor, Codigo, Senha, Usuario))
+//                               -> AutenticacaoService::MensagemUsuarioInvalido
+// A member of the maker's team (password of the day):
+//   QString CNPJ; QDateTime Data = QDateTime::currentDateTime();
+//   AutenticacaoService::RecuperarCNPJData(Servidor, CNPJ, Data);
+//   if (!TLoginConfigSistemaHelper::IsSenhaDoDia(CNPJ, Data, Digitada.trimmed()))
+//                               -> AutenticacaoService::MensagemSenhaDoDiaInvalida
+// Connection and server errors propagate (EDAError, or the branch lookup's Exception);
+// only the server date has a fallback (the computer's clock).
+#pragma once
+
+#include "Types/Servidores.h"
+#include "Types/Usuario.h"
+
+#include <QDateTime>
+#include <QString>
+
+class AutenticacaoService {
+public:
+  AutenticacaoService() = delete;
+
+  static inline const QString MensagemInformeUsuario =
+      QStringLiteral("Informe seu código de usuário e senha para continuar.");
+  static inline const QString MensagemUsuarioInvalido = QStringLiteral("Usuário ou senha inválido(s).");
+  static inline const QString MensagemSenhaDoDiaInvalida = QStringLiteral("Senha do dia inválida.");
+
+  // The typed user code as a decimal integer; 0 when it is not one.
+  static qint32 CodigoUsuario(const QString &Texto);
+
+  // Looks Codigo up in the table usuario of Servidor's database (not deleted, status not
+  // "N") and compares the stored password with Senha exactly (letter case and blanks
+  // count). True with Usuario filled (code, name, password) when they match; Usuario is
+  // reset first in every case.
+  static bool ValidarUsuario(const TServidor &Servidor, qint32 Codigo, const QString &Senha,
+                             TUsuario &Usuario);
+
+  // The branch's tax number and the server's date. Does nothing while CNPJ already holds
+  // a non-blank text. CNPJ: the server identification's branch, else the branch of the
+  // code that the retail configuration beside the program gives; empty when neither is
+  // found. Data: the server's CURRENT_DATE at midnight, or the computer's clock when that
+  // query fails.
+  static void RecuperarCNPJData(const TServidor &Servidor, QString &CNPJ, QDateTime &Data);
+
+  // The SQL texts, as they are sent.
+  static QString SqlUsuario(qint32 Codigo);
+  static inline const QString SqlCNPJIdentificacao = QStringLiteral(
+      "SELECT f.cgc   FROM identificacao_servidor i   JOIN filial f     ON i.filial_id = f.filial_id ");
+  // The branch code is bound as a parameter, never pasted into the text.
+  static inline const QString SqlCNPJFilial =
+      QStringLiteral("SELECT cgc   FROM filial  WHERE filial_id = :filial_id");
+  static inline const QString SqlDataServidor = QStringLiteral("SELECT CURRENT_DATE ");
+};

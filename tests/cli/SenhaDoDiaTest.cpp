@@ -1,0 +1,81 @@
+// kapsuporte senha-do-dia: the typed password of the day that the wizard accepts on
+// that date only.
+#include "Lib/ULoginConfigSistemaHelper.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TSaida {
+  int Status = -1;
+  QString Saida;
+  QString Erro;
+};
+
+QString Programa() {
+  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
+  if (Build.isEmpty())
+    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
+  return Build + QStringLiteral("/src/kapsuporte");
+}
+
+TSaida SenhaDoDia(const QStringList &Argumentos) {
+  QProcess P;
+  P.start(Programa(), QStringList({QStringLiteral("senha-do-dia")}) + Argumentos);
+  EXPECT_TRUE(P.waitForFinished(30000)) << Programa().toStdString();
+  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+          QString::fromUtf8(P.readAllStandardError())};
+}
+
+QDateTime Dia(const QDate &Data) { return QDateTime(Data, QTime(10, 0)); }
+
+TEST(KapsuporteSenhaDoDia, AcceptedOnTheGivenDateOnly) {
+  const QDate Data(2024, 2, 29);
+  const TSaida S = SenhaDoDia({"--cnpj", "12.345.678/0001-95", "--data", "2024-02-29"});
+  ASSERT_EQ(S.Status, 0) << S.Erro.toStdString();
+  const QString Digitada = S.Saida.trimmed();
+  EXPECT_EQ(Digitada.size(), 22);
+  EXPECT_TRUE(S.Erro.isEmpty());
+  EXPECT_TRUE(TLoginConfigSistemaHelper::IsSenhaDoDia(QStringLiteral("12345678000195"), Dia(Data), Digitada));
+  EXPECT_FALSE(TLoginConfigSistemaHelper::IsSenhaDoDia(QStringLiteral("12345678000195"), Dia(Data.addDays(1)),
+                                                       Digitada));
+  EXPECT_FALSE(TLoginConfigSistemaHelper::IsSenhaDoDia(QStringLiteral("12345678000195"),
+                                                       Dia(Data.addDays(-1)), Digitada));
+}
+
+TEST(KapsuporteSenhaDoDia, TodayByDefault) {
+  const QDate Antes = QDate::currentDate();
+  const TSaida S = SenhaDoDia({"--cnpj", "12345678000195"});
+  ASSERT_EQ(S.Status, 0) << S.Erro.toStdString();
+  const QString Digitada = S.Saida.trimmed();
+  const bool Hoje =
+      TLoginConfigSistemaHelper::IsSenhaDoDia(QStringLiteral("12345678000195"), Dia(Antes), Digitada);
+  const bool Depois = TLoginConfigSistemaHelper::IsSenhaDoDia(QStringLiteral("12345678000195"),
+                                                              Dia(QDate::currentDate()), Digitada);
+  EXPECT_TRUE(Hoje || Depois); // the run may cross midnight
+}
+
+TEST(KapsuporteSenhaDoDia, WrongUsageIsStatusTwoWithTheUsage) {
+  const QList<QStringList> Casos = {
+      {},
+      {"--data", "2024-03-15"},
+      {"--cnpj"},
+      {"--cnpj", "   "},
+      {"--cnpj", "12345678000195", "--data", "15/03/2024"},
+      {"--cnpj", "12345678000195", "--data", "2024-02-30"},
+      {"--cnpj", "12345678000195", "--data", "2024-3-15"},
+      {"--cnpj", "12345678000195", "--data"},
+      {"--cnpj", "12345678000195", "extra"},
+  };
+  for (const QStringList &Argumentos : Casos) {
+    const TSaida S = SenhaDoDia(Argumentos);
+    EXPECT_EQ(S.Status, 2) << Argumentos.join(' ').toStdString();
+    EXPECT_TRUE(S.Saida.isEmpty()) << Argumentos.join(' ').toStdString();
+    EXPECT_TRUE(S.Erro.contains(QStringLiteral("senha-do-dia --cnpj CNPJ"))) << S.Erro.toStdString();
+  }
+}
+
+} // namespace
