@@ -136,3 +136,20 @@ TEST(PlatformRegistro, StartsWineRegsvr32SilentlyWithTheWindowsPath) {
 }
 
 } // namespace
+
+namespace {
+TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
+  QTemporaryDir Desktop;
+  Platform::PosixPlatform Plataforma;
+  Platform::ShortcutSpec Spec;
+  Spec.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
+  Spec.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
+  Spec.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
+  Spec.Description = "SistemaKAP";
+  Spec.RunAsAdmin = true;
+  ASSERT_TRUE(Plataforma.CreateShortcut(Spec));
+  const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
+  EXPECT_EQ(Validar(Caminho), QString());
+  EXPECT_FALSE(Ler(Caminho).contains("Comment="));
+}
+} // namespace

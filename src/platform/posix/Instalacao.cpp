@@ -78,8 +78,10 @@ std::string EntradaDesktop(const ShortcutSpec &Spec) {
   std::string Texto = "[Desktop Entry]\n";
   Texto += "Type=Application\n";
   Texto += "Version=1.0\n";
-  Texto += "Name=" + EscaparValor(NomeBase(Spec.Destination)) + "\n";
-  if (!Spec.Description.empty())
+  const std::string Nome = NomeBase(Spec.Destination);
+  Texto += "Name=" + EscaparValor(Nome) + "\n";
+  // A description equal to the name would only repeat it (the validators warn).
+  if (!Spec.Description.empty() && Spec.Description != Nome)
     Texto += "Comment=" + EscaparValor(Spec.Description) + "\n";
   // The string escapes apply to the whole value after the quoting of the argument.
   Texto += "Exec=" + EscaparValor("wine " + ArgumentoExec(Spec.Target)) + "\n";
