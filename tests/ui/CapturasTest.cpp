@@ -3,12 +3,14 @@
 #include "Helper/SOVersao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Inicial.h"
+#include "View/LoginServidor.h"
 #include "View/Mensagens/SistemaOperacionalObsoleto.h"
 #include "View/Propagandas.h"
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -86,4 +88,12 @@ TEST_F(Capturas, SistemaOperacionalObsoleto) {
   V.DefinirMensagem(TSOVersaoHelper::MontarMensagemObsoleto(QStringLiteral("Windows Vista")));
   V.show();
   Salvar(V, QStringLiteral("40-sistema-obsoleto"));
+}
+
+TEST_F(Capturas, LoginServidor) {
+  TViewLoginServidor D;
+  D.SetServidor(QStringLiteral("192.168.0.10"));
+  D.edtSenha->setText(QStringLiteral("segredo"));
+  D.show();
+  Salvar(D, QStringLiteral("15-login-servidor"));
 }

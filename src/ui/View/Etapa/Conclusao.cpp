@@ -2,7 +2,7 @@
 
 #include "Helper/Fontes.h"
 #include "Helper/Servidores.h"
-#include "KapBuildSettings.h"
+#include "Helper/Constantes.h"
 #include "Platform.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/Painel.h"
@@ -150,7 +150,7 @@ void TViewEtapaConclusao::ButtonInstalarNovamenteClick() {
 
 void TViewEtapaConclusao::LabelAbraChamadoClick() {
   try {
-    Platform::Get().OpenUrl(KapBuildSettings::UrlSuporteTecnico);
+    Platform::Get().OpenUrl(TConstantesKapClass::GetUrlSuporteTecnico().toStdString());
   } catch (...) {
   }
 }
