@@ -3,6 +3,8 @@
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
+#include "View/Etapa/Configuracao.h"
+#include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Principal.h"
@@ -17,6 +19,10 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
     return new TViewEtapaSelTipoUsuario(nullptr, P.FServidor);
   case E::eiEtapa3_Autenticacao:
     return new TViewEtapaAutenticacao(nullptr, P.FServidor, P.FTipoUsuario);
+  case E::eiEtapa4_InformacoesAdicionais:
+    return new TViewEtapaInfoAdicional(nullptr, P.FServidor, P.FModo);
+  case E::eiEtapa5_Configuracao:
+    return new TViewEtapaConfiguracao();
   case E::eiEtapa6_Feedback:
     return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
   default:
@@ -34,6 +40,11 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
     break;
   case E::eiEtapa3_Autenticacao:
     P.FUsuario = static_cast<TViewEtapaAutenticacao &>(View).Usuario();
+    break;
+  case E::eiEtapa4_InformacoesAdicionais:
+    P.FLocal = static_cast<TViewEtapaInfoAdicional &>(View).GetLocal();
+    P.FAtalhos = static_cast<TViewEtapaInfoAdicional &>(View).Atalhos();
+    P.FErros.clear();
     break;
   default:
     break;
