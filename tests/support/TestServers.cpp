@@ -3,6 +3,7 @@
 #include "Helper/Crypt.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -71,5 +72,19 @@ void ExecuteScript(TConnection &Conn, const QString &Script) {
       TDatabase::ExecuteSql(Conn, Statement);
   }
 }
+
+namespace {
+void Testdb(const QString &Comando, int Role) {
+  QProcess P;
+  P.setProcessChannelMode(QProcess::MergedChannels);
+  P.start(Env("KAP_SOURCE_DIR") + QStringLiteral("/scripts/testdb"),
+          {Comando, QStringLiteral("--dir"), Dir(), Address(Role)});
+  if (!P.waitForFinished(120000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0)
+    Fail(QStringLiteral("testdb %1 %2 failed: %3").arg(Comando, Address(Role), QString::fromUtf8(P.readAll())));
+}
+} // namespace
+
+void Parar(int Role) { Testdb(QStringLiteral("halt"), Role); }
+void Retomar(int Role) { Testdb(QStringLiteral("resume"), Role); }
 
 } // namespace TestServers

@@ -34,4 +34,9 @@ void DropDatabase(int Role, const QString &Database);
 // Runs several statements separated by ";" lines (no ";" inside literals).
 void ExecuteScript(TConnection &Conn, const QString &Script);
 
+// Stops one server, keeping its data (scripts/testdb halt), and starts it again.
+// Meant for Interrompivel; a test that halts it resumes it before it ends.
+void Parar(int Role);
+void Retomar(int Role);
+
 } // namespace TestServers

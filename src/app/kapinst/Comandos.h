@@ -10,3 +10,4 @@ struct EUsoIncorreto {
 
 // Each command gets its arguments after the command name and answers the exit status.
 int Buscar(const QStringList &Argumentos);
+int Instalar(const QStringList &Argumentos);

@@ -16,6 +16,11 @@ struct TComando {
 
 const TComando Comandos[] = {
     {"buscar", "[--faixa FAIXA] [--json]   procura os servidores da loja na rede", Buscar},
+    {"instalar",
+     "--servidor HOST[:PORTA] --banco BANCO --local RAIZ (--usuario CODIGO | --senha-do-dia)\n"
+     "           [--area-de-trabalho PASTA]   instala o terminal sem perguntas (senha em KAP_SENHA\n"
+     "           ou na primeira linha da entrada)",
+     Instalar},
 };
 
 QString Uso() {
@@ -24,7 +29,8 @@ QString Uso() {
     Texto += QStringLiteral("  %1 %2\n").arg(QString::fromUtf8(C.Nome), QString::fromUtf8(C.Uso));
   Texto += QStringLiteral(
       "\nTags lidas da linha de comando, como no assistente: <Log>, <DatabaseUsuario>…</DatabaseUsuario>,\n"
-      "<DatabaseSenha>…</DatabaseSenha>, <NoNetworkIPRange>, <FaixaIP>…</FaixaIP>.\n"
+      "<DatabaseSenha>…</DatabaseSenha>, <DesktopUsuario>…</DesktopUsuario>, <NoNetworkIPRange>,\n"
+      "<FaixaIP>…</FaixaIP>.\n"
       "FAIXA é um bloco (192.168.0.0/24) ou um intervalo (192.168.0.1-192.168.0.254); --faixa\n"
       "substitui <FaixaIP>, e sem nenhum dos dois a busca usa a rede local.\n"
       "  --help   mostra esta ajuda");

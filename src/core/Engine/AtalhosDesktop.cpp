@@ -1,0 +1,41 @@
+#include "Engine/AtalhosDesktop.h"
+
+#include "Engine/NomesInstalacao.h"
+
+namespace {
+
+Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
+                              const QString &Programa, const QString &Descricao, bool Admin) {
+  const QChar Separador = QLatin1Char(Platform::Get().PathSeparator());
+  Platform::ShortcutSpec Spec;
+  Spec.Destination = (Desktop + Nome).toStdString();
+  Spec.Target = (Pasta + Separador + Programa).toStdString();
+  Spec.WorkingDir = (Pasta + Separador).toStdString();
+  Spec.Description = Descricao.toStdString();
+  Spec.RunAsAdmin = Admin;
+  return Spec;
+}
+
+} // namespace
+
+QString TAtalhosDesktop::PastaTerminal(TTipoServidor Tipo) {
+  return Tipo == TTipoServidor::tsEscritorio ? TNomesInstalacao::_DIR_ESCRITORIO
+                                             : TNomesInstalacao::_DIR_RETAGUARDA;
+}
+
+QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Local,
+                                                    const QString &Desktop) {
+  using N = TNomesInstalacao;
+  const QString Pasta = Local + PastaTerminal(Tipo);
+  if (Tipo == TTipoServidor::tsEscritorio)
+    return {Atalho(Desktop, N::_ATALHO_ESCRITORIO, Pasta, QStringLiteral("SistemaKap.exe"),
+                   QStringLiteral("SistemaKAP Escritorio"), true)};
+  return {
+      Atalho(Desktop, N::_ATALHO_BALCAO, Pasta, QStringLiteral("VemarBalcao.exe"), QStringLiteral("Vemar"),
+             false),
+      Atalho(Desktop, N::_ATALHO_CAIXA, Pasta, QStringLiteral("Vemar.exe"), QStringLiteral("Vemar"), false),
+      Atalho(Desktop, N::_ATALHO_VEMAR_NFE, Pasta, QStringLiteral("VemarNFe.exe"), QStringLiteral("Vemar"),
+             false),
+      Atalho(Desktop, N::_ATALHO_RETAGUARDA, Pasta, QStringLiteral("SistemaKap.exe"),
+             QStringLiteral("SistemaKAP"), true)};
+}

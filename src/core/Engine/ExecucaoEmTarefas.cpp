@@ -1,0 +1,72 @@
+#include "Engine/ExecucaoEmTarefas.h"
+
+TExecucaoEmTarefas::TExecucaoEmTarefas(const TParametrosInstalacao &Parametros,
+                                       std::shared_ptr<IObservadorInstalacao> Observador)
+    : FObservador(std::move(Observador)), FInstalacao(Parametros, *FObservador) {}
+
+std::shared_ptr<TExecucaoEmTarefas>
+TExecucaoEmTarefas::Iniciar(const TParametrosInstalacao &Parametros,
+                            std::shared_ptr<IObservadorInstalacao> Observador) {
+  auto Execucao = std::make_shared<TExecucaoEmTarefas>(Parametros, std::move(Observador));
+  Execucao->CriarAmbiente();
+  return Execucao;
+}
+
+void TExecucaoEmTarefas::CriarAmbiente() {
+  const std::shared_ptr<TExecucaoEmTarefas> Self = shared_from_this();
+  for (std::size_t I = 0; I < FTarefas.size(); ++I)
+    FTarefas[I] = TTask::Create([Self, I] { Self->ExecutarSubEtapa(TSubEtapa(I)); });
+  FTarefas[0]->Start();
+}
+
+// The body of every task: the sub-step, then the next task or the end of the run as
+// its last action.
+void TExecucaoEmTarefas::ExecutarSubEtapa(TSubEtapa SubEtapa) {
+  const TSubEtapa Proxima = FInstalacao.Executar(SubEtapa);
+  ITaskPtr Seguinte;
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (!FParada && Proxima != TSubEtapa::Fim)
+      Seguinte = FTarefas[std::size_t(Proxima)];
+  }
+  if (Seguinte) {
+    Seguinte->Start();
+    return;
+  }
+  Terminar(Proxima == TSubEtapa::Fim);
+}
+
+// The end of the run is handed over first; only then does the run count as ended, so
+// that a front end waiting for it has also seen the hand-over pass.
+void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
+  bool Entregar = false;
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    Entregar = EntregarFim && !FParada;
+  }
+  if (Entregar)
+    FObservador->FimExecucao();
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    FTerminada = true;
+    // The tasks hold this run; letting them go ends the cycle once the last one is over.
+    for (ITaskPtr &Tarefa : FTarefas)
+      Tarefa.reset();
+  }
+  FFim.notify_all();
+}
+
+void TExecucaoEmTarefas::SolicitarParada() {
+  std::lock_guard<std::mutex> Guard(FLock);
+  FParada = true;
+}
+
+bool TExecucaoEmTarefas::Terminada() const {
+  std::lock_guard<std::mutex> Guard(FLock);
+  return FTerminada;
+}
+
+bool TExecucaoEmTarefas::AguardarTermino(std::chrono::milliseconds Limite) {
+  std::unique_lock<std::mutex> Guard(FLock);
+  return FFim.wait_for(Guard, Limite, [this] { return FTerminada; });
+}

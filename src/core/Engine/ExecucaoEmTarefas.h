@@ -1,0 +1,48 @@
+// An installation run on worker tasks, as the wizard's run step does it: the four
+// sub-steps are created together as tasks of the default pool and each one, when it
+// ends, starts the next or hands the end of the run to the observer. The run keeps
+// itself (and its observer) alive until its last task is over, so the front end may
+// drop it at any time, even from inside the end-of-run hand-over.
+#pragma once
+
+#include "Engine/Instalacao.h"
+#include "Threading/Task.h"
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+class TExecucaoEmTarefas : public std::enable_shared_from_this<TExecucaoEmTarefas> {
+public:
+  // Creates the tasks and starts the folder sub-step.
+  static std::shared_ptr<TExecucaoEmTarefas> Iniciar(const TParametrosInstalacao &Parametros,
+                                                     std::shared_ptr<IObservadorInstalacao> Observador);
+
+  // No sub-step starts after the one running, and the end of the run is not handed
+  // over (the front end is going away). Does not wait.
+  void SolicitarParada();
+  // True when no sub-step runs and none will start.
+  bool Terminada() const;
+  // Waits until Terminada; false when the time ran out first.
+  bool AguardarTermino(std::chrono::milliseconds Limite);
+
+  const TInstalacao &Instalacao() const { return FInstalacao; }
+
+  TExecucaoEmTarefas(const TParametrosInstalacao &Parametros,
+                     std::shared_ptr<IObservadorInstalacao> Observador);
+
+private:
+  void CriarAmbiente();
+  void ExecutarSubEtapa(TSubEtapa SubEtapa);
+  void Terminar(bool EntregarFim);
+
+  std::shared_ptr<IObservadorInstalacao> FObservador;
+  TInstalacao FInstalacao;
+  std::array<ITaskPtr, 4> FTarefas; // CriarDiretorios, CopiarArquivos, RegistrarDLLs, CriarAtalhos
+  mutable std::mutex FLock;
+  std::condition_variable FFim;
+  bool FParada = false;
+  bool FTerminada = false;
+};

@@ -1,0 +1,100 @@
+#include "Engine/FalhasInstalacao.h"
+
+#include "Helper/Constantes.h"
+
+namespace {
+TerroInstalacao Entrada(const QString &Titulo, const QString &Descricao, const QString &Link = QString()) {
+  TerroInstalacao Erro;
+  Erro.Titulo = Titulo;
+  Erro.Descricao = Descricao;
+  Erro.LinkArtigo = Link;
+  return Erro;
+}
+
+QString Permissoes(const QString &Inicio) {
+  return Inicio +
+         QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
+                        "link abaixo.");
+}
+} // namespace
+
+QString TFalhasInstalacao::Motivo(const QString &Mensagem) {
+  QString Texto = Mensagem;
+  return QStringLiteral("Motivo: ") + Texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
+
+TerroInstalacao TFalhasInstalacao::CriarDiretorio(const QString &Mensagem) {
+  return Entrada(QStringLiteral("Erro ao criar diretório de instalação"), Motivo(Mensagem));
+}
+
+TerroInstalacao TFalhasInstalacao::CopiarArquivos(const QString &Mensagem) {
+  return Entrada(QStringLiteral("Erro ao copiar os arquivos do sistema"), Motivo(Mensagem));
+}
+
+TerroInstalacao TFalhasInstalacao::RestaurarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
+  QString Descricao = QStringLiteral("Não foi possível restaurar o arquivo \"%1\".").arg(NomeArquivo);
+  if (!Mensagem.isEmpty())
+    Descricao += QLatin1Char(' ') + Motivo(Mensagem);
+  return Entrada(QStringLiteral("Erro ao restaurar arquivo do sistema"), Descricao);
+}
+
+TerroInstalacao TFalhasInstalacao::ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem) {
+  return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
+                 QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(NomeArquivo) +
+                     Motivo(Mensagem));
+}
+
+TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, const QString &Item) {
+  return Entrada(
+      QStringLiteral("Erro ao extrair arquivo do sistema"),
+      QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
+                     "terminal.")
+          .arg(Item, NomeArquivo));
+}
+
+TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo) {
+  return Entrada(QStringLiteral("Erro ao copiar arquivo do sistema"),
+                 QStringLiteral("Não foi possível copiar o arquivo \"%1\".").arg(NomeArquivo));
+}
+
+TerroInstalacao TFalhasInstalacao::ConfigurarTerminal(const QString &Mensagem) {
+  return Entrada(QStringLiteral("Erro ao configurar o terminal"), Motivo(Mensagem));
+}
+
+TerroInstalacao TFalhasInstalacao::GrFinger() {
+  return Entrada(QStringLiteral("Erro ao registrar a DLL grFinger.dll"),
+                 Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL grFinger.dll.")),
+                 TConstantesKapClass::GetUrlGrFinger());
+}
+
+TerroInstalacao TFalhasInstalacao::Midas() {
+  return Entrada(QStringLiteral("Erro ao registrar a DLL midas.dll"),
+                 Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL midas.dll.")),
+                 TConstantesKapClass::GetUrlMidas());
+}
+
+TerroInstalacao TFalhasInstalacao::FonteOrator() {
+  return Entrada(QStringLiteral("Erro ao instalar a fonte ORATOR.TTF"),
+                 Permissoes(QStringLiteral("Ocorreu uma falha ao instalar a fonte ORATOR10.TTF.")),
+                 TConstantesKapClass::GetUrlFonteOrator());
+}
+
+TerroInstalacao TFalhasInstalacao::DicaTolv() {
+  return Entrada(QStringLiteral("Erro ao criar o atalho para o #DICATOLV"),
+                 Permissoes(QStringLiteral("Ocorreu uma falha ao criar atalho para o #DICATOLV no Desktop.")),
+                 TConstantesKapClass::GetUrlDicaTolv());
+}
+
+TerroInstalacao TFalhasInstalacao::SalvarLog(const QString &Mensagem) {
+  return Entrada(QStringLiteral("Erro ao gravar o log da instalação"), Motivo(Mensagem));
+}
+
+TerroInstalacao TFalhasInstalacao::CriarAtalho(const QString &NomeAtalho) {
+  return Entrada(
+      QStringLiteral("Erro ao criar atalho"),
+      QStringLiteral("Não foi possível criar o atalho \"%1\" na área de trabalho.").arg(NomeAtalho));
+}
+
+TerroInstalacao TFalhasInstalacao::Inesperada(const QString &Mensagem) {
+  return Entrada(QStringLiteral("Erro na instalação"), Motivo(Mensagem));
+}

@@ -1,0 +1,29 @@
+// The failure entries an installation run records, with their texts.
+#pragma once
+
+#include "Types/Instalador.h"
+
+#include <QString>
+
+class TFalhasInstalacao {
+public:
+  TFalhasInstalacao() = delete;
+
+  // "Motivo: " and the message with every CR LF turned into one blank.
+  static QString Motivo(const QString &Mensagem);
+
+  static TerroInstalacao CriarDiretorio(const QString &Mensagem);
+  static TerroInstalacao CopiarArquivos(const QString &Mensagem);
+  static TerroInstalacao RestaurarArquivo(const QString &NomeArquivo, const QString &Mensagem);
+  static TerroInstalacao ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem);
+  static TerroInstalacao ItemRecusado(const QString &NomeArquivo, const QString &Item);
+  static TerroInstalacao CopiarArquivo(const QString &NomeArquivo);
+  static TerroInstalacao ConfigurarTerminal(const QString &Mensagem);
+  static TerroInstalacao GrFinger();
+  static TerroInstalacao Midas();
+  static TerroInstalacao FonteOrator();
+  static TerroInstalacao DicaTolv();
+  static TerroInstalacao SalvarLog(const QString &Mensagem);
+  static TerroInstalacao CriarAtalho(const QString &NomeAtalho);
+  static TerroInstalacao Inesperada(const QString &Mensagem);
+};

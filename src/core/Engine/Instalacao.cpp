@@ -1,0 +1,251 @@
+#include "Engine/Instalacao.h"
+
+#include "Engine/AtalhosDesktop.h"
+#include "Engine/FalhasInstalacao.h"
+#include "Engine/NomesInstalacao.h"
+#include "Engine/PacoteAtualizador.h"
+#include "Exceptions.h"
+#include "Helper/IniFile.h"
+#include "KapBuildSettings.h"
+#include "Platform.h"
+#include "Service/ConfFiles.h"
+#include "Service/Database.h"
+#include "Service/Network.h"
+#include "Types/InstallLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
+
+// Creates one folder level; an existing folder is fine. Raises with the system's reason.
+void CriarPasta(const QString &Pasta) {
+  if (QFileInfo(Pasta).isDir())
+    return;
+  if (mkdir(QFile::encodeName(Pasta).constData(), 0777) != 0)
+    throw EInOutError(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+QString Flags(const TAtalhos &Atalhos) {
+  QString Texto;
+  if (Atalhos.Contains(TTipoTerminal::ttBalcao))
+    Texto += QLatin1Char('B');
+  if (Atalhos.Contains(TTipoTerminal::ttCaixa))
+    Texto += QLatin1Char('C');
+  if (Atalhos.Contains(TTipoTerminal::ttRetaguarda))
+    Texto += QLatin1Char('R');
+  return Texto;
+}
+
+QString Computador() {
+  const QString Endereco = NetworkService::GetIPAddress();
+  if (Endereco.compare(QLatin1String("127.0.0.1"), Qt::CaseInsensitive) == 0)
+    return NetworkService::GetComputerName();
+  return Endereco;
+}
+
+} // namespace
+
+TInstalacao::TInstalacao(const TParametrosInstalacao &Parametros, IObservadorInstalacao &Observador)
+    : FParametros(Parametros), FObservador(Observador) {}
+
+void TInstalacao::SetStatus(const QString &Texto) { FObservador.SetStatus(Texto); }
+
+void TInstalacao::AdicionarErro(const TerroInstalacao &Erro) {
+  FErros << Erro;
+  FObservador.AdicionarErro(Erro);
+}
+
+TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
+  try {
+    switch (SubEtapa) {
+    case TSubEtapa::CriarDiretorios:
+      return CriarDiretorios();
+    case TSubEtapa::CopiarArquivos:
+      return CopiarArquivos();
+    case TSubEtapa::RegistrarDLLs:
+      return RegistrarDLLs();
+    case TSubEtapa::CriarAtalhos:
+      return CriarAtalhos();
+    case TSubEtapa::Fim:
+      break;
+    }
+  } catch (const std::exception &E) {
+    // The sub-steps guard their own work; this keeps a run going whatever happens.
+    AdicionarErro(TFalhasInstalacao::Inesperada(ExceptionMessage(E)));
+    SetStatus(QString());
+    return SubEtapa == TSubEtapa::CriarAtalhos || SubEtapa == TSubEtapa::CriarDiretorios
+               ? TSubEtapa::Fim
+               : TSubEtapa(int(SubEtapa) + 1);
+  }
+  return TSubEtapa::Fim;
+}
+
+void TInstalacao::ExecutarTudo() {
+  TSubEtapa SubEtapa = TSubEtapa::CriarDiretorios;
+  while (SubEtapa != TSubEtapa::Fim)
+    SubEtapa = Executar(SubEtapa);
+  FObservador.FimExecucao();
+}
+
+// The terminal folder under the root. A root that vanished since the options step
+// is a failure too: without a terminal folder there is nothing to install into.
+TSubEtapa TInstalacao::CriarDiretorios() {
+  SetStatus(QStringLiteral("Criando diretórios..."));
+  try {
+    const QString Local = FParametros.Local;
+    if (!QFileInfo(Local).isDir())
+      throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
+    const QString Dir = Local + TAtalhosDesktop::PastaTerminal(FParametros.Servidor.Tipo);
+    CriarPasta(Dir);
+    FDiretorios << Dir + Separador();
+  } catch (const std::exception &E) {
+    AdicionarErro(TFalhasInstalacao::CriarDiretorio(ExceptionMessage(E)));
+  }
+  SetStatus(QString());
+  return FErros.isEmpty() ? TSubEtapa::CopiarArquivos : TSubEtapa::Fim;
+}
+
+TSubEtapa TInstalacao::CopiarArquivos() {
+  SetStatus(QStringLiteral("Copiando arquivos do sistema..."));
+  try {
+    CopiarPacote();
+  } catch (const std::exception &E) {
+    AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
+  }
+  CreateConfFiles();
+  SetStatus(QString());
+  return TSubEtapa::RegistrarDLLs;
+}
+
+void TInstalacao::CopiarPacote() {
+  TPacoteAtualizador Pacote(FParametros.Servidor,
+                            [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); });
+  for (const QString &Dir : FDiretorios)
+    Pacote.InstalarEm(Dir);
+}
+
+// The configuration files of every terminal folder, then the terminal's row.
+void TInstalacao::CreateConfFiles() {
+  try {
+    TConfFiles Conf;
+    Conf.SetServidor(FParametros.Servidor);
+    Conf.SetUsuario(FParametros.Usuario);
+    Conf.SetAtalhos(FParametros.Atalhos);
+    for (const QString &Dir : FDiretorios) {
+      Conf.SetDir(Dir);
+      Conf.CreateConfFiles();
+    }
+    Conf.InserirTerminal();
+  } catch (const std::exception &E) {
+    AdicionarErro(TFalhasInstalacao::ConfigurarTerminal(ExceptionMessage(E)));
+  }
+}
+
+template <typename F> void TInstalacao::Grupo(F Acao, TerroInstalacao (*Falha)()) {
+  bool Ok = false;
+  try {
+    Ok = Acao();
+  } catch (const std::exception &) {
+    Ok = false; // the entry of the group says what to do; the message is not part of it
+  }
+  if (!Ok)
+    AdicionarErro(Falha());
+}
+
+TSubEtapa TInstalacao::RegistrarDLLs() {
+  SetStatus(QStringLiteral("Registrando DLLs..."));
+  Grupo([this] { return RegistrarGrFinger(); }, &TFalhasInstalacao::GrFinger);
+  Grupo([this] { return RegistrarMidas(); }, &TFalhasInstalacao::Midas);
+  Grupo([this] { return InstalarFontes(); }, &TFalhasInstalacao::FonteOrator);
+  Grupo(
+      [this] {
+        CriarAtalhoYoutube();
+        return true;
+      },
+      &TFalhasInstalacao::DicaTolv);
+  try {
+    SalvarLog();
+  } catch (const std::exception &E) {
+    AdicionarErro(TFalhasInstalacao::SalvarLog(ExceptionMessage(E)));
+  }
+  SetStatus(QString());
+  return TSubEtapa::CriarAtalhos;
+}
+
+bool TInstalacao::RegistrarGrFinger() {
+  for (const QString &Dir : FDiretorios) {
+    if (!Platform::Get().RegisterLibrary((Dir + TNomesInstalacao::DllGrFinger).toStdString()))
+      return false;
+  }
+  return true;
+}
+
+// midas.dll goes into the system folder unless one is there already, and is
+// registered in every case.
+bool TInstalacao::RegistrarMidas() {
+  const QString Sistema =
+      QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
+  if (!QFileInfo::exists(Sistema) && !QFile::copy(FDiretorios.value(0) + TNomesInstalacao::DllMidas, Sistema))
+    return false;
+  return Platform::Get().RegisterLibrary(Sistema.toStdString());
+}
+
+bool TInstalacao::InstalarFontes() {
+  const QString Fontes = QString::fromStdString(Platform::Get().FontsDirectory());
+  bool Alguma = false;
+  for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15}) {
+    if (!QFileInfo::exists(Fontes + Fonte))
+      QFile::copy(FDiretorios.value(0) + Fonte, Fontes + Fonte);
+  }
+  for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
+    Alguma = Platform::Get().AddFont((Fontes + Fonte).toStdString()) || Alguma;
+  return Alguma;
+}
+
+void TInstalacao::CriarAtalhoYoutube() {
+  const QString Playlist = QString::fromUtf8(KapBuildSettings::UrlYoutubePlaylist);
+  TIniFile Ini(FParametros.Desktop + TNomesInstalacao::AtalhoYoutube);
+  Ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("BASEURL"), Playlist);
+  Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), Playlist);
+  Ini.WriteInteger(QStringLiteral("InternetShortcut"), QStringLiteral("IconIndex"), 1);
+  Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
+                  QString::fromUtf8(KapBuildSettings::UrlYoutubeFavicon));
+}
+
+void TInstalacao::SalvarLog() {
+  const TServidor &Servidor = FParametros.Servidor;
+  const IInstallLogPtr Log = TInstallLog::New();
+  Log->SetFilialId(Servidor.Filial.ID);
+  Log->SetUsuarioId(FParametros.Usuario.ID);
+  Log->SetUsuarioNome(FParametros.Usuario.Nome);
+  Log->SetUsuarioTolv(FParametros.Usuario.UsuarioKAP);
+  Log->SetComputador(Computador());
+  Log->SetDataHora(QDateTime::currentDateTime());
+  Log->SetTipoInstalacao(Servidor.Tipo == TTipoServidor::tsEscritorio ? QStringLiteral("E")
+                                                                      : QStringLiteral("L"));
+  Log->SetFlags(Log->GetFlags() + Flags(FParametros.Atalhos));
+  TConnectionPtr Conn = TDatabase::GetConnection(
+      TConnectionParam::Get(Servidor.IP, Servidor.Database, Servidor.Usuario, Servidor.Senha));
+  TDatabase::SaveLog(*Conn, *Log);
+}
+
+// Every shortcut of the server's kind; one that cannot be written is listed.
+TSubEtapa TInstalacao::CriarAtalhos() {
+  SetStatus(QStringLiteral("Criando atalhos..."));
+  for (const Platform::ShortcutSpec &Spec :
+       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.Local, FParametros.Desktop)) {
+    if (!Platform::Get().CreateShortcut(Spec)) {
+      const QString Nome = QFileInfo(QString::fromStdString(Spec.Destination)).completeBaseName();
+      AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));
+    }
+  }
+  SetStatus(QString());
+  return TSubEtapa::Fim;
+}

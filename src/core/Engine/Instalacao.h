@@ -1,0 +1,55 @@
+// The installation engine: the four sub-steps of a run (folders, package and
+// configuration files, libraries/fonts/log, shortcuts), each reporting its status text
+// and failure entries to an observer. The wizard runs the sub-steps on worker tasks,
+// the command-line installer one after the other on its own thread; both through
+// Executar, so every sub-step exists once.
+#pragma once
+
+#include "Engine/ObservadorInstalacao.h"
+#include "Engine/ParametrosInstalacao.h"
+
+#include <QString>
+#include <QStringList>
+
+enum class TSubEtapa { CriarDiretorios, CopiarArquivos, RegistrarDLLs, CriarAtalhos, Fim };
+
+class TInstalacao {
+public:
+  TInstalacao(const TParametrosInstalacao &Parametros, IObservadorInstalacao &Observador);
+
+  // Runs one sub-step and answers the one that follows, Fim when the run is over. Never
+  // raises: a failure becomes a failure entry. It does not call FimExecucao.
+  TSubEtapa Executar(TSubEtapa SubEtapa);
+  // The whole run on the calling thread, ending with the observer's FimExecucao.
+  void ExecutarTudo();
+
+  const TParametrosInstalacao &Parametros() const { return FParametros; }
+  // The terminal folders made by the folder sub-step, each with a trailing separator.
+  const QStringList &Diretorios() const { return FDiretorios; }
+  const TErrosInstalacao &Erros() const { return FErros; }
+
+  // The sub-steps; each starts with its status text and ends with an empty one.
+  TSubEtapa CriarDiretorios();
+  TSubEtapa CopiarArquivos();
+  TSubEtapa RegistrarDLLs();
+  TSubEtapa CriarAtalhos();
+
+  // Parts of the sub-steps.
+  void CreateConfFiles();
+  void SalvarLog();
+  void CriarAtalhoYoutube();
+
+private:
+  void SetStatus(const QString &Texto);
+  void AdicionarErro(const TerroInstalacao &Erro);
+  void CopiarPacote();
+  bool RegistrarGrFinger();
+  bool RegistrarMidas();
+  bool InstalarFontes();
+  template <typename F> void Grupo(F Acao, TerroInstalacao (*Falha)());
+
+  TParametrosInstalacao FParametros;
+  IObservadorInstalacao &FObservador;
+  QStringList FDiretorios;
+  TErrosInstalacao FErros;
+};

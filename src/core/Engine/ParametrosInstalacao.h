@@ -1,0 +1,16 @@
+// What an installation run needs from the steps before it.
+#pragma once
+
+#include "Types/Instalador.h"
+#include "Types/Servidores.h"
+#include "Types/Usuario.h"
+
+#include <QString>
+
+struct TParametrosInstalacao {
+  TServidor Servidor; // the chosen store database and the credentials that work on it
+  TUsuario Usuario;   // the identified person
+  TAtalhos Atalhos;   // the terminal kinds to set up
+  QString Local;      // installation root, with a trailing separator
+  QString Desktop;    // desktop folder that receives the shortcuts, with a trailing separator
+};

@@ -1,0 +1,63 @@
+// The configuration files of a terminal folder (connection.conf, sistema_kap.ini,
+// conf_vemar.ini) and the terminal's registration on the server.
+#pragma once
+
+#include "Types/Instalador.h"
+#include "Types/Servidores.h"
+#include "Types/Usuario.h"
+
+#include <QString>
+
+class TIniFile;
+
+class TConfFiles {
+public:
+  // Takes the computer name and the address of the first network adapter; raises
+  // when the machine has no network adapter, since the address identifies the
+  // terminal on the server.
+  TConfFiles();
+
+  QString Dir() const { return FDir; }
+  void SetDir(const QString &Value) { FDir = Value; }
+  TServidor Servidor() const { return FServidor; }
+  void SetServidor(const TServidor &Value) { FServidor = Value; }
+  TUsuario Usuario() const { return FUsuario; }
+  void SetUsuario(const TUsuario &Value) { FUsuario = Value; }
+  TAtalhos Atalhos() const { return Fatalhos; }
+  void SetAtalhos(const TAtalhos &Value) { Fatalhos = Value; }
+  QString NomeComputador() const { return FNomeComputador; }
+  QString MacAddress() const { return FMacAddress; }
+
+  // Writes the three files into Dir, connection.conf first (its checksum goes into
+  // sistema_kap.ini).
+  void CreateConfFiles();
+  // Registers the terminal in identificacao_terminais of the server's database.
+  void InserirTerminal();
+
+  QString GetHashComputador() const;
+  QString GetConnectionConfFileName() const { return FDir + QStringLiteral("connection.conf"); }
+  QString GetSistemaKapIniFileName() const { return FDir + QStringLiteral("sistema_kap.ini"); }
+  QString GetConfVendaFileName() const { return FDir + QStringLiteral("conf_vemar.ini"); }
+
+  void SaveConnectionConf();
+  void SaveSistemaKapIni();
+  void SaveConfVemar();
+
+  // One value of section "connection", in hexadecimal.
+  static void Write(TIniFile &Ini, const QString &Key, const QString &Value);
+  static void Write(TIniFile &Ini, const QString &Key, qint32 Value);
+  // Each UTF-16 code unit as upper-case hexadecimal, at least two digits.
+  static QString StringToHex(const QString &Texto);
+
+private:
+  QString UsuarioBanco() const;
+  QString SenhaBanco() const;
+
+  QString FDir;
+  TServidor FServidor;
+  TUsuario FUsuario;
+  TAtalhos Fatalhos;
+  QString FHashComputador;
+  QString FNomeComputador;
+  QString FMacAddress;
+};

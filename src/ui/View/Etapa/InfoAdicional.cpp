@@ -1,0 +1,144 @@
+#include "View/Etapa/InfoAdicional.h"
+
+#include "Helper/Servidores.h"
+#include "Platform.h"
+#include "Service/Messages.h"
+#include "View/Componentes/ScrollBox.h"
+#include "View/Cores.h"
+#include "View/Frame/Servidores.h"
+#include "View/Frame/ServidoresFactory.h"
+#include "View/Principal.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
+} // namespace
+
+TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor,
+                                                 TModoInstalacao Modo)
+    : TViewEtapa(AOwner), FModo(Modo), FServidor(Servidor) {
+  setWindowTitle(QStringLiteral("Passo 4 de 6 - Informações adicionais"));
+  SetBorda(Cores::BordaEtapa);
+  auto *Layout = new QVBoxLayout(this);
+  Layout->setContentsMargins(20, 20, 20, 20);
+  Layout->setSpacing(0);
+
+  LabelServidor = new QLabel(QStringLiteral("Servidor selecionado:"), this);
+  Layout->addWidget(LabelServidor);
+  ScrollServidor = new TScrollBox(this);
+  ScrollServidor->setFixedHeight(91);
+  Layout->addSpacing(2);
+  Layout->addWidget(ScrollServidor);
+  Layout->addSpacing(2 + 11);
+
+  GroupLocal = new QGroupBox(QStringLiteral(" Local onde o terminal será instalado "), this);
+  GroupLocal->setFixedHeight(70);
+  Layout->addWidget(GroupLocal);
+  Layout->addStretch();
+  ComboLocal = new QComboBox(GroupLocal);
+  ComboLocal->setObjectName(QStringLiteral("ComboLocal"));
+  ComboLocal->setEditable(false);
+  ComboLocal->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  ComboLocal->setMinimumWidth(75);
+  ComboLocal->move(14, 19);
+  LabelLocalTitulo = new QLabel(QStringLiteral("A aplicação será configurada em:"), GroupLocal);
+  LabelLocalTitulo->move(13, 46);
+  LabelLocal = new QLabel(DrivePadrao() + PastaSistema(), GroupLocal);
+  LabelLocal->setObjectName(QStringLiteral("LabelLocal"));
+  LabelLocal->setMinimumWidth(400);
+  LabelLocal->move(197, 46);
+  setTabOrder(GroupLocal, ComboLocal);
+
+  // Only the user's choices count as a change; selecting from the code does not.
+  connect(ComboLocal, &QComboBox::activated, this, [this] { ComboLocalChange(); });
+  FormCreate();
+}
+
+TViewEtapaInfoAdicional::~TViewEtapaInfoAdicional() { TFrameServidores::RemoveAllControls(*ScrollServidor); }
+
+QString TViewEtapaInfoAdicional::PastaSistema() { return QStringLiteral("SistemaKAP") + Separador(); }
+
+// The system's drive: C:\ on Windows, the root folder elsewhere.
+QString TViewEtapaInfoAdicional::DrivePadrao() {
+  return Platform::Get().PathSeparator() == '\\' ? QStringLiteral("C:\\") : QStringLiteral("/");
+}
+
+void TViewEtapaInfoAdicional::FormCreate() {
+  FAtalhos = TAtalhos();
+  TFrameServidores::AddFrame(*ScrollServidor, TViewFrameServidoresFactory::CreateNew(this, FServidor, true));
+  PreencherDrives();
+}
+
+void TViewEtapaInfoAdicional::PreencherDrives() {
+  ComboLocal->clear();
+  for (const std::string &Drive : Platform::Get().FixedDrives())
+    ComboLocal->addItem(QString::fromStdString(Drive));
+  if (ComboLocal->count() == 0) {
+    ComboLocal->addItem(DrivePadrao());
+    ComboLocal->setCurrentIndex(-1);
+    return;
+  }
+  const QString Local = ViewPrincipal ? ViewPrincipal->FLocal : QString();
+  if (Local.isEmpty()) {
+    ComboLocal->setCurrentIndex(0);
+    return;
+  }
+  const QString Drive = Local.left(Local.size() - PastaSistema().size());
+  ComboLocal->setCurrentIndex(ComboLocal->findText(Drive, Qt::MatchFixedString));
+}
+
+void TViewEtapaInfoAdicional::showEvent(QShowEvent *Event) {
+  TViewEtapa::showEvent(Event);
+  Change();
+}
+
+void TViewEtapaInfoAdicional::Change() {
+  if (ViewPrincipal)
+    ViewPrincipal->ButtonProximo->setEnabled(!ComboLocal->currentText().trimmed().isEmpty());
+  FAtalhos = TAtalhos::Todos();
+}
+
+void TViewEtapaInfoAdicional::ComboLocalChange() {
+  Change();
+  QString Texto = ComboLocal->currentText();
+  LabelLocal->setText(Texto);
+  if (Texto.isEmpty())
+    return;
+  if (!Texto.endsWith(Separador()))
+    Texto += Separador();
+  LabelLocal->setText(Texto + PastaSistema());
+}
+
+QString TViewEtapaInfoAdicional::GetLocal() const { return LabelLocal->text().trimmed(); }
+
+bool TViewEtapaInfoAdicional::Recusar(const QString &Mensagem) {
+  if (!Mensagem.isEmpty())
+    Messages::Info(Mensagem);
+  ComboLocal->setFocus();
+  return false;
+}
+
+bool TViewEtapaInfoAdicional::GetProsseguir() {
+  if (ComboLocal->currentText().trimmed().isEmpty())
+    return Recusar(QStringLiteral("Informe o local da instalação."));
+  const QString Local = GetLocal();
+  if (QFileInfo(Local).isDir())
+    return true;
+  if (!Messages::Confirm(QStringLiteral("O diretório informado não existe, deseja criá-lo?"), true))
+    return Recusar(QString());
+  QDir().mkdir(Local); // one level: its parent is the drive
+  QCoreApplication::processEvents();
+  if (QFileInfo(Local).isDir())
+    return true;
+  return Recusar(
+      QStringLiteral("Não foi possível criar o caminho especificado. Verifique se há permissões na "
+                     "pasta."));
+}

@@ -1,0 +1,279 @@
+// End-to-end runs of "kapinst instalar" on the real platform, against a test server:
+// the installed folder, the rows, the desktop entries (desktop-file-validate), the
+// fonts in the Wine prefix, and the refusals that install nothing. HOME, the Wine
+// prefix and the desktop are folders of the test.
+#include "Engine/FalhasInstalacao.h"
+#include "Helper/IniFile.h"
+#include "Helper/MacAddress.h"
+#include "Lib/ULoginConfigSistemaHelper.h"
+#include "Service/Network.h"
+#include "posix/Spawn.h"
+#include "support/Fixtures.h"
+#include "support/TestServers.h"
+#include "support/ZipFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using Fixtures::ArquivoSpec;
+
+namespace {
+
+const QString Banco = QStringLiteral("cli_inst_loja");
+
+struct TSaida {
+  int Status = -1;
+  QString Saida;
+  QString Erro;
+};
+
+QString Kapinst() {
+  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
+  if (Build.isEmpty())
+    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
+  return Build + QStringLiteral("/src/kapinst");
+}
+
+QByteArray Ler(const QString &Caminho) {
+  QFile F(Caminho);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
+}
+
+QByteArray FonteDoSistema(const char *Nome) {
+  return Ler(
+      QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                             QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
+}
+
+QString Validar(const QString &Arquivo) {
+  QProcess P;
+  P.start(QStringLiteral("desktop-file-validate"), {Arquivo});
+  P.waitForFinished(30000);
+  const QString Saida = QString::fromUtf8(P.readAllStandardOutput() + P.readAllStandardError()).trimmed();
+  return P.exitCode() == 0 ? Saida : QStringLiteral("exit %1: %2").arg(P.exitCode()).arg(Saida);
+}
+
+QString Linha(const TerroInstalacao &Erro) { return Erro.Titulo + ": " + Erro.Descricao; }
+
+class KapinstInstalar : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Pasta.isValid());
+    Home = Pasta.path() + "/home/";
+    Wine = Home + ".wine/";
+    Raiz = Pasta.path() + "/raiz";
+    Desktop = Pasta.path() + "/area/";
+    for (const QString &P :
+         {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/Fonts", Desktop})
+      ASSERT_TRUE(QDir().mkpath(P));
+    Fixtures::LojaSpec Loja;
+    Loja.Usuarios = {{7, "MARIA", "segredo"}};
+    Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
+    Fixtures::CriarAtualizador(TestServers::Geral, {Pacote()});
+    TemWine = !Platform::FindProgram("wine").empty();
+  }
+
+  static Fixtures::PacoteSpec Pacote() {
+    const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
+                                              {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
+    return Fixtures::PacoteSpec(3, 2024060101,
+                                {ArquivoSpec("Programas.zip", Zip, 100),
+                                 ArquivoSpec("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
+                                 ArquivoSpec("grFingerX.dll", "gr"), ArquivoSpec("midas.dll", "midas"),
+                                 ArquivoSpec("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+                                 ArquivoSpec("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
+  }
+
+  QStringList Argumentos(const QStringList &Identificacao, const QString &Database = Banco) const {
+    return QStringList{"instalar", "--servidor", TestServers::Address(TestServers::Geral),
+                       "--banco",  Database,     "--local",
+                       Raiz} +
+           Identificacao;
+  }
+
+  TSaida Executar(const QStringList &Args, const QString &Senha, bool PelaEntrada = false) {
+    QProcess P;
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    Ambiente.insert("HOME", Home);
+    Ambiente.insert("WINEPREFIX", Wine);
+    Ambiente.remove("XDG_DESKTOP_DIR");
+    Ambiente.remove("XDG_CONFIG_HOME");
+    Ambiente.remove("KAP_SENHA");
+    if (!PelaEntrada)
+      Ambiente.insert("KAP_SENHA", Senha);
+    P.setProcessEnvironment(Ambiente);
+    P.start(Kapinst(), Args);
+    if (PelaEntrada)
+      P.write((Senha + "\n").toUtf8());
+    P.closeWriteChannel();
+    EXPECT_TRUE(P.waitForFinished(180000));
+    return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+            QString::fromUtf8(P.readAllStandardError())};
+  }
+
+  int Linhas(const QString &Tabela) {
+    TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
+    return TDatabase::GetValue(*Conn, "select count(*) from " + Tabela).toInt();
+  }
+
+  // The failures a machine without Wine records: the two registrations.
+  QString FalhasEsperadas() const {
+    if (TemWine)
+      return QString();
+    return Linha(TFalhasInstalacao::GrFinger()) + "\n" + Linha(TFalhasInstalacao::Midas()) + "\n";
+  }
+
+  QTemporaryDir Pasta;
+  QString Home, Wine, Raiz, Desktop;
+  bool TemWine = false;
+};
+
+TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, TemWine ? 0 : 1) << S.Erro.toStdString();
+  EXPECT_EQ(S.Saida,
+            QStringLiteral("Criando diretórios...\nCopiando arquivos do sistema...\nRegistrando DLLs...\n"
+                           "Criando atalhos...\n"));
+  EXPECT_EQ(S.Erro, FalhasEsperadas());
+
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+  EXPECT_EQ(Ler(Dir + "sub/b.dll"), "b");
+  EXPECT_EQ(Ler(Dir + "Caixa.exe"), Fixtures::Bytes(3000, 5));
+  EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
+  EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "database", ""), Banco);
+  EXPECT_TRUE(QFileInfo::exists(Dir + "conf_vemar.ini"));
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/system32/midas.dll"), "midas");
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/Fonts/ORATOR10.TTF"), FonteDoSistema("LiberationMono-Regular.ttf"));
+
+  for (const char *Nome : {"Balcão", "Caixa", "VemarNFe", "SistemaKAP"}) {
+    const QString Entrada = Desktop + QString::fromUtf8(Nome) + ".desktop";
+    ASSERT_TRUE(QFileInfo::exists(Entrada)) << Nome;
+    EXPECT_EQ(Validar(Entrada), QString()) << Nome;
+  }
+  EXPECT_TRUE(Ler(Desktop + "Caixa.desktop").contains(("Exec=wine \"" + Dir + "Vemar.exe\"").toUtf8()));
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Tolv Prela Kap - YouTube.URL"));
+
+  TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
+  const TQueryPtr Terminal = TDatabase::Get(*Conn, "select * from identificacao_terminais");
+  ASSERT_EQ(Terminal->RecordCount(), 1);
+  EXPECT_EQ(Terminal->FieldByName("mac_address").toString(), TMacAddressHelper::GetFirstMacAdress());
+  EXPECT_EQ(Terminal->FieldByName("pc_name").toString(), NetworkService::GetComputerName());
+  const TQueryPtr Log = TDatabase::Get(*Conn, "select * from didizuruvi_vidaveve_log");
+  ASSERT_EQ(Log->RecordCount(), 1);
+  EXPECT_EQ(Log->FieldByName("usuario_id").toInt(), 7);
+  EXPECT_EQ(Log->FieldByName("usuario_nome").toString(), QStringLiteral("MARIA"));
+  EXPECT_EQ(Log->FieldByName("flags_instalacao").toString(), QStringLiteral("BCR"));
+
+  // A second installation over the first.
+  const TSaida Segunda = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(Segunda.Erro, FalhasEsperadas());
+  EXPECT_EQ(Linhas("identificacao_terminais"), 1);
+  EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 2);
+  EXPECT_EQ(QDir(Desktop).entryList(QDir::Files).size(), 5);
+}
+
+TEST_F(KapinstInstalar, ThePasswordOfTheDayComesFromStandardInput) {
+  const QString Digitada =
+      TLoginConfigSistemaHelper::GerarSenhaDigitada(QStringLiteral("12345678000195"), QDate::currentDate());
+  const TSaida S = Executar(Argumentos({"--senha-do-dia", "--area-de-trabalho", Desktop}), Digitada, true);
+  EXPECT_EQ(S.Erro, FalhasEsperadas());
+  TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
+  EXPECT_EQ(TDatabase::GetValue(*Conn, "select usuario_id from didizuruvi_vidaveve_log").toInt(), 0);
+}
+
+TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {
+  const QString Tag = Pasta.path() + "/tag/";
+  ASSERT_TRUE(QDir().mkpath(Tag));
+  Executar(Argumentos({"--usuario", "7", "<DesktopUsuario>" + Tag + "</DesktopUsuario>"}), "segredo");
+  EXPECT_TRUE(QFileInfo::exists(Tag + "Balcão.desktop"));
+
+  ASSERT_TRUE(QDir().mkpath(Home + "Desktop"));
+  Executar(Argumentos({"--usuario", "7"}), "segredo");
+  EXPECT_TRUE(QFileInfo::exists(Home + "Desktop/Balcão.desktop"));
+}
+
+TEST_F(KapinstInstalar, AnOfficeServerGetsItsFolderAndOneShortcut) {
+  Fixtures::LojaSpec Escritorio;
+  Escritorio.TipoServidor = QStringLiteral("C");
+  Escritorio.Usuarios = {{7, "MARIA", "segredo"}};
+  Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Escritorio);
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Erro, FalhasEsperadas());
+  EXPECT_EQ(Ler(Raiz + "/SistemaKAP_esc/a.exe"), "programa a");
+  EXPECT_EQ(QDir(Desktop).entryList({"*.desktop"}, QDir::Files),
+            QStringList({"SistemaKAP Escritório.desktop"}));
+  EXPECT_EQ(Validar(Desktop + "SistemaKAP Escritório.desktop"), QString());
+}
+
+TEST_F(KapinstInstalar, RefusalsInstallNothing) {
+  struct Caso {
+    const char *Nome;
+    QStringList Args;
+    QString Senha;
+    QString Mensagem;
+  };
+  const QString Outro = TestServers::Address(TestServers::SenhaDiferente);
+  const QString Ninguem = TestServers::Net() + ".250";
+  const QList<Caso> Casos = {
+      {"wrong password", Argumentos({"--usuario", "7"}), "errada", "Usuário ou senha inválido(s).\n"},
+      {"unknown user", Argumentos({"--usuario", "8"}), "segredo", "Usuário ou senha inválido(s).\n"},
+      {"no user code", Argumentos({"--usuario", "x"}), "segredo",
+       "Informe seu código de usuário e senha para continuar.\n"},
+      {"wrong password of the day", Argumentos({"--senha-do-dia"}), "nada", "Senha do dia inválida.\n"},
+      {"not a store database", Argumentos({"--usuario", "7"}, "mysql"), "segredo",
+       QStringLiteral("O banco de dados \"mysql\" não é um banco de loja do servidor \"%1\".\n")
+           .arg(TestServers::Address(TestServers::Geral))},
+      {"default credentials refused",
+       {"instalar", "--servidor", Outro, "--banco", Banco, "--local", Raiz, "--usuario", "7"},
+       "segredo",
+       "Não foi possível conectar a este servidor utilizando-se das credenciais de acesso padrão do sistema "
+       "Tolv "
+       "KAP.\n"},
+      {"nothing listening",
+       {"instalar", "--servidor", Ninguem, "--banco", Banco, "--local", Raiz, "--usuario", "7"},
+       "segredo",
+       "2003: Não foi possível conectar ao servidor com o host informado.\n"}};
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    const TSaida S = Executar(C.Args, C.Senha);
+    EXPECT_EQ(S.Status, 3);
+    EXPECT_EQ(S.Erro, C.Mensagem);
+    EXPECT_EQ(S.Saida, QString());
+    EXPECT_FALSE(QFileInfo::exists(Raiz));
+  }
+  EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+
+  // A server without a released package: the check's own warning.
+  Fixtures::PacoteSpec Retido = Pacote();
+  Retido.Liberado = "N";
+  Fixtures::CriarAtualizador(TestServers::Geral, {Retido});
+  const TSaida S = Executar(Argumentos({"--usuario", "7"}), "segredo");
+  EXPECT_EQ(S.Status, 3);
+  EXPECT_TRUE(S.Erro.contains("Não foi possível recuperar o pacote de atualização ativo."))
+      << S.Erro.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Raiz));
+}
+
+TEST_F(KapinstInstalar, WrongUsageEndsWithStatusTwo) {
+  for (const QStringList &Args :
+       {QStringList{"instalar", "--servidor", "x", "--local", Raiz, "--usuario", "7"},
+        QStringList{"instalar", "--servidor", "x", "--banco", "b", "--local", Raiz},
+        QStringList{"instalar", "--servidor", "x", "--banco", "b", "--local", Raiz, "--usuario", "7",
+                    "--senha-do-dia"},
+        QStringList{"instalar", "--servidor", "x", "--banco", "b", "--local", Raiz, "--usuario", "7",
+                    "--senha", "s"},
+        QStringList{"instalar", "--servidor"}}) {
+    const TSaida S = Executar(Args, "segredo");
+    EXPECT_EQ(S.Status, 2) << Args.join(' ').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Raiz));
+  }
+}
+
+} // namespace

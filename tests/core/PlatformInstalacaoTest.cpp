@@ -1,0 +1,155 @@
+// The installation facilities of the POSIX platform: desktop entries, fonts and
+// library registration through Wine, in folders of the test.
+#include "posix/PosixPlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Ler(const QString &Caminho) {
+  QFile F(Caminho);
+  return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+}
+
+void Gravar(const QString &Caminho, const QByteArray &Conteudo) {
+  QFile F(Caminho);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(Conteudo);
+}
+
+// Runs desktop-file-validate; empty when the entry is valid, else its complaints.
+QString Validar(const QString &Arquivo) {
+  QProcess P;
+  P.start(QStringLiteral("desktop-file-validate"), {Arquivo});
+  P.waitForFinished(30000);
+  const QString Saida = QString::fromUtf8(P.readAllStandardOutput() + P.readAllStandardError()).trimmed();
+  return P.exitCode() == 0 ? Saida : QStringLiteral("exit %1: %2").arg(P.exitCode()).arg(Saida);
+}
+
+// PATH for the duration of a test.
+class Path {
+public:
+  explicit Path(const QString &Valor) : FAntigo(qgetenv("PATH")) { qputenv("PATH", Valor.toUtf8()); }
+  ~Path() { qputenv("PATH", FAntigo); }
+
+private:
+  QByteArray FAntigo;
+};
+
+struct CasoAtalho {
+  const char *Destino;
+  const char *Alvo;
+  const char *Descricao;
+  bool Admin;
+  const char *NomeEsperado;
+  const char *ExecEsperado;
+};
+
+class PlatformAtalho : public ::testing::TestWithParam<CasoAtalho> {};
+
+TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
+  const CasoAtalho Caso = GetParam();
+  QTemporaryDir Desktop;
+  Platform::PosixPlatform Plataforma;
+  Platform::ShortcutSpec Spec;
+  Spec.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
+  Spec.Target = QString::fromUtf8(Caso.Alvo).toStdString();
+  Spec.WorkingDir = QFileInfo(QString::fromUtf8(Caso.Alvo)).path().toStdString() + "/";
+  Spec.Description = Caso.Descricao;
+  Spec.RunAsAdmin = Caso.Admin;
+
+  ASSERT_TRUE(Plataforma.CreateShortcut(Spec));
+  ASSERT_TRUE(Plataforma.CreateShortcut(Spec)); // an earlier entry is replaced
+
+  const QStringList Arquivos = QDir(Desktop.path()).entryList(QDir::Files);
+  const QString Nome = QString::fromUtf8(Caso.NomeEsperado) + ".desktop";
+  ASSERT_EQ(Arquivos, QStringList{Nome});
+  const QString Caminho = Desktop.path() + "/" + Nome;
+  EXPECT_EQ(Validar(Caminho), QString());
+  EXPECT_TRUE(QFileInfo(Caminho).isExecutable());
+  const QString Texto = Ler(Caminho);
+  EXPECT_TRUE(Texto.startsWith("[Desktop Entry]\n"));
+  EXPECT_TRUE(Texto.contains("\nName=" + QString::fromUtf8(Caso.NomeEsperado) + "\n")) << Texto.toStdString();
+  EXPECT_TRUE(Texto.contains("\nComment=" + QString::fromUtf8(Caso.Descricao) + "\n")) << Texto.toStdString();
+  EXPECT_TRUE(Texto.contains("\nExec=" + QString::fromUtf8(Caso.ExecEsperado) + "\n")) << Texto.toStdString();
+  EXPECT_TRUE(Texto.contains("\nPath=" + QString::fromStdString(Spec.WorkingDir) + "\n"))
+      << Texto.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, PlatformAtalho,
+    ::testing::Values(CasoAtalho{"Balcão.lnk", "/opt/SistemaKAP/SistemaKAP_ret/VemarBalcao.exe", "Vemar",
+                                 false, "Balcão", "wine \"/opt/SistemaKAP/SistemaKAP_ret/VemarBalcao.exe\""},
+                      CasoAtalho{"SistemaKAP Escritório.lnk", "/opt/SistemaKAP/SistemaKAP_esc/SistemaKap.exe",
+                                 "SistemaKAP Escritorio", true, "SistemaKAP Escritório",
+                                 "wine \"/opt/SistemaKAP/SistemaKAP_esc/SistemaKap.exe\""},
+                      CasoAtalho{"Caixa.lnk", "/opt/Loja 100% \"$boa\"/Vemar.exe", "Vemar", false, "Caixa",
+                                 "wine \"/opt/Loja 100%% \\\\\"\\\\$boa\\\\\"/Vemar.exe\""}));
+
+TEST(PlatformFonte, AcceptsAFontFaceAndRefusesOtherFiles) {
+  const QString Sistema = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                 "fonts/truetype/liberation/LiberationMono-Regular.ttf");
+  ASSERT_FALSE(Sistema.isEmpty()) << "fonts-liberation is not installed";
+  QTemporaryDir Pasta;
+  const QString Fonte = Pasta.path() + "/ORATOR10.TTF";
+  ASSERT_TRUE(QFile::copy(Sistema, Fonte));
+  const QString Falsa = Pasta.path() + "/ORATOR15.TTF";
+  Gravar(Falsa, "isto nao e uma fonte");
+
+  Platform::PosixPlatform Plataforma;
+  EXPECT_TRUE(Plataforma.AddFont(Fonte.toStdString()));
+  EXPECT_FALSE(Plataforma.AddFont(Falsa.toStdString()));
+  EXPECT_FALSE(Plataforma.AddFont((Pasta.path() + "/nao-existe.ttf").toStdString()));
+}
+
+TEST(PlatformRegistro, WithoutWineTheRegistrationIsNotStarted) {
+  QTemporaryDir Vazia;
+  Path Caminho(Vazia.path());
+  Platform::PosixPlatform Plataforma;
+  EXPECT_FALSE(Plataforma.RegisterLibrary("/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll"));
+}
+
+TEST(PlatformRegistro, StartsWineRegsvr32SilentlyWithTheWindowsPath) {
+  QTemporaryDir Pasta;
+  const QString Registro = Pasta.path() + "/argumentos";
+  const QString Wine = Pasta.path() + "/wine";
+  Gravar(Wine, ("#!/bin/sh\nprintf '%s|' \"$@\" > '" + Registro + ".part'\nmv '" + Registro + ".part' '" +
+                Registro + "'\n")
+                   .toUtf8());
+  QFile::setPermissions(Wine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Path Caminho(Pasta.path() + ":/usr/bin:/bin");
+
+  Platform::PosixPlatform Plataforma;
+  ASSERT_TRUE(Plataforma.RegisterLibrary("/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"));
+  for (int I = 0; I < 600 && !QFile::exists(Registro); ++I)
+    QThread::msleep(50); // the registration is started, not awaited
+  EXPECT_EQ(Ler(Registro),
+            QStringLiteral("regsvr32|/s|Z:\\opt\\Sistema KAP\\SistemaKAP_ret\\grFingerX.dll|"));
+}
+
+} // namespace
+
+namespace {
+TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
+  QTemporaryDir Desktop;
+  Platform::PosixPlatform Plataforma;
+  Platform::ShortcutSpec Spec;
+  Spec.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
+  Spec.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
+  Spec.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
+  Spec.Description = "SistemaKAP";
+  Spec.RunAsAdmin = true;
+  ASSERT_TRUE(Plataforma.CreateShortcut(Spec));
+  const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
+  EXPECT_EQ(Validar(Caminho), QString());
+  EXPECT_FALSE(Ler(Caminho).contains("Comment="));
+}
+} // namespace

@@ -1,0 +1,439 @@
+// Installation runs against a real server: the package of the test rebuilt, checked,
+// extracted and copied, the configuration files, the terminal row and the log row,
+// the libraries, fonts and shortcuts handed to a recording platform.
+#include "Engine/Instalacao.h"
+#include "Engine/ExecucaoEmTarefas.h"
+#include "Engine/FalhasInstalacao.h"
+#include "Helper/Crypt.h"
+#include "Helper/IniFile.h"
+#include "support/FakePlatform.h"
+#include "support/Fixtures.h"
+#include "support/TestServers.h"
+#include "support/ZipFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <future>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <set>
+#include <thread>
+
+using Fixtures::ArquivoSpec;
+using Fixtures::PacoteSpec;
+
+namespace {
+
+const QString Banco = QStringLiteral("db_inst_loja");
+const QString Mac = QStringLiteral("02FC00000001");
+
+QByteArray Ler(const QString &Caminho) {
+  QFile F(Caminho);
+  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
+}
+
+void Gravar(const QString &Caminho, const QByteArray &Bytes) {
+  QFile F(Caminho);
+  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  F.write(Bytes);
+}
+
+std::string Texto(const TErrosInstalacao &Erros) {
+  std::string Saida;
+  for (const TerroInstalacao &E : Erros)
+    Saida += (E.Titulo + " | " + E.Descricao + " | " + E.LinkArtigo + "\n").toStdString();
+  return Saida;
+}
+
+class Observador : public IObservadorInstalacao {
+public:
+  void SetStatus(const QString &Texto) override {
+    Status << Texto;
+    if (AoStatus)
+      AoStatus(Texto);
+  }
+  void AdicionarErro(const TerroInstalacao &Erro) override { Erros << Erro; }
+  void FimExecucao() override { ++Fins; }
+
+  QStringList Status;
+  TErrosInstalacao Erros;
+  int Fins = 0;
+  std::function<void(const QString &)> AoStatus;
+};
+
+QByteArray ZipProgramas() {
+  return ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
+                            {.Nome = "sub/", .Tipo = ZipFixture::TipoEntrada::Pasta},
+                            {.Nome = "sub/b.dll", .Conteudo = Fixtures::Bytes(5000, 7), .Comprimir = false},
+                            {.Nome = "../fora.txt", .Conteudo = "nao deve sair"},
+                            {.Nome = "c.txt", .Conteudo = "c"}});
+}
+
+// A stored file whose md5_executavel is given.
+ArquivoSpec ComMd5(const QString &Nome, const QByteArray &Bytes, const QString &Md5) {
+  ArquivoSpec A(Nome, Bytes);
+  A.Md5 = Md5;
+  return A;
+}
+
+// The newest released package of the tests, and packages that must not be used.
+QList<PacoteSpec> Pacotes() {
+  PacoteSpec Velho(2, 2023010101, {ArquivoSpec("Velho.exe", "velho")});
+  PacoteSpec Apagado(9, 2025010101, {ArquivoSpec("Apagado.exe", "apagado")});
+  Apagado.Apagado = "S";
+  PacoteSpec NaoLiberado(10, 2025020202, {ArquivoSpec("NaoLiberado.exe", "nao liberado")});
+  NaoLiberado.Liberado = "N";
+  PacoteSpec Novo(5, 2024050101,
+                  {ArquivoSpec("Programas.zip", ZipProgramas(), 200),
+                   ArquivoSpec("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
+                   ArquivoSpec("Vazio.dat", QByteArray()), ArquivoSpec("x.update.dll", "nao copiar"),
+                   ArquivoSpec("a.tmp.dll", "sem tmp"),
+                   ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
+                   ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
+                   ArquivoSpec("midas.dll", "midas"), ArquivoSpec("ORATOR10.TTF", "fonte 10"),
+                   ArquivoSpec("ORATOR15.TTF", "fonte 15"),
+                   ArquivoSpec("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
+  return {Velho, Novo, Apagado, NaoLiberado};
+}
+
+class Instalacao : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Platform::NetAdapter A;
+    A.Description = "eth0";
+    A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x01};
+    Fake->Adapters = {A};
+    Fake->Computer = "PC \"O'Neil\"";
+    Fake->Addresses = {"127.0.0.1"};
+    Raiz = Fake.Root() + "raiz/";
+    ASSERT_TRUE(QDir().mkpath(Raiz));
+    Dir = Raiz + "SistemaKAP_ret/";
+
+    Fixtures::CriarBancoLoja(Papel, Banco);
+    Fixtures::CriarAtualizador(Papel, Pacotes());
+
+    P.Servidor.IP = TestServers::Address(Papel);
+    P.Servidor.Database = Banco;
+    P.Servidor.Usuario = "root";
+    P.Servidor.Senha = TestServers::RootPassword(Papel);
+    P.Servidor.Tipo = TTipoServidor::tsLoja;
+    P.Servidor.Filial.ID = 1;
+    P.Servidor.Filial.Nome = "LOJA TESTE";
+    P.Servidor.Filial.CNPJ = "12345678000195";
+    P.Usuario.ID = 7;
+    P.Usuario.Nome = "MARIA";
+    P.Atalhos = TAtalhos::Todos();
+    P.Local = Raiz;
+    P.Desktop = Fake.Root() + "Desktop/";
+  }
+
+  TErrosInstalacao Executar() {
+    Observador Obs;
+    TInstalacao Run(P, Obs);
+    Run.ExecutarTudo();
+    EXPECT_EQ(Obs.Fins, 1);
+    EXPECT_EQ(Texto(Obs.Erros), Texto(Run.Erros()));
+    Status = Obs.Status;
+    return Run.Erros();
+  }
+
+  QVariant Valor(const QString &Sql) {
+    TConnectionPtr Conn = TestServers::Admin(Papel, Banco);
+    return TDatabase::GetValue(*Conn, Sql);
+  }
+
+  int Papel = TestServers::Geral;
+  FakePlatformGuard Fake;
+  QString Raiz, Dir;
+  TParametrosInstalacao P;
+  QStringList Status;
+};
+
+TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
+  // A read-only file left by an earlier installation.
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "Cliente.dll", "cliente antigo");
+  QFile::setPermissions(Dir + "Cliente.dll", QFile::ReadOwner);
+
+  const TErrosInstalacao Erros = Executar();
+
+  const TErrosInstalacao Esperados = {TFalhasInstalacao::RestaurarArquivo("Corrompido.exe", QString()),
+                                      TFalhasInstalacao::ItemRecusado("Programas.zip", "../fora.txt")};
+  EXPECT_EQ(Texto(Erros), Texto(Esperados));
+  EXPECT_EQ(Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
+                                 "Registrando DLLs...", "", "Criando atalhos...", ""}));
+
+  // Files of the package.
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+  EXPECT_EQ(Ler(Dir + "sub/b.dll"), Fixtures::Bytes(5000, 7));
+  EXPECT_EQ(Ler(Dir + "c.txt"), "c");
+  EXPECT_EQ(Ler(Dir + "d.txt"), "d");
+  EXPECT_EQ(Ler(Dir + "Grande.dll"), Fixtures::Bytes(10000, 3));
+  EXPECT_EQ(Ler(Dir + "Vazio.dat"), "");
+  EXPECT_EQ(Ler(Dir + "a.dll"), "sem tmp");
+  EXPECT_EQ(Ler(Dir + "Cliente.dll"), "cliente novo");
+  EXPECT_EQ(Ler(Dir + "midas.dll"), "midas");
+  for (const char *Ausente :
+       {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/x.update.dll",
+        "SistemaKAP_ret/a.tmp.dll", "SistemaKAP_ret/Programas.zip", "SistemaKAP_ret/UpdateTemp",
+        "SistemaKAP_ret/Velho.exe", "SistemaKAP_ret/Apagado.exe", "SistemaKAP_ret/NaoLiberado.exe"})
+    EXPECT_FALSE(QFileInfo::exists(Raiz + Ausente)) << Ausente;
+  EXPECT_FALSE(QFileInfo::exists(Fake.Root() + "fora.txt"));
+  const TIniFile Versao(Dir + "version.upd");
+  EXPECT_EQ(Versao.ReadString("Pacote", "Versao", ""), QStringLiteral("2024050101"));
+  EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")
+                  .match(Versao.ReadString("Pacote", "Data Atualizacao", ""))
+                  .hasMatch());
+
+  // Configuration files and the terminal row.
+  const QString Hash = QString::fromLatin1(
+      QCryptographicHash::hash(Ler(Dir + "connection.conf"), QCryptographicHash::Md5).toHex());
+  EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "hash", ""), Hash);
+  EXPECT_EQ(TIniFile(Dir + "connection.conf").ReadString("connection", "Name", ""),
+            QStringLiteral("504320224F274E65696C22"));
+  {
+    TConnectionPtr Conn = TestServers::Admin(Papel, Banco);
+    const TQueryPtr Q = TDatabase::Get(*Conn, "select * from identificacao_terminais");
+    ASSERT_EQ(Q->RecordCount(), 1);
+    EXPECT_EQ(Q->FieldByName("mac_address").toString(), Mac);
+    EXPECT_EQ(Q->FieldByName("filial_fisica").toInt(), 1);
+    EXPECT_EQ(Q->FieldByName("pc_name").toString(), QStringLiteral("PC \"O'Neil\""));
+    EXPECT_EQ(Q->FieldByName("caixa").toString(), QStringLiteral("S"));
+    EXPECT_EQ(Q->FieldByName("balcao").toString(), QStringLiteral("S"));
+    EXPECT_EQ(Q->FieldByName("servidor").toString(), QStringLiteral("S"));
+    EXPECT_EQ(Q->FieldByName("hash_identificacao").toString(), Hash);
+    EXPECT_TRUE(Q->FieldByName("data_identificacao").isValid());
+  }
+  {
+    TConnectionPtr Conn = TestServers::Admin(Papel, Banco);
+    const TQueryPtr Q = TDatabase::Get(*Conn, "select * from didizuruvi_vidaveve_log");
+    ASSERT_EQ(Q->RecordCount(), 1);
+    EXPECT_EQ(Q->FieldByName("filial_id").toInt(), 1);
+    EXPECT_EQ(Q->FieldByName("usuario_id").toInt(), 7);
+    EXPECT_EQ(Q->FieldByName("usuario_nome").toString(), QStringLiteral("MARIA"));
+    EXPECT_EQ(Q->FieldByName("usuario_tolv").toString(), QStringLiteral("N"));
+    EXPECT_EQ(Q->FieldByName("computador").toString(), QStringLiteral("PC \"O'Neil\""));
+    EXPECT_EQ(Q->FieldByName("tipo_instalacao").toString(), QStringLiteral("L"));
+    EXPECT_EQ(Q->FieldByName("flags_instalacao").toString(), QStringLiteral("BCR"));
+  }
+
+  // Libraries, fonts and shortcuts.
+  const std::string Sistema = Fake->SystemDir, Fontes = Fake->FontsDir;
+  EXPECT_EQ(Fake->RegisteredLibraries,
+            std::vector<std::string>({(Dir + "grFingerX.dll").toStdString(), Sistema + "midas.dll"}));
+  EXPECT_EQ(Ler(QString::fromStdString(Sistema) + "midas.dll"), "midas");
+  EXPECT_EQ(Ler(QString::fromStdString(Fontes) + "ORATOR10.TTF"), "fonte 10");
+  EXPECT_EQ(Fake->AddedFonts, std::vector<std::string>({Fontes + "ORATOR10.TTF", Fontes + "ORATOR15.TTF"}));
+  ASSERT_EQ(Fake->Shortcuts.size(), 4u);
+  const std::string Desktop = P.Desktop.toStdString(), Pasta = Dir.toStdString();
+  EXPECT_EQ(Fake->Shortcuts[0].Destination, Desktop + "Balcão.lnk");
+  EXPECT_EQ(Fake->Shortcuts[0].Target, Pasta + "VemarBalcao.exe");
+  EXPECT_EQ(Fake->Shortcuts[0].WorkingDir, Pasta);
+  EXPECT_EQ(Fake->Shortcuts[0].Description, "Vemar");
+  EXPECT_FALSE(Fake->Shortcuts[0].RunAsAdmin);
+  EXPECT_EQ(Fake->Shortcuts[1].Destination, Desktop + "Caixa.lnk");
+  EXPECT_EQ(Fake->Shortcuts[1].Target, Pasta + "Vemar.exe");
+  EXPECT_EQ(Fake->Shortcuts[2].Destination, Desktop + "VemarNFe.lnk");
+  EXPECT_EQ(Fake->Shortcuts[2].Target, Pasta + "VemarNFe.exe");
+  EXPECT_EQ(Fake->Shortcuts[3].Destination, Desktop + "SistemaKAP.lnk");
+  EXPECT_EQ(Fake->Shortcuts[3].Target, Pasta + "SistemaKap.exe");
+  EXPECT_EQ(Fake->Shortcuts[3].Description, "SistemaKAP");
+  EXPECT_TRUE(Fake->Shortcuts[3].RunAsAdmin);
+  const QByteArray Url = Ler(P.Desktop + "Tolv Prela Kap - YouTube.URL");
+  EXPECT_TRUE(QRegularExpression(
+                  "^\\[DEFAULT\\]\r\nBASEURL=https://\\S+\r\n\\[InternetShortcut\\]\r\nURL=https://\\S+\r\n"
+                  "IconIndex=1\r\nIconFile=http://\\S+\r\n$")
+                  .match(QString::fromLatin1(Url))
+                  .hasMatch())
+      << Url.toStdString();
+}
+
+TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
+  ASSERT_EQ(Texto(Executar()), Texto({TFalhasInstalacao::RestaurarArquivo("Corrompido.exe", QString()),
+                                      TFalhasInstalacao::ItemRecusado("Programas.zip", "../fora.txt")}));
+  const QByteArray Conf1 = Ler(Dir + "sistema_kap.ini");
+  Gravar(Dir + "a.exe", "mexido");
+  QFile::setPermissions(Dir + "Grande.dll", QFile::ReadOwner);
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Erros.size(), 2);
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+  EXPECT_EQ(Ler(Dir + "Grande.dll"), Fixtures::Bytes(10000, 3));
+  EXPECT_NE(Ler(Dir + "sistema_kap.ini"), Conf1); // the password is ciphered anew
+  EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 2);
+  EXPECT_EQ(Fake->Shortcuts.size(), 8u);
+}
+
+TEST_F(Instalacao, AnOfficeServerGetsItsOwnFolderAndOneShortcut) {
+  P.Servidor.Tipo = TTipoServidor::tsEscritorio;
+  Fake->Addresses = {"10.1.2.3", "192.168.7.20"};
+
+  Executar();
+
+  EXPECT_EQ(Ler(Raiz + "SistemaKAP_esc/a.exe"), "programa a");
+  EXPECT_FALSE(QFileInfo::exists(Dir));
+  ASSERT_EQ(Fake->Shortcuts.size(), 1u);
+  EXPECT_EQ(Fake->Shortcuts[0].Destination, P.Desktop.toStdString() + "SistemaKAP Escritório.lnk");
+  EXPECT_EQ(Fake->Shortcuts[0].Target, (Raiz + "SistemaKAP_esc/SistemaKap.exe").toStdString());
+  EXPECT_EQ(Fake->Shortcuts[0].Description, "SistemaKAP Escritorio");
+  EXPECT_TRUE(Fake->Shortcuts[0].RunAsAdmin);
+  EXPECT_EQ(Valor("select tipo_instalacao from didizuruvi_vidaveve_log").toString(), QStringLiteral("E"));
+  EXPECT_EQ(Valor("select computador from didizuruvi_vidaveve_log").toString(),
+            QStringLiteral("192.168.7.20"));
+}
+
+TEST_F(Instalacao, WithoutATerminalFolderTheRunEndsAtOnce) {
+  struct Caso {
+    const char *Nome;
+    std::function<void()> Preparar;
+    QString Motivo;
+  };
+  const QList<Caso> Casos = {
+      {"a file holds the folder's name", [&] { Gravar(Dir.chopped(1), "arquivo"); },
+       QStringLiteral("File exists")},
+      {"the root vanished", [&] { P.Local = Fake.Root() + "sumiu/"; },
+       QStringLiteral("O local de instalação \"%1\" não existe.").arg(Fake.Root() + "sumiu/")}};
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    C.Preparar();
+    const TErrosInstalacao Erros = Executar();
+    EXPECT_EQ(Texto(Erros), Texto({TFalhasInstalacao::CriarDiretorio(C.Motivo)}));
+    EXPECT_EQ(Status, QStringList({"Criando diretórios...", ""}));
+    EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
+    EXPECT_TRUE(Fake->Shortcuts.empty());
+  }
+}
+
+TEST_F(Instalacao, FailedRegistrationsAreListedAndTheLogIsStillWritten) {
+  Fake->RegisterLibraryResult = false;
+  Fake->AddFontResult = false;
+  Fake->Adapters.clear();
+
+  const TErrosInstalacao Erros = Executar();
+
+  ASSERT_EQ(Erros.size(), 6) << Texto(Erros);
+  EXPECT_EQ(Erros[2].Titulo, TFalhasInstalacao::ConfigurarTerminal("").Titulo);
+  EXPECT_EQ(Erros[3], TFalhasInstalacao::GrFinger());
+  EXPECT_EQ(Erros[4], TFalhasInstalacao::Midas());
+  EXPECT_EQ(Erros[5], TFalhasInstalacao::FonteOrator());
+  EXPECT_FALSE(Erros[3].LinkArtigo.isEmpty());
+  EXPECT_EQ(Fake->RegisteredLibraries.size(), 2u);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+TEST_F(Instalacao, WithoutThePackageDatabaseTheRestStillRuns) {
+  TestServers::DropDatabase(Papel, "atualizador");
+
+  const TErrosInstalacao Erros = Executar();
+
+  ASSERT_GE(Erros.size(), 1);
+  EXPECT_EQ(Erros[0].Titulo, QStringLiteral("Erro ao copiar os arquivos do sistema"));
+  EXPECT_TRUE(Erros[0].Descricao.startsWith("Motivo: "));
+  EXPECT_TRUE(QFileInfo::exists(Dir + "connection.conf"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// The server goes away while a piece is being read: every later step that needs it
+// fails, and the run still ends with the failures listed.
+class InstalacaoInterrompida : public Instalacao {
+protected:
+  InstalacaoInterrompida() { Papel = TestServers::Interrompivel; }
+};
+
+TEST_F(InstalacaoInterrompida, TheServerStoppingDuringTheDownloadStillEndsTheRun) {
+  TConnectionPtr Trava = TestServers::Admin(Papel, "atualizador");
+  TDatabase::ExecuteSql(*Trava, "LOCK TABLES executavel_det WRITE");
+
+  Observador Obs;
+  TInstalacao Run(P, Obs);
+  std::thread Trabalho([&] { Run.ExecutarTudo(); });
+  TConnectionPtr Vigia = TestServers::Admin(Papel);
+  bool Bloqueado = false;
+  for (int I = 0; I < 1200 && !Bloqueado; ++I) {
+    Bloqueado = TDatabase::GetValue(*Vigia, "select count(*) from information_schema.processlist "
+                                            "where info like 'SELECT binario%'")
+                    .toInt() > 0;
+    if (!Bloqueado)
+      QThread::msleep(50);
+  }
+  EXPECT_TRUE(Bloqueado);
+  Vigia.reset();
+  TestServers::Parar(Papel);
+  Trabalho.join();
+  Trava.reset();
+  TestServers::Retomar(Papel);
+
+  EXPECT_EQ(Obs.Fins, 1);
+  ASSERT_FALSE(Run.Erros().isEmpty());
+  EXPECT_TRUE(
+      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+      << Texto(Run.Erros());
+  EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "Programas.zip"));
+}
+
+} // namespace
+
+namespace {
+
+// The wizard's way: the sub-steps on worker tasks, one after the other.
+class ObservadorDeTarefas : public Observador {
+public:
+  void SetStatus(const QString &Texto) override {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Threads.insert(std::this_thread::get_id());
+    Observador::SetStatus(Texto);
+  }
+  void FimExecucao() override {
+    std::lock_guard<std::mutex> Guard(Lock);
+    Observador::FimExecucao();
+  }
+  std::mutex Lock;
+  std::set<std::thread::id> Threads;
+};
+
+TEST_F(Instalacao, OnWorkerTasksTheSubStepsRunInOrderAndHandOverTheEnd) {
+  auto Obs = std::make_shared<ObservadorDeTarefas>();
+  const auto Execucao = TExecucaoEmTarefas::Iniciar(P, Obs);
+  ASSERT_TRUE(Execucao->AguardarTermino(std::chrono::minutes(2)));
+
+  std::lock_guard<std::mutex> Guard(Obs->Lock);
+  EXPECT_EQ(Obs->Fins, 1);
+  EXPECT_FALSE(Obs->Threads.count(std::this_thread::get_id()));
+  EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
+                                      "Registrando DLLs...", "", "Criando atalhos...", ""}));
+  EXPECT_EQ(Texto(Execucao->Instalacao().Erros()), Texto(Obs->Erros));
+  EXPECT_EQ(Obs->Erros.size(), 2);
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+}
+
+TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {
+  auto Obs = std::make_shared<ObservadorDeTarefas>();
+  std::promise<std::shared_ptr<TExecucaoEmTarefas>> Pronta;
+  std::shared_future<std::shared_ptr<TExecucaoEmTarefas>> Execucao = Pronta.get_future().share();
+  Obs->AoStatus = [Execucao](const QString &Texto) {
+    if (Texto == "Copiando arquivos do sistema...")
+      Execucao.get()->SolicitarParada();
+  };
+  Pronta.set_value(TExecucaoEmTarefas::Iniciar(P, Obs));
+  ASSERT_TRUE(Execucao.get()->AguardarTermino(std::chrono::minutes(2)));
+
+  std::lock_guard<std::mutex> Guard(Obs->Lock);
+  EXPECT_EQ(Obs->Fins, 0);
+  EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", ""}));
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a"); // the copy sub-step ran to its end
+  EXPECT_TRUE(Fake->Shortcuts.empty());
+}
+
+} // namespace

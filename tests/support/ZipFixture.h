@@ -1,0 +1,28 @@
+// Zip archives made by the tests themselves (libarchive's writer), including entries
+// no ordinary zip tool writes: climbing or absolute paths and links pointing out.
+//
+//   ZipFixture::Gravar(Pasta + "Programas.zip", {{.Nome = "a.exe", .Conteudo = "MZ"},
+//                                                {.Nome = "sub/b.dll", .Comprimir = false}});
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace ZipFixture {
+
+enum class TipoEntrada { Arquivo, Pasta, Link };
+
+struct Entrada {
+  QString Nome{};        // path as stored in the archive, any text
+  QByteArray Conteudo{}; // for files
+  TipoEntrada Tipo = TipoEntrada::Arquivo;
+  QString Alvo{};        // for links
+  bool Comprimir = true; // deflated, else stored
+  int Modo = 0644;
+};
+
+QByteArray Criar(const QList<Entrada> &Entradas);
+void Gravar(const QString &Caminho, const QList<Entrada> &Entradas);
+
+} // namespace ZipFixture

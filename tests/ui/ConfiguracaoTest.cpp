@@ -1,0 +1,162 @@
+// The run step in the wizard window, against a real server: status line, buttons,
+// failures, the hand-over to the conclusion, and closing during the run.
+#include "View/Etapa/Configuracao.h"
+#include "Engine/ExecucaoEmTarefas.h"
+#include "Engine/FalhasInstalacao.h"
+#include "View/Etapa/Conclusao.h"
+#include "View/Etapa/InfoAdicional.h"
+#include "View/Etapa/Inicial.h"
+#include "support/FakePlatform.h"
+#include "support/Fixtures.h"
+#include "support/TestServers.h"
+#include "ui/Apoio/Janela.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using Fixtures::ArquivoSpec;
+using TTipo = TMensagensRoteirizadas::TTipo;
+
+namespace {
+
+const QString Banco = QStringLiteral("ui_inst_loja");
+
+struct Momento {
+  QString Status;
+  bool Anterior, Proximo, Fechar;
+};
+
+class Configuracao : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Platform::NetAdapter A;
+    A.Description = "eth0";
+    A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x02};
+    Fake->Adapters = {A};
+    Disco = Fake.Root() + "disco/";
+    ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
+    Fake->Drives = {Disco.toStdString()};
+    Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
+    ArquivoSpec Ruim("Ruim.dll", "ruim");
+    Ruim.Md5 = Fixtures::Md5("outra coisa");
+    Fixtures::CriarAtualizador(
+        TestServers::Geral,
+        {Fixtures::PacoteSpec(4, 77,
+                              {ArquivoSpec("Caixa.exe", "caixa"), ArquivoSpec("midas.dll", "m"), Ruim})});
+  }
+
+  // The window on the run step, as the user gets there.
+  TViewEtapaConfiguracao *IrParaExecucao(TJanelaTeste &J) {
+    J->FServidor.IP = TestServers::Address(TestServers::Geral);
+    J->FServidor.Database = Banco;
+    J->FServidor.Usuario = QStringLiteral("root");
+    J->FServidor.Senha = TestServers::RootPassword(TestServers::Geral);
+    J->FServidor.Tipo = TTipoServidor::tsLoja;
+    J->FServidor.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
+    J->FUsuario = {7, QStringLiteral("MARIA"), QString(), false};
+    J.View<TViewEtapaInicial>()->LabelAvancadoClick();
+    J->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
+    J->ButtonProximoClick(nullptr);
+    TJanelaTeste::ProcessarEventos();
+    auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
+    emit Opcoes->ComboLocal->activated(0);
+    J->ButtonProximo->click();
+    TJanelaTeste::ProcessarEventos();
+    return J.View<TViewEtapaConfiguracao>();
+  }
+
+  // Records the status texts with the state of the buttons at each one.
+  void Observar(TJanelaTeste &J, TViewEtapaConfiguracao *V) {
+    QObject::connect(V, &TViewEtapaConfiguracao::StatusAlterado, V, [this, &J](const QString &Texto) {
+      Momentos.append({Texto, J->ButtonAnterior->isEnabled(), J->ButtonProximo->isEnabled(),
+                       J->ButtonFechar->isEnabled()});
+    });
+  }
+
+  static void Aguardar(const std::function<bool()> &Condicao) {
+    QDeadlineTimer Limite(std::chrono::minutes(2));
+    while (!Condicao() && !Limite.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+
+  FakePlatformGuard Fake;
+  QString Disco;
+  QList<Momento> Momentos;
+};
+
+TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
+  TJanelaTeste J;
+  TViewEtapaConfiguracao *V = IrParaExecucao(J);
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Passo 5 de 6 - Criando e configurando o terminal"));
+  EXPECT_EQ(V->LabelAguarde->text(),
+            QStringLiteral("Aguarde, buscando os servidores disponíveis na rede..."));
+  EXPECT_EQ(V->Progress->minimum(), 0);
+  EXPECT_EQ(V->Progress->maximum(), 0); // endless
+  EXPECT_TRUE(V->TimerExecutar->isActive());
+  EXPECT_EQ(V->TimerExecutar->interval(), 500);
+  Observar(J, V);
+
+  Aguardar([&] { return J->FEtapa == TEtapaInstalacao::eiEtapa6_Feedback; });
+
+  ASSERT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
+  QStringList Textos;
+  for (const Momento &M : Momentos) {
+    Textos << M.Status;
+    EXPECT_FALSE(M.Anterior || M.Proximo || M.Fechar) << M.Status.toStdString();
+  }
+  EXPECT_EQ(Textos, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
+                                 "Registrando DLLs...", "", "Criando atalhos...", ""}));
+  EXPECT_TRUE(J->ButtonFechar->isEnabled());
+  ASSERT_EQ(J->FErros.size(), 1);
+  EXPECT_EQ(J->FErros[0], TFalhasInstalacao::RestaurarArquivo("Ruim.dll", QString()));
+  auto *Conclusao = J.View<TViewEtapaConclusao>();
+  ASSERT_NE(Conclusao, nullptr);
+  EXPECT_TRUE(Conclusao->PanelFalha->isVisibleTo(Conclusao));
+  QFile Caixa(Disco + "SistemaKAP/SistemaKAP_ret/Caixa.exe");
+  ASSERT_TRUE(Caixa.open(QIODevice::ReadOnly));
+  EXPECT_EQ(Caixa.readAll(), "caixa");
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+
+  // Trying again leads back through the options step, with the root kept.
+  Conclusao->ButtonInstalarNovamenteClick();
+  TJanelaTeste::ProcessarEventos();
+  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
+  ASSERT_NE(Opcoes, nullptr);
+  EXPECT_EQ(Opcoes->ComboLocal->currentText(), Disco);
+}
+
+TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOther) {
+  TJanelaTeste J;
+  TViewEtapaConfiguracao *V = IrParaExecucao(J);
+  ASSERT_NE(V, nullptr);
+  Observar(J, V);
+  QObject::connect(V, &TViewEtapaConfiguracao::StatusAlterado, V, [&J](const QString &Texto) {
+    if (Texto == QStringLiteral("Copiando arquivos do sistema..."))
+      QTimer::singleShot(0, &*J, [&J] { J->close(); }); // from the event loop, as the user would
+  });
+  J.Mensagens().Responder({true});
+
+  Aguardar([&] { return !J->isVisible(); });
+
+  ASSERT_FALSE(J->isVisible());
+  ASSERT_NE(V->Execucao(), nullptr);
+  EXPECT_TRUE(V->Execucao()->Terminada());
+  EXPECT_EQ(J.Mensagens().Textos(TTipo::Confirm), QStringList({"Quer realmente finalizar o assistente?"}));
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa5_Configuracao);
+  ASSERT_FALSE(Momentos.isEmpty());
+  EXPECT_EQ(Momentos.back().Status, QString()); // the copy sub-step ended
+  EXPECT_TRUE(QFile::exists(Disco + "SistemaKAP/SistemaKAP_ret/Caixa.exe"));
+  EXPECT_TRUE(Fake->Shortcuts.empty());
+  EXPECT_TRUE(Fake->RegisteredLibraries.empty());
+}
+
+} // namespace

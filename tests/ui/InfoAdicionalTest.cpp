@@ -1,0 +1,158 @@
+// The options step: fixed drives, the installation root and its creation.
+#include "View/Etapa/InfoAdicional.h"
+#include "View/Etapa/Configuracao.h"
+#include "View/Etapa/Inicial.h"
+#include "support/FakePlatform.h"
+#include "ui/Apoio/Janela.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using TTipo = TMensagensRoteirizadas::TTipo;
+
+namespace {
+
+// The window on the options step, as after the authentication.
+TViewEtapaInfoAdicional *IrParaOpcoes(TJanelaTeste &J) {
+  J->FServidor.IP = QStringLiteral("192.168.0.10");
+  J->FServidor.Database = QStringLiteral("loja_centro");
+  J->FServidor.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
+  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
+  J->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
+  J->ButtonProximoClick(nullptr);
+  TJanelaTeste::ProcessarEventos();
+  return J.View<TViewEtapaInfoAdicional>();
+}
+
+void Escolher(TViewEtapaInfoAdicional &V, int Indice) {
+  V.ComboLocal->setCurrentIndex(Indice);
+  emit V.ComboLocal->activated(Indice);
+}
+
+QStringList Itens(const QComboBox &Combo) {
+  QStringList Lista;
+  for (int I = 0; I < Combo.count(); ++I)
+    Lista << Combo.itemText(I);
+  return Lista;
+}
+
+class InfoAdicional : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Disco1 = Fake.Root() + "disco1/";
+    Disco2 = Fake.Root() + "disco2/";
+    ASSERT_TRUE(QDir().mkpath(Disco1));
+    ASSERT_TRUE(QDir().mkpath(Disco2));
+    Fake->Drives = {Disco1.toStdString(), Disco2.toStdString()};
+  }
+
+  FakePlatformGuard Fake;
+  QString Disco1, Disco2;
+};
+
+TEST_F(InfoAdicional, OffersTheFixedDrivesWithTheFirstSelectedAndProximoDisabled) {
+  TJanelaTeste J;
+  TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Passo 4 de 6 - Informações adicionais"));
+  EXPECT_EQ(V->LabelServidor->text(), QStringLiteral("Servidor selecionado:"));
+  EXPECT_EQ(V->GroupLocal->title(), QStringLiteral(" Local onde o terminal será instalado "));
+  EXPECT_EQ(V->LabelLocalTitulo->text(), QStringLiteral("A aplicação será configurada em:"));
+  EXPECT_EQ(Itens(*V->ComboLocal), QStringList({Disco1, Disco2}));
+  EXPECT_EQ(V->ComboLocal->currentIndex(), 0);
+  EXPECT_FALSE(V->ComboLocal->isEditable());
+  EXPECT_EQ(V->LabelLocal->text(), QStringLiteral("/SistemaKAP/")); // until the user picks
+  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+  EXPECT_TRUE(J->ButtonAnterior->isEnabled());
+
+  Escolher(*V, 1);
+  EXPECT_EQ(V->LabelLocal->text(), Disco2 + "SistemaKAP/");
+  EXPECT_EQ(V->GetLocal(), Disco2 + "SistemaKAP/");
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+  EXPECT_EQ(V->Atalhos(), TAtalhos::Todos());
+}
+
+TEST_F(InfoAdicional, WithoutAFixedDriveTheSystemRootIsOfferedUnselected) {
+  Fake->Drives.clear();
+  TJanelaTeste J;
+  TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+  EXPECT_EQ(Itens(*V->ComboLocal), QStringList({"/"}));
+  EXPECT_EQ(V->ComboLocal->currentIndex(), -1);
+  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+  EXPECT_FALSE(V->GetProsseguir());
+  EXPECT_EQ(J.Mensagens().Textos(TTipo::Info), QStringList({"Informe o local da instalação."}));
+}
+
+TEST_F(InfoAdicional, ComingBackSelectsTheDriveOfTheEarlierRoot) {
+  struct Caso {
+    QString Local;
+    int Indice;
+  };
+  for (const Caso &C : {Caso{Disco2 + "SistemaKAP/", 1}, Caso{Fake.Root() + "sumiu/SistemaKAP/", -1}}) {
+    TJanelaTeste J;
+    J->FLocal = C.Local;
+    TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+    EXPECT_EQ(V->ComboLocal->currentIndex(), C.Indice) << C.Local.toStdString();
+  }
+}
+
+TEST_F(InfoAdicional, AMissingRootIsCreatedOnlyWhenTheUserAgrees) {
+  TJanelaTeste J;
+  TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+  Escolher(*V, 0);
+  const QString Raiz = Disco1 + "SistemaKAP";
+
+  J.Mensagens().Responder({false});
+  EXPECT_FALSE(V->GetProsseguir());
+  EXPECT_FALSE(QFileInfo::exists(Raiz));
+  EXPECT_EQ(J.Mensagens().Textos(TTipo::Confirm),
+            QStringList({"O diretório informado não existe, deseja criá-lo?"}));
+  EXPECT_TRUE(J.Mensagens().Mensagens().first().DefaultYes);
+
+  J.Mensagens().Responder({true});
+  EXPECT_TRUE(V->GetProsseguir());
+  EXPECT_TRUE(QFileInfo(Raiz).isDir());
+
+  J.Mensagens().Limpar();
+  EXPECT_TRUE(V->GetProsseguir()); // an existing root needs no question
+  EXPECT_EQ(J.Mensagens().Quantidade(), 0);
+}
+
+TEST_F(InfoAdicional, ARootThatCannotBeCreatedKeepsTheUserOnTheStep) {
+  Fake->Drives = {(Fake.Root() + "nao-existe/").toStdString()};
+  TJanelaTeste J;
+  TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+  Escolher(*V, 0);
+  J.Mensagens().Responder({true});
+  EXPECT_FALSE(V->GetProsseguir());
+  EXPECT_EQ(
+      J.Mensagens().Textos(TTipo::Info),
+      QStringList({"Não foi possível criar o caminho especificado. Verifique se há permissões na pasta."}));
+}
+
+TEST_F(InfoAdicional, ProximoHandsTheRootAndAllKindsToTheWindowAndEmptiesTheFailures) {
+  TJanelaTeste J;
+  TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+  J->FErros = {{"antiga", "falha", ""}};
+  Escolher(*V, 1);
+  J.Mensagens().Responder({true});
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  EXPECT_EQ(J->FLocal, Disco2 + "SistemaKAP/");
+  EXPECT_EQ(J->FAtalhos, TAtalhos::Todos());
+  EXPECT_TRUE(J->FErros.isEmpty());
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa5_Configuracao);
+  auto *Run = J.View<TViewEtapaConfiguracao>();
+  ASSERT_NE(Run, nullptr);
+  // Closing before the run starts: nothing is left running.
+  J.Mensagens().Responder({true});
+  J->close();
+  EXPECT_EQ(Run->Execucao(), nullptr);
+}
+
+} // namespace
