@@ -3,6 +3,7 @@
 // and runs the message loop until that window closes.
 #include "Helper/Fontes.h"
 #include "Helper/Inicializacao.h"
+#include "Lib/UMensagemPerdaConexaoServidorLib.h"
 #include "Service/MessageBoxPresenter.h"
 #include "Service/Messages.h"
 #include "View/Principal.h"
@@ -16,6 +17,7 @@ int IniciarAplicacao(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("Duvovararo do Vodirivor"));
   Fontes::Carregar();
   Messages::SetPresenter(std::make_shared<TMessageBoxPresenter>());
+  TFMensagemPerdaConexaoServidorLib::Instalar();
   TViewPrincipal Principal;
   if (Principal.SistemaRecusado())
     return 0;

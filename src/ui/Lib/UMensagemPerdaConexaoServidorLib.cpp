@@ -326,6 +326,7 @@ bool TFMensagemPerdaConexaoServidorLib::RealizarTratativaDeConexao(ILogLibPtr Lo
 }
 
 void TFMensagemPerdaConexaoServidorLib::Instalar() {
+  LogAcessoDados(); // its folder is that of the program's start date
   TDao::SetApresentadorPerdaConexao(
       [](TGlobalConnection &Connection) { return RealizarTratativaDeConexao(LogAcessoDados(), Connection); });
 }

@@ -24,7 +24,8 @@ public:
   // Shows the dialog modally for Connection; true exactly when it closed with OK (the
   // connection opened again).
   static bool RealizarTratativaDeConexao(ILogLibPtr Log, TGlobalConnection &Connection);
-  // Makes the data-access layer show this dialog; the front end calls it once at start.
+  // Makes the data-access layer show this dialog and creates the data-access log; the
+  // front end calls it once at start.
   static void Instalar();
 
   // Length of one countdown step (1000 ms; tests use a shorter clock).

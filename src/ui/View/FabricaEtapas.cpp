@@ -1,10 +1,12 @@
 #include "View/FabricaEtapas.h"
 
 #include "View/ErrosInstalacao.h"
+#include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Configuracao.h"
 #include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Etapa/SelTipoUsuario.h"
 #include "View/Principal.h"
 
 using E = TEtapaInstalacao;
@@ -13,6 +15,10 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
   switch (Etapa) {
   case E::eiInicial:
     return new TViewEtapaInicial();
+  case E::eiEtapa2_SelUsuario:
+    return new TViewEtapaSelTipoUsuario(nullptr, P.FServidor);
+  case E::eiEtapa3_Autenticacao:
+    return new TViewEtapaAutenticacao(nullptr, P.FServidor, P.FTipoUsuario);
   case E::eiEtapa4_InformacoesAdicionais:
     return new TViewEtapaInfoAdicional(nullptr, P.FServidor, P.FModo);
   case E::eiEtapa5_Configuracao:
@@ -28,6 +34,12 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
   switch (Etapa) {
   case E::eiInicial:
     P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
+    break;
+  case E::eiEtapa2_SelUsuario:
+    P.FTipoUsuario = static_cast<TViewEtapaSelTipoUsuario &>(View).ItemIndex();
+    break;
+  case E::eiEtapa3_Autenticacao:
+    P.FUsuario = static_cast<TViewEtapaAutenticacao &>(View).Usuario();
     break;
   case E::eiEtapa4_InformacoesAdicionais:
     P.FLocal = static_cast<TViewEtapaInfoAdicional &>(View).GetLocal();

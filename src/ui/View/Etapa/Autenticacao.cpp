@@ -1,0 +1,194 @@
+#include "View/Etapa/Autenticacao.h"
+
+#include "Helper/Servidores.h"
+#include "Lib/ULoginConfigSistemaHelper.h"
+#include "Service/Autenticacao.h"
+#include "Service/Messages.h"
+#include "View/Componentes/ScrollBox.h"
+#include "View/Cores.h"
+#include "View/Frame/ServidoresFactory.h"
+#include "View/Principal.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+constexpr int Margem = 20;
+constexpr int Largura = 660 - 2 * Margem;
+constexpr int LarguraCampo = 220;
+constexpr int TopoLabelUsuario = 135;
+constexpr int TopoEditUsuario = 152;
+constexpr int TopoLabelSenha = 178;
+constexpr int TopoEditSenha = 195;
+
+QLineEdit *Campo(QWidget *Pai, const QString &Nome, int Topo) {
+  auto *Edit = new QLineEdit(Pai);
+  Edit->setObjectName(Nome);
+  Edit->setGeometry(Margem, Topo, LarguraCampo, 21);
+  return Edit;
+}
+
+QLabel *Rotulo(QWidget *Pai, const QString &Nome, const QString &Texto, int Topo) {
+  auto *Label = new QLabel(Texto, Pai);
+  Label->setObjectName(Nome);
+  Label->setGeometry(Margem, Topo, Largura, 15);
+  return Label;
+}
+
+void HabilitarProximo(bool Habilitar) {
+  if (ViewPrincipal)
+    ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
+}
+} // namespace
+
+TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario)
+    : TViewEtapa(AOwner), FServidor(Servidor), FDataServidor(QDateTime::currentDateTime()),
+      FTipoUsuario(TipoUsuario) {
+  setWindowTitle(QStringLiteral("Passo 3 de 6 - Usuário responsável pela instalação"));
+  SetBorda(Cores::BordaEtapa);
+
+  LabelServidor =
+      Rotulo(this, QStringLiteral("LabelServidor"), QStringLiteral("Servidor selecionado:"), Margem);
+  ScrollServidor = new TScrollBox(this);
+  ScrollServidor->setObjectName(QStringLiteral("ScrollServidor"));
+  ScrollServidor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollServidor->setGeometry(Margem, Margem + 15 + 2, Largura, 91);
+
+  LabelUsuario = Rotulo(this, QStringLiteral("LabelUsuario"),
+                        QStringLiteral("Usuário responsável pela instalação"), TopoLabelUsuario);
+  EditUsuario = Campo(this, QStringLiteral("EditUsuario"), TopoEditUsuario);
+  LabelSenha = Rotulo(this, QStringLiteral("LabelSenha"), QStringLiteral("Senha"), TopoLabelSenha);
+  EditSenha = Campo(this, QStringLiteral("EditSenha"), TopoEditSenha);
+  EditSenha->setEchoMode(QLineEdit::Password);
+  EditSenha->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }")); // "•"
+
+  EditUsuario->installEventFilter(this);
+  connect(EditUsuario, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::EditUsuarioChange);
+  connect(EditSenha, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::EditSenhaChange);
+
+  TFrameServidores::AddFrame(*ScrollServidor, TViewFrameServidoresFactory::CreateNew(this, FServidor, true));
+  ReposicionarCampos();
+}
+
+TViewEtapaAutenticacao::~TViewEtapaAutenticacao() { TFrameServidores::RemoveAllControls(*ScrollServidor); }
+
+void TViewEtapaAutenticacao::ReposicionarCampos() {
+  const bool SenhaDoDia = FTipoUsuario == 1;
+  LabelUsuario->setVisible(!SenhaDoDia);
+  EditUsuario->setVisible(!SenhaDoDia);
+  if (SenhaDoDia) {
+    setWindowTitle(QStringLiteral("Passo 3 de 6 - Senha do dia para a instalação"));
+    LabelSenha->setText(QStringLiteral("Senha do dia"));
+    LabelSenha->move(LabelSenha->x(), LabelUsuario->y());
+    EditSenha->move(EditSenha->x(), EditUsuario->y());
+  } else {
+    setWindowTitle(QStringLiteral("Passo 3 de 6 - Usuário responsável pela instalação"));
+    LabelSenha->setText(QStringLiteral("Senha"));
+    LabelSenha->move(LabelSenha->x(), TopoLabelSenha);
+    EditSenha->move(EditSenha->x(), TopoEditSenha);
+  }
+}
+
+void TViewEtapaAutenticacao::showEvent(QShowEvent *Event) {
+  TViewEtapa::showEvent(Event);
+  ReposicionarCampos();
+  (FTipoUsuario == 1 ? EditSenha : EditUsuario)->setFocus(Qt::OtherFocusReason);
+}
+
+bool TViewEtapaAutenticacao::GetProsseguir() {
+  FUsuario.Reset();
+  return FTipoUsuario == 1 ? ProsseguirSenhaDoDia() : ProsseguirUsuario();
+}
+
+bool TViewEtapaAutenticacao::ProsseguirUsuario() {
+  const qint32 Codigo = AutenticacaoService::CodigoUsuario(EditUsuario->text());
+  if (Codigo == 0) {
+    Messages::Info(AutenticacaoService::MensagemInformeUsuario);
+    EditUsuario->setFocus(Qt::OtherFocusReason);
+    return false;
+  }
+  const bool Resultado = AutenticacaoService::ValidarUsuario(FServidor, Codigo, EditSenha->text(), FUsuario);
+  if (!Resultado) {
+    Messages::Info(AutenticacaoService::MensagemUsuarioInvalido);
+    EditUsuario->setFocus(Qt::OtherFocusReason);
+  }
+  return Resultado;
+}
+
+bool TViewEtapaAutenticacao::ProsseguirSenhaDoDia() {
+  RecuperarCNPJData();
+  const bool Resultado =
+      TLoginConfigSistemaHelper::IsSenhaDoDia(FCNPJ, FDataServidor, EditSenha->text().trimmed());
+  if (!Resultado) {
+    Messages::Info(AutenticacaoService::MensagemSenhaDoDiaInvalida);
+    EditSenha->setFocus(Qt::OtherFocusReason);
+  }
+  return Resultado;
+}
+
+void TViewEtapaAutenticacao::RecuperarCNPJData() {
+  AutenticacaoService::RecuperarCNPJData(FServidor, FCNPJ, FDataServidor);
+}
+
+bool TViewEtapaAutenticacao::eventFilter(QObject *Objeto, QEvent *Evento) {
+  if (Objeto == EditUsuario) {
+    if (Evento->type() == QEvent::KeyPress && EditUsuarioKeyPress(*static_cast<QKeyEvent *>(Evento)))
+      return true;
+    if (Evento->type() == QEvent::FocusIn)
+      EditUsuarioEnter();
+  }
+  return TViewEtapa::eventFilter(Objeto, Evento);
+}
+
+bool TViewEtapaAutenticacao::EditUsuarioKeyPress(const QKeyEvent &Tecla) const {
+  switch (Tecla.key()) {
+  case Qt::Key_Backspace:
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+  case Qt::Key_Escape:
+    return false;
+  default:
+    break;
+  }
+  const QString Texto = Tecla.text();
+  if (Texto.isEmpty())
+    return false; // no character: arrows, Delete, Home, End keep working
+  return !(Texto.size() == 1 && Texto.at(0) >= QLatin1Char('0') && Texto.at(0) <= QLatin1Char('9'));
+}
+
+void TViewEtapaAutenticacao::EditUsuarioEnter() {
+  const QString Texto = EditUsuario->text();
+  if (!Texto.isEmpty() && Texto.trimmed() != QLatin1String("*"))
+    EditUsuario->setText(QString(Texto).remove(QLatin1Char('*')));
+}
+
+void TViewEtapaAutenticacao::EditUsuarioChange() {
+  HabilitarProximo(!EditUsuario->text().trimmed().isEmpty());
+}
+
+void TViewEtapaAutenticacao::EditSenhaChange() {
+  if (FTipoUsuario == 1)
+    HabilitarProximo(!EditSenha->text().trimmed().isEmpty());
+}
+
+void TViewEtapaAutenticacao::FocarProximo() {
+  QPushButton *Proximo = ViewPrincipal ? ViewPrincipal->ButtonProximo : nullptr;
+  if (Proximo && Proximo->isEnabled() && Proximo->isVisibleTo(ViewPrincipal))
+    Proximo->setFocus(Qt::OtherFocusReason);
+}
+
+bool TViewEtapaAutenticacao::TeclaPressionada(QKeyEvent &Tecla) {
+  if (Tecla.key() != Qt::Key_Return && Tecla.key() != Qt::Key_Enter)
+    return false;
+  if (FTipoUsuario != 1 && EditUsuario->hasFocus()) {
+    EditSenha->setFocus(Qt::OtherFocusReason);
+    return true;
+  }
+  if (EditSenha->hasFocus()) {
+    FocarProximo();
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,61 @@
+// Third step: identifies the person responsible for the installation, either by a user
+// code and password checked against the store's user table (type 0), or by the
+// password of the day of the branch's tax number and the server's date (type 1).
+#pragma once
+
+#include "Types/Servidores.h"
+#include "Types/Usuario.h"
+#include "View/Etapa.h"
+
+#include <QDateTime>
+
+class QLabel;
+class QLineEdit;
+class TScrollBox;
+
+class TViewEtapaAutenticacao : public TViewEtapa {
+  Q_OBJECT
+public:
+  TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario);
+  ~TViewEtapaAutenticacao() override;
+
+  // Checks the typed data; shows its own message and answers false when it is refused.
+  // Server errors propagate to the wizard.
+  bool GetProsseguir() override;
+  // Reads the tax number and the server date while the tax number is still unknown.
+  void RecuperarCNPJData();
+
+  const TUsuario &Usuario() const { return FUsuario; }
+  qint32 TipoUsuario() const { return FTipoUsuario; }
+  const QString &CNPJ() const { return FCNPJ; }
+  const QDateTime &DataServidor() const { return FDataServidor; }
+
+  bool TeclaPressionada(QKeyEvent &Tecla) override;
+
+  QLabel *LabelServidor = nullptr;
+  TScrollBox *ScrollServidor = nullptr;
+  QLabel *LabelUsuario = nullptr;
+  QLineEdit *EditUsuario = nullptr;
+  QLabel *LabelSenha = nullptr;
+  QLineEdit *EditSenha = nullptr;
+
+protected:
+  void showEvent(QShowEvent *Event) override;
+  bool eventFilter(QObject *Objeto, QEvent *Evento) override;
+
+private:
+  void ReposicionarCampos();
+  bool ProsseguirUsuario();
+  bool ProsseguirSenhaDoDia();
+  bool EditUsuarioKeyPress(const QKeyEvent &Tecla) const; // true: the key is discarded
+  void EditUsuarioEnter();
+  void EditUsuarioChange();
+  void EditSenhaChange();
+  void FocarProximo();
+
+  TServidor FServidor;
+  TUsuario FUsuario;
+  QString FCNPJ;
+  QDateTime FDataServidor;
+  qint32 FTipoUsuario = 0;
+};
