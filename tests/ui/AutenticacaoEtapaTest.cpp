@@ -179,8 +179,10 @@ TEST_F(AutenticacaoEtapa, RightCodeAndPasswordIdentifyTheUser) {
   EXPECT_EQ(V->Usuario().Nome, QStringLiteral("MARIA"));
   EXPECT_FALSE(V->Usuario().UsuarioKAP);
   EXPECT_TRUE(J.Mensagens().Mensagens().isEmpty());
-  Proximo(); // accepted: the window moves on (or says the next step is not available)
-  EXPECT_FALSE(Infos().contains(AutenticacaoService::MensagemUsuarioInvalido));
+  ASSERT_TRUE(Proximo());
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
+  EXPECT_EQ(J->FUsuario.ID, 7);
+  EXPECT_EQ(J->FUsuario.Nome, QStringLiteral("MARIA"));
 }
 
 TEST_F(AutenticacaoEtapa, ServerErrorsReachTheWizardsErrorMessage) {
@@ -232,9 +234,11 @@ TEST_F(AutenticacaoEtapa, PasswordOfTheDayIsCheckedAgainstTheServersTaxNumberAnd
   V->EditSenha->setText(QStringLiteral("  ") +
                         TLoginConfigSistemaHelper::GerarSenhaDigitada(CNPJ, Data).toLower() +
                         QStringLiteral(" "));
-  ASSERT_TRUE(V->GetProsseguir());
-  EXPECT_EQ(V->Usuario(), TUsuario()); // the maker's team stays anonymous
-  EXPECT_TRUE(J.Mensagens().Mensagens().isEmpty());
+  J->FUsuario.ID = 99; // whatever an earlier identification left
+  ASSERT_TRUE(Proximo());
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
+  EXPECT_EQ(J->FUsuario, TUsuario()); // the maker's team stays anonymous
+  EXPECT_TRUE(Infos().isEmpty());
 }
 
 } // namespace
