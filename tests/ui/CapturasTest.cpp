@@ -1,16 +1,22 @@
 // Pictures of every view in its characteristic states, for people to look at. They
 // are written only when KAP_CAPTURAS_DIR names a folder (scripts/screenshots).
 #include "Helper/SOVersao.h"
+#include "Lib/UMensagemPerdaConexaoServidorLib.h"
+#include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Etapa/SelTipoUsuario.h"
 #include "View/LoginServidor.h"
 #include "View/Mensagens/SistemaOperacionalObsoleto.h"
 #include "View/Propagandas.h"
+#include "support/FakePlatform.h"
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -38,6 +44,16 @@ TServidor ServidorExemplo() {
   S.Tipo = TTipoServidor::tsLoja;
   S.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
   return S;
+}
+// The user-type step for ServidorExemplo, reached by a rewind from the initial view.
+void IrParaTipoUsuario(TJanelaTeste &J) {
+  if (auto *Inicial = J.View<TViewEtapaInicial>();
+      Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
+    Inicial->LabelAvancadoClick();
+  J->FServidor = ServidorExemplo();
+  J->FEtapa = TEtapaInstalacao::eiEtapa1_Servidores;
+  J->ButtonProximoClick(nullptr);
+  TJanelaTeste::ProcessarEventos();
 }
 } // namespace
 
@@ -96,4 +112,33 @@ TEST_F(Capturas, LoginServidor) {
   D.edtSenha->setText(QStringLiteral("segredo"));
   D.show();
   Salvar(D, QStringLiteral("15-login-servidor"));
+}
+
+TEST_F(Capturas, Identificacao) {
+  TJanelaTeste J;
+  IrParaTipoUsuario(J);
+  Salvar(*J, QStringLiteral("16-tipo-usuario"));
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  if (auto *A = J.View<TViewEtapaAutenticacao>()) {
+    A->EditUsuario->setText(QStringLiteral("12"));
+    A->EditSenha->setText(QStringLiteral("segredo"));
+  }
+  Salvar(*J, QStringLiteral("17-autenticacao-usuario"));
+  J->ButtonAnterior->click();
+  TJanelaTeste::ProcessarEventos();
+  if (auto *S = J.View<TViewEtapaSelTipoUsuario>())
+    S->GrupoTipoUsuario->button(1)->click();
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  Salvar(*J, QStringLiteral("18-autenticacao-senha-do-dia"));
+}
+
+TEST_F(Capturas, MensagemPerdaConexao) {
+  FakePlatformGuard Fake;
+  TGlobalConnection Conexao;
+  TFMensagemPerdaConexaoServidorLib D(nullptr, Conexao);
+  D.show();
+  D.Tique();
+  Salvar(D, QStringLiteral("41-perda-conexao"));
 }
