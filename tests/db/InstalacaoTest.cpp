@@ -193,8 +193,24 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   const QString Hash = QString::fromLatin1(
       QCryptographicHash::hash(Ler(Dir + "connection.conf"), QCryptographicHash::Md5).toHex());
   EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "hash", ""), Hash);
-  EXPECT_EQ(TIniFile(Dir + "connection.conf").ReadString("connection", "Name", ""),
-            QStringLiteral("504320224F274E65696C22"));
+  const TIniFile Connection(Dir + "connection.conf");
+  const QList<std::pair<QString, QString>> Valores = {
+      {"DatabaseIP", P.Servidor.IP}, {"MacAdress", Mac},        {"CodFisica", "1"},
+      {"Databasename", Banco},       {"Usuario", "root"},       {"Senha", P.Servidor.Senha},
+      {"Name", "PC \"O'Neil\""},     {"Cnpj", "12345678000195"}};
+  for (const auto &[Chave, Valor] : Valores)
+    EXPECT_EQ(
+        QString::fromLatin1(QByteArray::fromHex(Connection.ReadString("connection", Chave, "").toLatin1())),
+        Valor)
+        << Chave.toStdString();
+  EXPECT_EQ(Connection.ReadString("connection", "Name", ""), QStringLiteral("504320224F274E65696C22"));
+  const TIniFile Kap(Dir + "sistema_kap.ini");
+  EXPECT_EQ(Crypt("D", Kap.ReadString("ip", "senha", ""), ChaveSenhas()), P.Servidor.Senha);
+  EXPECT_EQ(Kap.ReadString("ip", "local", ""), P.Servidor.IP);
+  const QList<QByteArray> Vemar = Ler(Dir + "conf_vemar.ini").split('\n');
+  ASSERT_EQ(Vemar.size(), 3);
+  EXPECT_EQ(Crypt("D", QString::fromLatin1(Vemar[0].trimmed()), ChaveConfVenda()), QStringLiteral("[venda]"));
+  EXPECT_EQ(Crypt("D", QString::fromLatin1(Vemar[1].trimmed()), ChaveConfVenda()), QStringLiteral("caixa=1"));
   {
     TConnectionPtr Conn = TestServers::Admin(Papel, Banco);
     const TQueryPtr Q = TDatabase::Get(*Conn, "select * from identificacao_terminais");

@@ -1,8 +1,11 @@
 // Pictures of every view in its characteristic states, for people to look at. They
 // are written only when KAP_CAPTURAS_DIR names a folder (scripts/screenshots).
 #include "Helper/SOVersao.h"
+#include "Lib/UMensagemPerdaConexaoServidorLib.h"
+#include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Etapa/ServidoresAvancado.h"
 #include "View/LoginServidor.h"
@@ -14,8 +17,10 @@
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
+#include <QButtonGroup>
 #include <QDir>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -44,6 +49,16 @@ TServidor ServidorExemplo() {
   S.Tipo = TTipoServidor::tsLoja;
   S.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
   return S;
+}
+// The user-type step for ServidorExemplo, reached by a rewind from the initial view.
+void IrParaTipoUsuario(TJanelaTeste &J) {
+  if (auto *Inicial = J.View<TViewEtapaInicial>();
+      Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
+    Inicial->LabelAvancadoClick();
+  J->FServidor = ServidorExemplo();
+  J->FEtapa = TEtapaInstalacao::eiEtapa1_Servidores;
+  J->ButtonProximoClick(nullptr);
+  TJanelaTeste::ProcessarEventos();
 }
 } // namespace
 
@@ -101,7 +116,7 @@ TEST_F(Capturas, LoginServidor) {
   D.SetServidor(QStringLiteral("192.168.0.10"));
   D.edtSenha->setText(QStringLiteral("segredo"));
   D.show();
-  Salvar(D, QStringLiteral("15-login-servidor"));
+  Salvar(D, QStringLiteral("14-login-servidor"));
 }
 
 TEST_F(Capturas, ServidoresAutomatico) {
@@ -142,5 +157,34 @@ TEST_F(Capturas, ServidoresAvancado) {
   Salvar(*J, QStringLiteral("14-manual-nao-encontrado"));
   V->EditHost->setText(TestServers::Address(TestServers::DoisBancos));
   V->ButtonPesquisar->click();
-  Salvar(*J, QStringLiteral("16-manual-encontrados"));
+  Salvar(*J, QStringLiteral("15-manual-encontrados"));
+}
+
+TEST_F(Capturas, Identificacao) {
+  TJanelaTeste J;
+  IrParaTipoUsuario(J);
+  Salvar(*J, QStringLiteral("16-tipo-usuario"));
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  if (auto *A = J.View<TViewEtapaAutenticacao>()) {
+    A->EditUsuario->setText(QStringLiteral("12"));
+    A->EditSenha->setText(QStringLiteral("segredo"));
+  }
+  Salvar(*J, QStringLiteral("17-autenticacao-usuario"));
+  J->ButtonAnterior->click();
+  TJanelaTeste::ProcessarEventos();
+  if (auto *S = J.View<TViewEtapaSelTipoUsuario>())
+    S->GrupoTipoUsuario->button(1)->click();
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  Salvar(*J, QStringLiteral("18-autenticacao-senha-do-dia"));
+}
+
+TEST_F(Capturas, MensagemPerdaConexao) {
+  FakePlatformGuard Fake;
+  TGlobalConnection Conexao;
+  TFMensagemPerdaConexaoServidorLib D(nullptr, Conexao);
+  D.show();
+  D.Tique();
+  Salvar(D, QStringLiteral("41-perda-conexao"));
 }

@@ -6,6 +6,7 @@
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Propagandas.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
 #include "support/TestServers.h"
@@ -32,6 +33,7 @@ const QString Banco = QStringLiteral("ui_inst_loja");
 struct Momento {
   QString Status;
   bool Anterior, Proximo, Fechar;
+  bool Propagandas; // the slideshow runs in its panel
 };
 
 class Configuracao : public ::testing::Test {
@@ -75,9 +77,11 @@ protected:
 
   // Records the status texts with the state of the buttons at each one.
   void Observar(TJanelaTeste &J, TViewEtapaConfiguracao *V) {
-    QObject::connect(V, &TViewEtapaConfiguracao::StatusAlterado, V, [this, &J](const QString &Texto) {
+    QObject::connect(V, &TViewEtapaConfiguracao::StatusAlterado, V, [this, &J, V](const QString &Texto) {
+      const auto *Slides = V->PanelPropaganda->findChild<TViewPropagandas *>();
       Momentos.append({Texto, J->ButtonAnterior->isEnabled(), J->ButtonProximo->isEnabled(),
-                       J->ButtonFechar->isEnabled()});
+                       J->ButtonFechar->isEnabled(),
+                       Slides && Slides->isVisible() && Slides->TimerPropaganda->isActive()});
     });
   }
 
@@ -112,6 +116,7 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   for (const Momento &M : Momentos) {
     Textos << M.Status;
     EXPECT_FALSE(M.Anterior || M.Proximo || M.Fechar) << M.Status.toStdString();
+    EXPECT_TRUE(M.Propagandas) << M.Status.toStdString();
   }
   EXPECT_EQ(Textos, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
                                  "Registrando DLLs...", "", "Criando atalhos...", ""}));

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <future>
 
 namespace {
 
@@ -25,17 +26,26 @@ void Gravar(QFile &Arquivo, const QByteArray &Bytes) {
 
 } // namespace
 
+// The checksum and the disk write of a piece run while the next piece comes from the
+// server, so at most two pieces are held: the one arriving and the one being written.
 bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo,
                                     const QString &Destino) {
   QFile Saida(Destino);
   if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EInOutError(Saida.errorString());
   QCryptographicHash Md5(QCryptographicHash::Md5);
+  std::future<void> Gravacao;
   for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
-    const QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
-    Md5.addData(Bytes);
-    Gravar(Saida, Bytes);
+    QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
+    if (Gravacao.valid())
+      Gravacao.get(); // raises the failure of the previous write
+    Gravacao = std::async(std::launch::async, [&Md5, &Saida, Bytes = std::move(Bytes)] {
+      Md5.addData(Bytes);
+      Gravar(Saida, Bytes);
+    });
   }
+  if (Gravacao.valid())
+    Gravacao.get();
   if (!Saida.flush())
     throw EInOutError(Saida.errorString());
   Saida.close();

@@ -11,8 +11,8 @@ class TReconstrucaoArquivo {
 public:
   TReconstrucaoArquivo() = delete;
 
-  // Writes Destino (replacing it) from the pieces 1..Partes, holding one piece in
-  // memory at a time, and answers whether the MD5 of the bytes written equals the
+  // Writes Destino (replacing it) from the pieces 1..Partes, holding at most two pieces
+  // in memory (one arriving, one being written), and answers whether the MD5 of the bytes written equals the
   // stored one (letter case ignored). Raises when a piece is missing or cannot be read
   // or the file cannot be written.
   static bool Executar(TConnection &Conn, const TArquivoPacote &Arquivo, const QString &Destino);

@@ -144,9 +144,9 @@ void TFMensagemPerdaConexaoServidorLib::CriarMensagem(QWidget *Pai) {
   FLabelTentativa = new QLabel(TextoTentativa, Pai);
   FLabelTentativa->setObjectName(QStringLiteral("LabelTentativa"));
   FLabelTentativa->setGeometry(168, 196, 330, 20);
+  FLabelTentativa->adjustSize();
   FLabelSegundos = new QLabel(Pai);
   FLabelSegundos->setObjectName(QStringLiteral("LabelSegundos"));
-  FLabelSegundos->setGeometry(500, 196, 150, 20);
   FLabelSegundos->setFont(Arial(11, true));
   Colorir(FLabelSegundos, QPalette::WindowText, FCorTema);
   MostrarSegundos();
@@ -248,6 +248,7 @@ void TFMensagemPerdaConexaoServidorLib::MostrarSegundos() {
   FLabelSegundos->setText(FSegundosRestantes == 1
                               ? QStringLiteral("1 segundo")
                               : QString::number(FSegundosRestantes) + QStringLiteral(" segundos"));
+  PosicionarSegundos();
 }
 
 void TFMensagemPerdaConexaoServidorLib::Tique() {
@@ -271,6 +272,12 @@ void TFMensagemPerdaConexaoServidorLib::ModoTentativa(bool Tentando) {
   FLabelTentativa->setText(Tentando ? TextoEvite : TextoTentativa);
   FLabelTentativa->setFont(Arial(11, Tentando));
   FLabelTentativa->adjustSize();
+  PosicionarSegundos();
+}
+
+void TFMensagemPerdaConexaoServidorLib::PosicionarSegundos() {
+  FLabelSegundos->adjustSize();
+  FLabelSegundos->move(FLabelTentativa->x() + FLabelTentativa->sizeHint().width() + 4, FLabelTentativa->y());
 }
 
 void TFMensagemPerdaConexaoServidorLib::TentarReconectar() {

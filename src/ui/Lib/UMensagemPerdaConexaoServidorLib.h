@@ -58,6 +58,7 @@ private:
   void CriarRodape(QWidget *Fundo);
   void CriarAguarde(QWidget *Fundo);
   void MostrarSegundos();
+  void PosicionarSegundos(); // right after the line that announces the next attempt
   void ModoTentativa(bool Tentando);
   void PintarReconectar(const QColor &Cor);
   bool Conectar(); // on a worker, while events keep flowing

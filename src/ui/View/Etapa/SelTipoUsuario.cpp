@@ -36,10 +36,10 @@ TViewEtapaSelTipoUsuario::TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServi
   rgTipoUsuario = new QGroupBox(QStringLiteral("Selecione o tipo de usuário:"), this);
   rgTipoUsuario->setObjectName(QStringLiteral("rgTipoUsuario"));
   rgTipoUsuario->setFont(Fontes::Arial(13));
-  rgTipoUsuario->setAutoFillBackground(true);
-  QPalette Paleta = rgTipoUsuario->palette();
-  Paleta.setColor(QPalette::Window, Cores::Branco);
-  rgTipoUsuario->setPalette(Paleta);
+  rgTipoUsuario->setStyleSheet(
+      QStringLiteral("QGroupBox#rgTipoUsuario { background-color: white; border: 1px solid #DCDCDC; "
+                     "margin-top: 10px; } QGroupBox#rgTipoUsuario::title { "
+                     "subcontrol-origin: margin; left: 8px; padding: 0 3px; }"));
   const int TopoGrupo = Margem + 15 + 2 + 91 + 2 + 8;
   rgTipoUsuario->setGeometry(Margem, TopoGrupo, Largura, 290 - Margem - TopoGrupo);
   auto *Colunas = new QGridLayout(rgTipoUsuario);
