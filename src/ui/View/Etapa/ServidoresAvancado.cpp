@@ -4,6 +4,7 @@
 #include "Helper/Constantes.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
+#include "Helper/MensagensConexao.h"
 #include "Helper/Servidores.h"
 #include "Helper/TratamentoErros.h"
 #include "Platform.h"
@@ -119,25 +120,9 @@ QString TViewEtapaServidoresAvancado::TextoQuantidade(int N) {
   return QString::number(N) + QStringLiteral(" bancos de dados encontrados");
 }
 
+// The messages by error number are shared with "kapinst instalar".
 QString TViewEtapaServidoresAvancado::MensagemErroConexao(qint32 Codigo, const QString &Mensagem) {
-  switch (Codigo) {
-  case 1049:
-    return QStringLiteral(
-        "1049: Ocorreu um erro durante a conexão ao servidor. Não foi possível encontrar o banco de "
-        "dados \"atualizador\".");
-  case 2003:
-    return QStringLiteral("2003: Não foi possível conectar ao servidor com o host informado.");
-  case 2005:
-    return QStringLiteral("2005: Servidor desconhecido.");
-  case 2007:
-    return QStringLiteral("2007: Servidor de banco de dados não diposnível.");
-  case 2009:
-    return QStringLiteral("2009: Informação de Host incorreta.");
-  default:
-    return QStringLiteral("Ocorreu um erro durante a conexão ao servidor com as credenciais "
-                          "informadas.\r\n\r\nMotivo: ") +
-           Mensagem;
-  }
+  return TMensagensConexao::Falha(Codigo, Mensagem);
 }
 
 void TViewEtapaServidoresAvancado::ButtonPesquisarClick() {
@@ -203,11 +188,7 @@ bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usu
                                Codigo, Mensagem))
     return true;
   if (TDatabase::IsAutenticationError(Codigo)) {
-    if (!Messages::Confirm(
-            QStringLiteral("Não foi possível conectar a este servidor utilizando-se das credenciais de "
-                           "acesso padrão do sistema Tolv KAP.\r\n\r\nDeseja informar o usuário e "
-                           "senha do servidor de forma manual?"),
-            false))
+    if (!Messages::Confirm(TMensagensConexao::PerguntaLoginManual, false))
       return false;
     const TViewLoginServidorResult Login = TViewLoginServidor::Execute(this, IP);
     if (!Login.Sucesso)
