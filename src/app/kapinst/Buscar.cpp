@@ -1,7 +1,7 @@
 // kapinst buscar [--faixa FAIXA] [--json]: the automatic server search of the wizard,
 // sorted like it, one server per line (or a JSON array).
 #include "Comandos.h"
-#include "Saida.h"
+#include "Comum/Saida.h"
 
 #include "Exceptions.h"
 #include "Service/FaixaIP.h"

@@ -2,7 +2,7 @@
 // manual server step to the conclusion. The typed password comes from KAP_SENHA or
 // from the first line of standard input, never from the command line.
 #include "Comandos.h"
-#include "Saida.h"
+#include "Comum/Saida.h"
 
 #include "Engine/Instalacao.h"
 #include "Exceptions.h"

@@ -3,8 +3,6 @@
 #include "Comandos.h"
 #include "Helper/Crypt.h"
 
-#include <cstdio>
-
 TChaveEValor LerChaveEValor(const QStringList &Argumentos, const QString &NomeValor) {
   TChaveEValor Lido{ChaveSenhas(), QString()};
   QStringList Valores;
@@ -29,15 +27,4 @@ TChaveEValor LerChaveEValor(const QStringList &Argumentos, const QString &NomeVa
     throw EUsoIncorreto{QStringLiteral("informe exatamente um ") + NomeValor};
   Lido.Valor = Valores.first();
   return Lido;
-}
-
-void Imprimir(const QString &Texto) {
-  const QByteArray Bytes = (Texto + QLatin1Char('\n')).toUtf8();
-  std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stdout);
-  std::fflush(stdout);
-}
-
-void ImprimirErro(const QString &Texto) {
-  const QByteArray Bytes = (Texto + QLatin1Char('\n')).toUtf8();
-  std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stderr);
 }

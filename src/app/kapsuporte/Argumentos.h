@@ -1,5 +1,7 @@
-// Reading of the command-line arguments shared by the commands.
+// Reading of the command-line arguments shared by the commands (and the console output).
 #pragma once
+
+#include "Comum/Saida.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,3 @@ struct TChaveEValor {
   QString Valor;
 };
 TChaveEValor LerChaveEValor(const QStringList &Argumentos, const QString &NomeValor);
-
-// Writes Texto and a line break to standard output (UTF-8).
-void Imprimir(const QString &Texto);
-// Writes Texto and a line break to standard error (UTF-8).
-void ImprimirErro(const QString &Texto);

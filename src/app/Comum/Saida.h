@@ -1,4 +1,4 @@
-// Output helpers and argument reading shared by the commands of kapinst.
+// Console output and argument reading shared by the command-line programs.
 #pragma once
 
 #include <QString>

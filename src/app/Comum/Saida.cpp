@@ -1,4 +1,4 @@
-#include "Saida.h"
+#include "Comum/Saida.h"
 
 #include <QRegularExpression>
 #include <cstdio>
