@@ -2,41 +2,26 @@
 // names its range on loopback (--faixa or <FaixaIP>).
 #include "Helper/Ansi.h"
 #include "support/DiscoveryServers.h"
+#include "support/Programas.h"
 #include "support/TestServers.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 using namespace TestServers;
 
-struct TSaida {
-  int Status = -1;
-  QString Saida;
-  QString Erro;
-};
+using Programas::TSaida;
 
-QString Kapinst() {
-  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
-  if (Build.isEmpty())
-    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
-  return Build + QStringLiteral("/src/kapinst");
-}
+QString Kapinst() { return Programas::Caminho(QStringLiteral("kapinst")); }
 
 TSaida Executar(const QStringList &Argumentos, const QString &Programa = Kapinst()) {
-  QProcess P;
-  P.start(Programa, Argumentos);
-  EXPECT_TRUE(P.waitForFinished(120000)) << Programa.toStdString();
-  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
-          QString::fromUtf8(P.readAllStandardError())};
+  return Programas::Executar(Programa, Argumentos);
 }
 
 QString Tipo(const TServidor &S, bool Json) {

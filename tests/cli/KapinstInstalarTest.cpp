@@ -9,6 +9,7 @@
 #include "Service/Network.h"
 #include "posix/Spawn.h"
 #include "support/Fixtures.h"
+#include "support/Programas.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
 
@@ -26,18 +27,9 @@ namespace {
 
 const QString Banco = QStringLiteral("cli_inst_loja");
 
-struct TSaida {
-  int Status = -1;
-  QString Saida;
-  QString Erro;
-};
+using Programas::TSaida;
 
-QString Kapinst() {
-  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
-  if (Build.isEmpty())
-    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
-  return Build + QStringLiteral("/src/kapinst");
-}
+QString Kapinst() { return Programas::Caminho(QStringLiteral("kapinst")); }
 
 QByteArray Ler(const QString &Caminho) {
   QFile F(Caminho);
@@ -97,7 +89,6 @@ protected:
   }
 
   TSaida Executar(const QStringList &Args, const QString &Senha, bool PelaEntrada = false) {
-    QProcess P;
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.insert("HOME", Home);
     Ambiente.insert("WINEPREFIX", Wine);
@@ -106,14 +97,12 @@ protected:
     Ambiente.remove("KAP_SENHA");
     if (!PelaEntrada)
       Ambiente.insert("KAP_SENHA", Senha);
-    P.setProcessEnvironment(Ambiente);
-    P.start(Kapinst(), Args);
+    Programas::TOpcoes Opcoes;
+    Opcoes.Ambiente = Ambiente;
+    Opcoes.LimiteMs = 180000;
     if (PelaEntrada)
-      P.write((Senha + "\n").toUtf8());
-    P.closeWriteChannel();
-    EXPECT_TRUE(P.waitForFinished(180000));
-    return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
-            QString::fromUtf8(P.readAllStandardError())};
+      Opcoes.Entrada = (Senha + "\n").toUtf8();
+    return Programas::Executar(Kapinst(), Args, Opcoes);
   }
 
   int Linhas(const QString &Tabela) {

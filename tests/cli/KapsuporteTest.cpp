@@ -1,36 +1,17 @@
 // End-to-end runs of the built kapsuporte program.
 #include "Helper/Crypt.h"
+#include "support/Programas.h"
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
-#include <QProcess>
 #include <QString>
 
 namespace {
 
-struct TSaida {
-  int Status = -1;
-  QString Saida;
-  QString Erro;
-};
-
-// $KAP_BINARY_DIR/src/kapsuporte; without the variable, the build folder is the one
-// above this test program's folder.
-QString Programa() {
-  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
-  if (Build.isEmpty())
-    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
-  return Build + QStringLiteral("/src/kapsuporte");
-}
+using Programas::TSaida;
 
 TSaida Kapsuporte(const QStringList &Argumentos) {
-  QProcess P;
-  P.start(Programa(), Argumentos);
-  EXPECT_TRUE(P.waitForFinished(30000)) << Programa().toStdString();
-  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit);
-  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
-          QString::fromUtf8(P.readAllStandardError())};
+  return Programas::Executar(Programas::Caminho(QStringLiteral("kapsuporte")), Argumentos);
 }
 
 TEST(Kapsuporte, CifrarAndDecifrarRoundTripUtf8Text) {

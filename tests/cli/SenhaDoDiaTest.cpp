@@ -1,33 +1,18 @@
 // kapsuporte senha-do-dia: the typed password of the day that the wizard accepts on
 // that date only.
 #include "Lib/ULoginConfigSistemaHelper.h"
+#include "support/Programas.h"
 
 #include <QDate>
-#include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TSaida {
-  int Status = -1;
-  QString Saida;
-  QString Erro;
-};
-
-QString Programa() {
-  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
-  if (Build.isEmpty())
-    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
-  return Build + QStringLiteral("/src/kapsuporte");
-}
+using Programas::TSaida;
 
 TSaida SenhaDoDia(const QStringList &Argumentos) {
-  QProcess P;
-  P.start(Programa(), QStringList({QStringLiteral("senha-do-dia")}) + Argumentos);
-  EXPECT_TRUE(P.waitForFinished(30000)) << Programa().toStdString();
-  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
-          QString::fromUtf8(P.readAllStandardError())};
+  return Programas::Executar(Programas::Caminho(QStringLiteral("kapsuporte")),
+                             QStringList({QStringLiteral("senha-do-dia")}) + Argumentos);
 }
 
 QDateTime Dia(const QDate &Data) { return QDateTime(Data, QTime(10, 0)); }

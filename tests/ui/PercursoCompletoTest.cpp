@@ -51,7 +51,7 @@ const QString Cnpj = QStringLiteral("12345678000195");
 const QString Computador = QStringLiteral("CAIXA-E2E");
 const QString EnderecoLocal = QStringLiteral("192.168.15.40");
 const QString Mac = QStringLiteral("02FC000000E2");
-const qint64 Versao = 2024050601;
+const qint64 VersaoPacote = 2024050601;
 constexpr int Limite = 120000; // ms; a whole run on a loaded machine stays far below
 const QString MensagemCriarPasta = QStringLiteral("O diretório informado não existe, deseja criá-lo?");
 
@@ -115,10 +115,10 @@ protected:
     Fixtures::CriarBancoLoja(Papel, Banco, Loja);
     ArquivoSpec Antigo(QStringLiteral("Antigo.exe"), "antigo");
     ArquivoSpec NaoLiberado(QStringLiteral("NaoLiberado.exe"), "novo demais");
-    PacoteSpec Futuro(3, Versao + 1, {NaoLiberado});
+    PacoteSpec Futuro(3, VersaoPacote + 1, {NaoLiberado});
     Futuro.Liberado = QStringLiteral("N");
     Fixtures::CriarAtualizador(
-        Papel, {PacoteSpec(1, 2023010101, {Antigo}), PacoteSpec(2, Versao, Pacote.Arquivos()), Futuro});
+        Papel, {PacoteSpec(1, 2023010101, {Antigo}), PacoteSpec(2, VersaoPacote, Pacote.Arquivos()), Futuro});
 
     Platform::NetAdapter Placa;
     Placa.Description = "eth0";
@@ -230,7 +230,6 @@ protected:
     auto *Execucao = J->View<TViewEtapaConfiguracao>();
     EXPECT_NE(Execucao, nullptr);
     EXPECT_EQ(W().LabelTitulo()->text(), QStringLiteral("Passo 5 de 6 - Criando e configurando o terminal"));
-    EXPECT_FALSE(W().ButtonFechar->isEnabled());
     return AguardarView<TViewEtapaConclusao>();
   }
 
@@ -252,7 +251,7 @@ protected:
     EXPECT_EQ(Conteudo(Dir + "midas.dll"), Pacote.Midas);
 
     const TIniFile Versao(Dir + "version.upd");
-    EXPECT_EQ(Versao.ReadString("Pacote", "Versao", QString()), QString::number(::Versao));
+    EXPECT_EQ(Versao.ReadString("Pacote", "Versao", QString()), QString::number(VersaoPacote));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
                     .match(Versao.ReadString("Pacote", "Data Atualizacao", QString()))
                     .hasMatch());

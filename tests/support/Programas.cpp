@@ -1,0 +1,30 @@
+#include "support/Programas.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace Programas {
+
+QString Caminho(const QString &Nome) {
+  QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
+  if (Build.isEmpty())
+    Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
+  return Build + QStringLiteral("/src/") + Nome;
+}
+
+TSaida Executar(const QString &Programa, const QStringList &Argumentos, const TOpcoes &Opcoes) {
+  QProcess P;
+  if (Opcoes.Ambiente)
+    P.setProcessEnvironment(*Opcoes.Ambiente);
+  P.start(Programa, Argumentos);
+  if (Opcoes.Entrada)
+    P.write(*Opcoes.Entrada);
+  P.closeWriteChannel();
+  EXPECT_TRUE(P.waitForFinished(Opcoes.LimiteMs)) << Programa.toStdString();
+  EXPECT_EQ(P.exitStatus(), QProcess::NormalExit) << Programa.toStdString();
+  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+          QString::fromUtf8(P.readAllStandardError())};
+}
+
+} // namespace Programas
