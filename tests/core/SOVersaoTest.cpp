@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TCasoVersao{2, 10, 0, S::soWin10, false}, TCasoVersao{2, 10, 1, S::soWinUnknown, false},
                       TCasoVersao{2, 11, 0, S::soWinUnknown, false},
                       TCasoVersao{2, 7, 0, S::soWinUnknown, false},
-                      TCasoVersao{3, 6, 0, S::soWinUnknown, false}));
+                      TCasoVersao{3, 6, 0, S::soWinUnknown, false}),
+    [](const ::testing::TestParamInfo<TCasoVersao> &Info) {
+      return "Versao_" + std::to_string(Info.param.Plataforma) + "_" + std::to_string(Info.param.Major) +
+             "_" + std::to_string(Info.param.Minor);
+    });
 
 TEST(SOVersao, SemVersaoDoWindowsEDesconhecidaEAceita) {
   EXPECT_EQ(TSOVersaoHelper::GetSOVersao(std::nullopt), TSOVersao::soWinUnknown);

@@ -6,10 +6,14 @@
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Etapa/SelTipoUsuario.h"
+#include "View/Etapa/ServidoresAutomatico.h"
+#include "View/Etapa/ServidoresAvancado.h"
 #include "View/LoginServidor.h"
 #include "View/Mensagens/SistemaOperacionalObsoleto.h"
 #include "View/Propagandas.h"
+#include "support/DiscoveryServers.h"
 #include "support/FakePlatform.h"
+#include "support/TestServers.h"
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
@@ -30,8 +34,9 @@ protected:
       GTEST_SKIP() << "KAP_CAPTURAS_DIR not set";
     QDir().mkpath(Pasta());
   }
-  static void Salvar(QWidget &W, const QString &Nome) {
-    TJanelaTeste::ProcessarEventos();
+  static void Salvar(QWidget &W, const QString &Nome, bool Processar = true) {
+    if (Processar)
+      TJanelaTeste::ProcessarEventos();
     const QString Arquivo = Pasta() + QLatin1Char('/') + Nome + QStringLiteral(".png");
     EXPECT_TRUE(W.grab().save(Arquivo)) << Arquivo.toStdString();
   }
@@ -111,7 +116,48 @@ TEST_F(Capturas, LoginServidor) {
   D.SetServidor(QStringLiteral("192.168.0.10"));
   D.edtSenha->setText(QStringLiteral("segredo"));
   D.show();
-  Salvar(D, QStringLiteral("15-login-servidor"));
+  Salvar(D, QStringLiteral("14-login-servidor"));
+}
+
+TEST_F(Capturas, ServidoresAutomatico) {
+  DiscoveryServers::Preparar();
+  for (const QString &Faixa : {DiscoveryServers::Faixa(), TestServers::Net() + QStringLiteral(".200/32")}) {
+    FakePlatformGuard Fake;
+    Fake->SetArguments(("<FaixaIP>" + Faixa + "</FaixaIP>").toStdString());
+    TJanelaTeste J;
+    J.View<TViewEtapaInicial>()->LabelAutomaticoClick();
+    J->ButtonProximo->click();
+    TJanelaTeste::ProcessarEventos();
+    auto *V = J.View<TViewEtapaServidoresAutomatico>();
+    ASSERT_NE(V, nullptr);
+    const bool ComServidores = Faixa == DiscoveryServers::Faixa();
+    if (ComServidores) {
+      V->TimerPesquisarTimer(); // the result waits for the events processed below
+      Salvar(*J, QStringLiteral("10-automatico-buscando"), false);
+    }
+    ASSERT_TRUE(Aguardar([V] { return !V->PaginaPesquisaAtiva() && !V->Pesquisando(); }));
+    Salvar(*J, ComServidores ? QStringLiteral("11-automatico-encontrados")
+                             : QStringLiteral("12-automatico-nenhum"));
+  }
+}
+
+TEST_F(Capturas, ServidoresAvancado) {
+  DiscoveryServers::Preparar();
+  FakePlatformGuard Fake;
+  TJanelaTeste J;
+  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  auto *V = J.View<TViewEtapaServidoresAvancado>();
+  ASSERT_NE(V, nullptr);
+  Salvar(*J, QStringLiteral("13-manual"));
+  J.Mensagens().Responder({false});
+  V->EditHost->setText(TestServers::Address(TestServers::SenhaDiferente));
+  V->ButtonPesquisar->click();
+  Salvar(*J, QStringLiteral("14-manual-nao-encontrado"));
+  V->EditHost->setText(TestServers::Address(TestServers::DoisBancos));
+  V->ButtonPesquisar->click();
+  Salvar(*J, QStringLiteral("15-manual-encontrados"));
 }
 
 TEST_F(Capturas, Identificacao) {

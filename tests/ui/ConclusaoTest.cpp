@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         TCasoConclusao{{TTipoTerminal::ttBalcao}, false, "Terminal do tipo: Balcão", false, true},
         TCasoConclusao{{}, false, "Terminal do tipo: ", false, true},
         TCasoConclusao{TAtalhos::Todos(), false, "Terminal do tipo: Caixa, Balcão, Retaguarda", true, true},
-        TCasoConclusao{{TTipoTerminal::ttCaixa}, true, "Terminal do tipo: Caixa", true, false}));
+        TCasoConclusao{{TTipoTerminal::ttCaixa}, true, "Terminal do tipo: Caixa", true, false}),
+    [](const ::testing::TestParamInfo<TCasoConclusao> &Info) { return "Caso" + std::to_string(Info.index); });
 
 TEST(Conclusao, UsuarioResponsavelEServidor) {
   EXPECT_EQ(TViewEtapaConclusao::TextoUsuarioResponsavel({0, QString(), QString(), false}),

@@ -85,4 +85,5 @@ INSTANTIATE_TEST_SUITE_P(
     Tabela, MessageBoxAvisos,
     ::testing::Values(TCasoAviso{&TMessageBoxPresenter::Error, "Erro", QMessageBox::Critical},
                       TCasoAviso{&TMessageBoxPresenter::Info, "Informação", QMessageBox::Information},
-                      TCasoAviso{&TMessageBoxPresenter::Warning, "Atenção", QMessageBox::Warning}));
+                      TCasoAviso{&TMessageBoxPresenter::Warning, "Atenção", QMessageBox::Warning}),
+    [](const ::testing::TestParamInfo<TCasoAviso> &Info) { return "Caso" + std::to_string(Info.index); });

@@ -6,9 +6,10 @@
 #include <QSet>
 #include <archive.h>
 #include <archive_entry.h>
+#include <filesystem>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
+#include <system_error>
 
 namespace {
 
@@ -108,12 +109,13 @@ private:
       Caminho += Partes[I] + QLatin1Char('/');
       if (FPastasSeguras.contains(Caminho))
         continue;
-      struct stat S {};
-      if (lstat(QFile::encodeName(Caminho.chopped(1)).constData(), &S) == 0) {
-        if (S_ISLNK(S.st_mode))
-          return true;
+      std::error_code Erro;
+      const auto Estado =
+          std::filesystem::symlink_status(std::filesystem::path(Caminho.chopped(1).toStdU16String()), Erro);
+      if (std::filesystem::is_symlink(Estado))
+        return true;
+      if (std::filesystem::exists(Estado))
         FPastasSeguras.insert(Caminho);
-      }
     }
     return false;
   }

@@ -16,9 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <cstring>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -28,8 +27,10 @@ QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator()
 void CriarPasta(const QString &Pasta) {
   if (QFileInfo(Pasta).isDir())
     return;
-  if (mkdir(QFile::encodeName(Pasta).constData(), 0777) != 0)
-    throw EInOutError(QString::fromLocal8Bit(std::strerror(errno)));
+  std::error_code Erro;
+  std::filesystem::create_directory(std::filesystem::path(Pasta.toStdU16String()), Erro);
+  if (Erro)
+    throw EInOutError(QString::fromStdString(Erro.message()));
 }
 
 QString Flags(const TAtalhos &Atalhos) {

@@ -7,6 +7,8 @@
 #include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Etapa/SelTipoUsuario.h"
+#include "View/Etapa/ServidoresAutomatico.h"
+#include "View/Etapa/ServidoresAvancado.h"
 #include "View/Principal.h"
 
 using E = TEtapaInstalacao;
@@ -15,6 +17,10 @@ TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa)
   switch (Etapa) {
   case E::eiInicial:
     return new TViewEtapaInicial();
+  case E::eiEtapa1_Servidores:
+    if (P.FModo == TModoInstalacao::miAutomatico)
+      return new TViewEtapaServidoresAutomatico();
+    return new TViewEtapaServidoresAvancado();
   case E::eiEtapa2_SelUsuario:
     return new TViewEtapaSelTipoUsuario(nullptr, P.FServidor);
   case E::eiEtapa3_Autenticacao:
@@ -34,6 +40,12 @@ void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TVie
   switch (Etapa) {
   case E::eiInicial:
     P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
+    break;
+  case E::eiEtapa1_Servidores:
+    if (P.FModo == TModoInstalacao::miAutomatico)
+      P.FServidor = static_cast<TViewEtapaServidoresAutomatico &>(View).Servidor();
+    else if (P.FModo == TModoInstalacao::miAvancado)
+      P.FServidor = static_cast<TViewEtapaServidoresAvancado &>(View).Servidor();
     break;
   case E::eiEtapa2_SelUsuario:
     P.FTipoUsuario = static_cast<TViewEtapaSelTipoUsuario &>(View).ItemIndex();

@@ -185,6 +185,11 @@ bool TViewPrincipal::Atualizar() {
   if (!Nova)
     return false;
   Nova->SetEtapa(FEtapa);
+  const bool Processa =
+      FEtapa == TEtapaInstalacao::eiEtapa5_Configuracao ||
+      (FEtapa == TEtapaInstalacao::eiEtapa1_Servidores && FModo == TModoInstalacao::miAutomatico);
+  if (Processa) // the views that work on their own report their end here
+    Nova->SetOnTerminate([this](QObject *Sender) { NotifyOnTerminate(Sender); });
   LiberarView();
   Exibir(Nova);
   AjustarBotoes();

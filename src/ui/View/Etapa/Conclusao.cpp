@@ -1,8 +1,8 @@
 #include "View/Etapa/Conclusao.h"
 
+#include "Helper/Constantes.h"
 #include "Helper/Fontes.h"
 #include "Helper/Servidores.h"
-#include "Helper/Constantes.h"
 #include "Platform.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/Painel.h"

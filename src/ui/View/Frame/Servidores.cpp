@@ -194,7 +194,7 @@ void TViewFrameServidores::DesenharLinha(QPainter &Pintor, int I) {
   Pintor.setPen(Qt::black);
   const auto Texto = [&](const QRect &Area, const QFont &Fonte, const QString &Conteudo) {
     Pintor.save();
-    Pintor.setClipRect(Area);
+    Pintor.setClipRect(Area.adjusted(0, -4, 0, 4)); // cut long texts, keep accents on capitals
     Pintor.setFont(Fonte);
     Pintor.drawText(Area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Conteudo);
     Pintor.restore();

@@ -1,0 +1,221 @@
+#include "View/Etapa/ServidoresAvancado.h"
+
+#include "Helper/Configuracao.h"
+#include "Helper/Constantes.h"
+#include "Helper/Fontes.h"
+#include "Helper/Imagens.h"
+#include "Helper/MensagensConexao.h"
+#include "Helper/Servidores.h"
+#include "Helper/TratamentoErros.h"
+#include "Platform.h"
+#include "Service/ConnectionParam.h"
+#include "Service/Database.h"
+#include "Service/Messages.h"
+#include "Service/Server.h"
+#include "View/Componentes/LabelClicavel.h"
+#include "View/Componentes/Painel.h"
+#include "View/Componentes/ScrollBox.h"
+#include "View/Cores.h"
+#include "View/Frame/ServidoresFactory.h"
+#include "View/LoginServidor.h"
+#include "View/Principal.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// The step's inner area starts 20 pixels in from each side.
+constexpr int M = 20;
+constexpr int AlturaBarra = 41;
+
+void HabilitarProximo(bool Habilitar) {
+  if (ViewPrincipal)
+    ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
+}
+} // namespace
+
+TViewEtapaServidoresAvancado::TViewEtapaServidoresAvancado(QWidget *AOwner) : TViewEtapa(AOwner) {
+  setWindowTitle(QStringLiteral("Passo 1 de 5 - Informe os dados do servidor"));
+  SetBorda(Cores::BordaEtapa);
+
+  auto *RotuloHost = new QLabel(QStringLiteral("Nome ou IP do servidor:"), this);
+  RotuloHost->setGeometry(M, M + 13 - 3 - 14, 250, 14);
+  EditHost = new QLineEdit(this);
+  EditHost->setObjectName(QStringLiteral("EditHost"));
+  EditHost->setGeometry(M, M + 13, 250, 21);
+  ButtonPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
+  ButtonPesquisar->setGeometry(M + 255, M + 12, 75, 24);
+  LabelQuantidade = new QLabel(this);
+  LabelQuantidade->setGeometry(M + 340, M + 17, 280, 15);
+  LabelQuantidade->hide();
+
+  LabelAguarde = new QLabel(QStringLiteral("Aguarde, buscando o servidor informado..."), this);
+  LabelAguarde->setFont(Fontes::Tahoma(12, true));
+  LabelAguarde->setGeometry(M, M + 51, 620, 15);
+  LabelAguarde->hide();
+
+  ScrollServidores = new TScrollBox(this);
+  ScrollServidores->setObjectName(QStringLiteral("ScrollServidores"));
+  ScrollServidores->hide();
+
+  PanelNaoEncontrado = new TPainel(this, Cores::CinzaClaro);
+  PanelNaoEncontrado->setGeometry(M, M + 105, 619, 41);
+  auto *NaoEncontrado = new QLabel(QStringLiteral("Nenhum servidor encontrado."), PanelNaoEncontrado);
+  NaoEncontrado->setAlignment(Qt::AlignCenter);
+  NaoEncontrado->setGeometry(0, 0, 619, 41);
+  PanelNaoEncontrado->hide();
+
+  PanelAjuda = new TPainel(this);
+  PanelAjuda->SetCorBorda(Cores::BordaEtapa);
+  PanelAjuda->setGeometry(M, 290 - M - 32, 620, 32);
+  auto *Icone = new QLabel(PanelAjuda);
+  Icone->setPixmap(Imagens::Pixmap(QStringLiteral("ajuda.svg"), QSize(16, 16)));
+  Icone->setGeometry(8, 8, 16, 16);
+  auto *Linha = new QWidget(PanelAjuda);
+  auto *Layout = new QHBoxLayout(Linha);
+  Layout->setContentsMargins(0, 0, 0, 0);
+  Layout->setSpacing(0);
+  Layout->addWidget(new QLabel(QStringLiteral("Não sabe como localizar o IP do servidor? ")));
+  LabelAjudaLink = new TLabelClicavel(QStringLiteral("Acompanhe o passo a passo."));
+  LabelAjudaLink->TornarLink();
+  Layout->addWidget(LabelAjudaLink);
+  Layout->addStretch();
+  Linha->setGeometry(30, 8, 580, 16);
+  AjustarScroll();
+
+  connect(ButtonPesquisar, &QPushButton::clicked, this, &TViewEtapaServidoresAvancado::ButtonPesquisarClick);
+  connect(EditHost, &QLineEdit::textChanged, PanelNaoEncontrado, &QWidget::hide);
+  connect(LabelAjudaLink, &TLabelClicavel::clicked, this, &TViewEtapaServidoresAvancado::LabelAjudaLinkClick);
+}
+
+TViewEtapaServidoresAvancado::~TViewEtapaServidoresAvancado() {
+  TFrameServidores::RemoveAllControls(*ScrollServidores);
+}
+
+void TViewEtapaServidoresAvancado::showEvent(QShowEvent *Event) {
+  TViewEtapa::showEvent(Event);
+  EditHost->setFocus(Qt::OtherFocusReason);
+}
+
+void TViewEtapaServidoresAvancado::AjustarScroll() {
+  const int Topo = M + AlturaBarra;
+  const int Fundo = PanelAjuda->isHidden() ? 290 - M : PanelAjuda->y() - 10;
+  ScrollServidores->setGeometry(M, Topo, 620, Fundo - Topo);
+}
+
+bool TViewEtapaServidoresAvancado::TeclaPressionada(QKeyEvent &Tecla) {
+  if ((Tecla.key() == Qt::Key_Return || Tecla.key() == Qt::Key_Enter) && EditHost->hasFocus()) {
+    ButtonPesquisar->click();
+    return true;
+  }
+  return false;
+}
+
+QString TViewEtapaServidoresAvancado::TextoQuantidade(int N) {
+  if (N == 1)
+    return QStringLiteral("1 banco de dados encontrado");
+  return QString::number(N) + QStringLiteral(" bancos de dados encontrados");
+}
+
+// The messages by error number are shared with "kapinst instalar".
+QString TViewEtapaServidoresAvancado::MensagemErroConexao(qint32 Codigo, const QString &Mensagem) {
+  return TMensagensConexao::Falha(Codigo, Mensagem);
+}
+
+void TViewEtapaServidoresAvancado::ButtonPesquisarClick() {
+  HabilitarProximo(false);
+  PanelNaoEncontrado->hide();
+  LabelQuantidade->hide();
+  ScrollServidores->hide();
+  FServidorSelecionado.Reset();
+  FServidores.clear();
+  if (EditHost->text().trimmed().isEmpty()) {
+    Messages::Info(QStringLiteral("Informe o nome ou endereço de IP do servidor."));
+    return;
+  }
+  LabelAguarde->show();
+  repaint();
+  TFrameServidores::RemoveAllControls(*ScrollServidores);
+  TratarExcecoes([this] { Pesquisar(); });
+  LabelAguarde->hide();
+  repaint();
+  MostrarResultado();
+}
+
+void TViewEtapaServidoresAvancado::Pesquisar() {
+  const QString Host = EditHost->text();
+  QString Usuario;
+  QString Senha;
+  if (!TryConnection(Host, Usuario, Senha))
+    return;
+  FServidores = ServerService::GetAllIp(Host, Usuario, Senha);
+  ServerService::Sort(FServidores);
+}
+
+void TViewEtapaServidoresAvancado::MostrarResultado() {
+  const int N = int(FServidores.size());
+  if (N == 0) {
+    LabelQuantidade->hide();
+    PanelAjuda->show();
+    PanelNaoEncontrado->show();
+    AjustarScroll();
+    EditHost->setFocus(Qt::OtherFocusReason);
+    EditHost->selectAll();
+    return;
+  }
+  LabelQuantidade->setText(TextoQuantidade(N));
+  LabelQuantidade->show();
+  PanelAjuda->hide();
+  AjustarScroll();
+  TFrameServidores::AddFrame(
+      *ScrollServidores,
+      TViewFrameServidoresFactory::CreateNew(this, FServidores, [this](int Index, const TServidor &Servidor) {
+        SetServidorSelecionado(Index, Servidor);
+      }));
+  ScrollServidores->show();
+  TFrameServidores::FocusServidorControl(*ScrollServidores);
+}
+
+bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usuario, QString &Senha) {
+  Usuario = TConfiguracao::DatabaseUsuario();
+  Senha = TConfiguracao::DatabaseSenha();
+  qint32 Codigo = 0;
+  QString Mensagem;
+  if (TDatabase::TryConnection(TConnectionParam::Get(IP, QStringLiteral("atualizador"), Usuario, Senha),
+                               Codigo, Mensagem))
+    return true;
+  if (TDatabase::IsAutenticationError(Codigo)) {
+    if (!Messages::Confirm(TMensagensConexao::PerguntaLoginManual, false))
+      return false;
+    const TViewLoginServidorResult Login = TViewLoginServidor::Execute(this, IP);
+    if (!Login.Sucesso)
+      return false;
+    Usuario = Login.Usuario;
+    Senha = Login.Senha;
+    return true;
+  }
+  Messages::Error(MensagemErroConexao(Codigo, Mensagem));
+  return false;
+}
+
+void TViewEtapaServidoresAvancado::SetServidorSelecionado(int, const TServidor &Servidor) {
+  FServidorSelecionado = Servidor;
+  HabilitarProximo(true);
+}
+
+bool TViewEtapaServidoresAvancado::GetProsseguir() {
+  if (!FServidorSelecionado.IP.trimmed().isEmpty())
+    return ServerService::ServidorValido(FServidorSelecionado);
+  Messages::Info(QStringLiteral("Selecione um servidor para continuar."));
+  return false;
+}
+
+void TViewEtapaServidoresAvancado::LabelAjudaLinkClick() {
+  try {
+    Platform::Get().OpenUrl(TConstantesKapClass::GetUrlAjudaIpServidor().toStdString());
+  } catch (...) {
+  }
+}

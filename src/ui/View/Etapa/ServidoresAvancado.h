@@ -1,0 +1,57 @@
+// First step in the manual mode: the user types the server's name or address; the step
+// connects with the default credentials (or those typed in the login dialog when the
+// server refuses them) and lists the store databases found there.
+#pragma once
+
+#include "Types/Servidores.h"
+#include "View/Etapa.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TLabelClicavel;
+class TPainel;
+class TScrollBox;
+
+class TViewEtapaServidoresAvancado : public TViewEtapa {
+  Q_OBJECT
+public:
+  explicit TViewEtapaServidoresAvancado(QWidget *AOwner = nullptr);
+  ~TViewEtapaServidoresAvancado() override;
+
+  const TServidor &Servidor() const { return FServidorSelecionado; }
+  const TServidores &Servidores() const { return FServidores; }
+
+  bool GetProsseguir() override;
+  bool TeclaPressionada(QKeyEvent &Tecla) override;
+
+  void ButtonPesquisarClick();
+  // Connects to IP's "atualizador" with the default credentials, or asks for others
+  // when those are refused; Usuario and Senha return the pair that worked.
+  bool TryConnection(const QString &IP, QString &Usuario, QString &Senha);
+  void SetServidorSelecionado(int Index, const TServidor &Servidor);
+  void LabelAjudaLinkClick();
+
+  static QString MensagemErroConexao(qint32 Codigo, const QString &Mensagem);
+  static QString TextoQuantidade(int N);
+
+  QLineEdit *EditHost = nullptr;
+  QPushButton *ButtonPesquisar = nullptr;
+  QLabel *LabelQuantidade = nullptr;
+  QLabel *LabelAguarde = nullptr;
+  TScrollBox *ScrollServidores = nullptr;
+  TPainel *PanelNaoEncontrado = nullptr;
+  TPainel *PanelAjuda = nullptr;
+  TLabelClicavel *LabelAjudaLink = nullptr;
+
+protected:
+  void showEvent(QShowEvent *Event) override;
+
+private:
+  void Pesquisar();
+  void MostrarResultado();
+  void AjustarScroll();
+
+  TServidores FServidores;
+  TServidor FServidorSelecionado;
+};

@@ -1,0 +1,217 @@
+// The automatic server search step, against the loopback test servers named by the
+// <FaixaIP> tag of the command line.
+#include "View/Etapa/ServidoresAutomatico.h"
+#include "Service/Server.h"
+#include "View/Componentes/ScrollBox.h"
+#include "View/Etapa/Inicial.h"
+#include "View/Etapa/ServidoresAvancado.h"
+#include "View/Frame/Servidores.h"
+#include "View/Propagandas.h"
+#include "support/DiscoveryServers.h"
+#include "support/FakePlatform.h"
+#include "support/Fixtures.h"
+#include "support/TestServers.h"
+#include "ui/Apoio/Janela.h"
+#include "ui/Apoio/Modal.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+using namespace TestServers;
+using TTipo = TMensagensRoteirizadas::TTipo;
+
+namespace {
+class ServidoresAutomatico : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { DiscoveryServers::Preparar(); }
+
+  // Enters the automatic step with the search range Faixa.
+  void Entrar(const QString &Faixa) {
+    Fake->SetArguments(("<FaixaIP>" + Faixa + "</FaixaIP>").toStdString());
+    J = std::make_unique<TJanelaTeste>();
+    (*J).View<TViewEtapaInicial>()->LabelAutomaticoClick();
+    (*J)->ButtonProximo->click();
+    J->ProcessarEventos();
+    V = J->View<TViewEtapaServidoresAutomatico>();
+    ASSERT_NE(V, nullptr);
+  }
+  void TearDown() override { J.reset(); }
+
+  bool AguardarResultado() {
+    return Aguardar([this] { return !V->PaginaPesquisaAtiva() && !V->Pesquisando(); });
+  }
+  TViewFrameServidores *Frame() const {
+    const QList<QWidget *> C = V->ScrollServidores->Controls();
+    return C.isEmpty() ? nullptr : qobject_cast<TViewFrameServidores *>(C.first());
+  }
+  bool Visivel(QWidget *W) const { return W->isVisibleTo(V); }
+  QString SemServidor() const { return Net() + QStringLiteral(".200/32"); }
+
+  FakePlatformGuard Fake;
+  std::unique_ptr<TJanelaTeste> J;
+  TViewEtapaServidoresAutomatico *V = nullptr;
+};
+} // namespace
+
+TEST(ServidoresAutomaticoTextos, Quantidade) {
+  EXPECT_EQ(TViewEtapaServidoresAutomatico::TextoQuantidade(0),
+            QStringLiteral("Nenhum servidor foi encontrado."));
+  EXPECT_EQ(TViewEtapaServidoresAutomatico::TextoQuantidade(1),
+            QStringLiteral("Foi encontrado 1 servidor disponível:"));
+  EXPECT_EQ(TViewEtapaServidoresAutomatico::TextoQuantidade(3),
+            QStringLiteral("Foram encontrados 3 servidores disponíveis:"));
+}
+
+TEST_F(ServidoresAutomatico, PesquisaListaOsServidoresDaFaixaComOPrimeiroEscolhido) {
+  Entrar(DiscoveryServers::Faixa());
+  EXPECT_EQ((*J)->LabelTitulo()->text(), QStringLiteral("Passo 1 de 6 - Selecione o servidor"));
+  EXPECT_TRUE(V->PaginaPesquisaAtiva());
+  EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
+  EXPECT_TRUE(J->Visivel((*J)->ButtonAnterior));
+  ASSERT_TRUE(Aguardar([this] { return V->Propagandas() != nullptr; })); // the slideshow while it searches
+  ASSERT_TRUE(AguardarResultado());
+
+  const TServidores Esperados = DiscoveryServers::Esperados();
+  EXPECT_EQ(V->LabelQuantidade->text(), QStringLiteral("Foram encontrados 3 servidores disponíveis:"));
+  EXPECT_EQ(V->Servidores(), Esperados);
+  EXPECT_EQ(V->Servidor(), Esperados.first());
+  EXPECT_TRUE((*J)->ButtonProximo->isEnabled());
+  EXPECT_TRUE(Visivel(V->ScrollServidores));
+  EXPECT_FALSE(Visivel(V->ButtonInformarManualmente));
+  EXPECT_EQ(V->Propagandas(), nullptr);
+  ASSERT_NE(Frame(), nullptr);
+  EXPECT_EQ(Frame()->Linhas().size(), 3);
+  EXPECT_EQ(J->Mensagens().Quantidade(), 0);
+}
+
+TEST_F(ServidoresAutomatico, ProximoDuranteAPesquisaNaoFazNadaNemAvisa) {
+  Entrar(DiscoveryServers::Faixa());
+  (*J)->ButtonProximoClick(nullptr);
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ(J->Mensagens().Quantidade(), 0);
+  ASSERT_TRUE(AguardarResultado());
+}
+
+TEST_F(ServidoresAutomatico, NadaEncontradoOfereceAEntradaManual) {
+  Entrar(SemServidor());
+  ASSERT_TRUE(AguardarResultado());
+  EXPECT_EQ(V->LabelQuantidade->text(), QStringLiteral("Nenhum servidor foi encontrado."));
+  EXPECT_FALSE(Visivel(V->ScrollServidores));
+  EXPECT_TRUE(Visivel(V->ButtonInformarManualmente));
+  EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
+
+  V->ButtonInformarManualmente->click();
+  J->ProcessarEventos();
+  EXPECT_EQ((*J)->FModo, TModoInstalacao::miAvancado);
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_NE(J->View<TViewEtapaServidoresAvancado>(), nullptr);
+  EXPECT_EQ((*J)->LabelTitulo()->text(), QStringLiteral("Passo 1 de 5 - Informe os dados do servidor"));
+}
+
+TEST_F(ServidoresAutomatico, AnteriorDuranteABuscaRespondidoNaoContinua) {
+  Entrar(DiscoveryServers::Faixa());
+  V->TimerPesquisarTimer(); // start now; the result cannot show until events are processed
+  ASSERT_TRUE(V->PaginaPesquisaAtiva());
+  J->Mensagens().Responder({false});
+  (*J)->ButtonAnterior->click();
+  EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm),
+            QStringList{QStringLiteral("Gostaria de interromper a busca de servidores?")});
+  EXPECT_TRUE(J->Mensagens().Mensagens().first().DefaultYes);
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  ASSERT_TRUE(AguardarResultado());
+  EXPECT_EQ(V->Servidores().size(), 3);
+}
+
+TEST_F(ServidoresAutomatico, AnteriorDuranteABuscaRespondidoSimVoltaAoInicioSemResultado) {
+  Entrar(DiscoveryServers::Faixa());
+  V->TimerPesquisarTimer();
+  ASSERT_TRUE(V->PaginaPesquisaAtiva());
+  bool TerminouAntes = false;
+  V->SetOnTerminate([&](QObject *) { TerminouAntes = true; });
+  J->Mensagens().Responder({true});
+  (*J)->ButtonAnterior->click();
+  EXPECT_TRUE(V->PaginaPesquisaAtiva()); // the result page was never shown
+  EXPECT_FALSE(V->Pesquisando());
+  EXPECT_FALSE(TerminouAntes);
+  J->ProcessarEventos();
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_NE(J->View<TViewEtapaInicial>(), nullptr);
+  EXPECT_TRUE((*J)->ButtonAnterior->isEnabled());
+}
+
+TEST_F(ServidoresAutomatico, AnteriorNoResultadoRespondidoSimPesquisaDeNovo) {
+  Entrar(DiscoveryServers::Faixa());
+  ASSERT_TRUE(AguardarResultado());
+  J->Mensagens().Responder({true});
+  (*J)->ButtonAnterior->click();
+  EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm),
+            QStringList{QStringLiteral("Gostaria de executar a pesquisa novamente?")});
+  EXPECT_TRUE(V->PaginaPesquisaAtiva());
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_FALSE(V->GetProsseguir()); // during the 500 ms wait, without a message
+  EXPECT_EQ(J->Mensagens().Quantidade(), 1);
+  V->TimerPesquisarTimer();
+  EXPECT_TRUE(V->Servidores().isEmpty());
+  EXPECT_TRUE(V->Servidor().IP.isEmpty());
+  EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
+  ASSERT_TRUE(AguardarResultado());
+  EXPECT_EQ(V->Servidores().size(), 3);
+  EXPECT_TRUE((*J)->ButtonProximo->isEnabled());
+}
+
+TEST_F(ServidoresAutomatico, AnteriorNoResultadoRespondidoNaoVoltaAoInicio) {
+  Entrar(SemServidor());
+  ASSERT_TRUE(AguardarResultado());
+  J->Mensagens().Responder({false});
+  (*J)->ButtonAnterior->click();
+  J->ProcessarEventos();
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+}
+
+TEST_F(ServidoresAutomatico, FecharDuranteABuscaEsperaElaTerminar) {
+  Entrar(DiscoveryServers::Faixa());
+  V->TimerPesquisarTimer();
+  J->Mensagens().Responder({true});
+  (*J)->ButtonFechar->click();
+  EXPECT_FALSE((*J)->isVisible());
+  EXPECT_FALSE(V->Pesquisando());
+}
+
+TEST_F(ServidoresAutomatico, ProximoSemPacoteLiberadoAvisaEFica) {
+  Entrar(DiscoveryServers::Faixa());
+  ASSERT_TRUE(AguardarResultado());
+  ASSERT_EQ(V->Servidor().IP, Address(DoisBancos));
+  Fixtures::CriarAtualizador(DoisBancos, {});
+  (*J)->ButtonProximo->click();
+  J->ProcessarEventos();
+  DiscoveryServers::Preparar();
+  EXPECT_EQ(J->Mensagens().Textos(TTipo::Warning), QStringList{ServerService::MensagemSemPacote});
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_NE(J->View<TViewEtapaServidoresAutomatico>(), nullptr);
+}
+
+TEST_F(ServidoresAutomatico, ProximoComServidorValidoSegueAdiante) {
+  Entrar(DiscoveryServers::Faixa());
+  ASSERT_TRUE(AguardarResultado());
+  const TServidor Escolhido = V->Servidor();
+  (*J)->ButtonProximo->click();
+  J->ProcessarEventos();
+  if ((*J)->FEtapa == TEtapaInstalacao::eiEtapa2_SelUsuario) {
+    EXPECT_EQ((*J)->FServidor, Escolhido);
+  } else {
+    EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+    EXPECT_EQ(J->Mensagens().Textos(TTipo::Info), QStringList{TViewPrincipal::MensagemEtapaIndisponivel()});
+  }
+}
+
+TEST_F(ServidoresAutomatico, FaixaMalFormadaMostraOErroEOResultadoVazio) {
+  Entrar(QStringLiteral("999.1.1.1/40"));
+  ASSERT_TRUE(AguardarResultado());
+  const QStringList Erros = J->Mensagens().Textos(TTipo::Error);
+  ASSERT_EQ(Erros.size(), 1);
+  EXPECT_FALSE(Erros[0].isEmpty());
+  EXPECT_EQ(V->LabelQuantidade->text(), QStringLiteral("Nenhum servidor foi encontrado."));
+  EXPECT_TRUE(Visivel(V->ButtonInformarManualmente));
+}
