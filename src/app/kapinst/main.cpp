@@ -2,6 +2,7 @@
 // sub-command, listed in the table below.
 #include "Comandos.h"
 #include "Comum/Saida.h"
+#include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ const TComando Comandos[] = {
 } // namespace
 
 int main(int argc, char **argv) {
+  LogAcessoDados(); // its folder is that of the program's start date
   QStringList Argumentos;
   for (int I = 1; I < argc; ++I)
     Argumentos.append(QString::fromUtf8(argv[I]));

@@ -1,5 +1,6 @@
 // kapsuporte: the support team's tool. One file per sub-command, listed below.
 #include "Comandos.h"
+#include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@ const TComando Comandos[] = {
 } // namespace
 
 int main(int argc, char **argv) {
+  LogAcessoDados(); // its folder is that of the program's start date
   QStringList Argumentos;
   for (int I = 1; I < argc; ++I)
     Argumentos.append(QString::fromUtf8(argv[I]));
