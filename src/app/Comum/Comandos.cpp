@@ -27,6 +27,13 @@ QString Uso(const TPrograma &Programa) {
   return Texto + Programa.Rodape;
 }
 
+QStringList ArgumentosDe(int argc, char **argv) {
+  QStringList Argumentos;
+  for (int I = 1; I < argc; ++I)
+    Argumentos.append(QString::fromUtf8(argv[I]));
+  return Argumentos;
+}
+
 int ExecutarPrograma(const TPrograma &Programa, QStringList Argumentos) {
   if (Argumentos.isEmpty())
     return UsoIncorreto(Programa, QString());

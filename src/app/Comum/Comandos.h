@@ -26,5 +26,7 @@ struct TPrograma {
 };
 
 QString Uso(const TPrograma &Programa);
+// The arguments after the program's name, read as UTF-8.
+QStringList ArgumentosDe(int argc, char **argv);
 // Runs the command named by the first argument with the others; answers the exit status.
 int ExecutarPrograma(const TPrograma &Programa, QStringList Argumentos);

@@ -19,9 +19,6 @@ const TComando Comandos[] = {
 
 int main(int argc, char **argv) {
   LogAcessoDados(); // its folder is that of the program's start date
-  QStringList Argumentos;
-  for (int I = 1; I < argc; ++I)
-    Argumentos.append(QString::fromUtf8(argv[I]));
   const TPrograma Programa{
       "kapinst", "COMANDO [ARGUMENTOS] [<Tag>valor</Tag> ...]",
       QStringLiteral(
@@ -33,5 +30,5 @@ int main(int argc, char **argv) {
           "substitui <FaixaIP>, e sem nenhum dos dois a busca usa a rede local.\n"
           "  --help   mostra esta ajuda"),
       Comandos, true};
-  return ExecutarPrograma(Programa, SemTags(Argumentos));
+  return ExecutarPrograma(Programa, SemTags(ArgumentosDe(argc, argv)));
 }

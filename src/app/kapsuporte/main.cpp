@@ -18,14 +18,11 @@ const TComando Comandos[] = {
 
 int main(int argc, char **argv) {
   LogAcessoDados(); // its folder is that of the program's start date
-  QStringList Argumentos;
-  for (int I = 1; I < argc; ++I)
-    Argumentos.append(QString::fromUtf8(argv[I]));
   const TPrograma Programa{
       "kapsuporte", "COMANDO [ARGUMENTOS]",
       QStringLiteral("\nSem --chave é usada a chave das senhas gravadas (banco de dados e e-mail).\n"
                      "Os textos são lidos e escritos em UTF-8.\n"
                      "  --help   mostra esta ajuda"),
       Comandos};
-  return ExecutarPrograma(Programa, Argumentos);
+  return ExecutarPrograma(Programa, ArgumentosDe(argc, argv));
 }
