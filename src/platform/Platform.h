@@ -70,6 +70,8 @@ public:
   // Network.
   virtual std::string ComputerName() = 0; // at most 15 characters
   // IPv4 addresses of the host name, in resolver order; empty when it does not resolve.
+  // Where the name gives only loopback addresses while the machine has up, non-loopback
+  // interfaces (Debian's 127.0.1.1), the addresses of those interfaces, in their order.
   virtual std::vector<std::string> HostAddresses() = 0;
   // IPv4 interfaces; none when the list cannot be read.
   virtual std::optional<std::vector<NetInterface>> NetworkInterfaces() = 0;

@@ -141,15 +141,19 @@ TEST_F(ConfigSistemaKAPTest, MissingConnectionConfGivesEmptySettings) {
 }
 
 TEST_F(ConfigSistemaKAPTest, LocalhostInAnyCaseIsThisComputersAddress) {
-  Fake->Addresses = {"10.1.2.3", "10.9.9.9"};
+  Fake->Addresses = {"10.1.2.3", "10.9.9.9"}; // the computer's own is the last
   for (const char *Hex : {"6C6F63616C686F7374", "4C4F43414C484F5354", "4C6F63616C486F7374"}) {
     TConnectionInfo::Liberar();
     GravarConnectionConf(QByteArray("[connection]\r\nDatabaseIP=") + Hex + "\r\n");
-    EXPECT_EQ(TConnectionInfo::getConnectionInfo().GetDatabaseIP(), QStringLiteral("10.1.2.3")) << Hex;
+    EXPECT_EQ(TConnectionInfo::getConnectionInfo().GetDatabaseIP(), QStringLiteral("10.9.9.9")) << Hex;
   }
   TConnectionInfo::Liberar();
   GravarConnectionConf("[connection]\r\nDatabaseIP=6C6F63616C686F73742E\r\n"); // "localhost."
   EXPECT_EQ(TConnectionInfo::getConnectionInfo().GetDatabaseIP(), QStringLiteral("localhost."));
+  TConnectionInfo::Liberar();
+  Fake->Addresses.clear(); // the host name does not resolve: the name stays
+  GravarConnectionConf("[connection]\r\nDatabaseIP=6C6F63616C686F7374\r\n");
+  EXPECT_EQ(TConnectionInfo::getConnectionInfo().GetDatabaseIP(), QStringLiteral("localhost"));
 }
 
 } // namespace

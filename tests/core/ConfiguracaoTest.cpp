@@ -40,7 +40,7 @@ TEST(Configuracao, NamedAccessorsAndDefaults) {
   FakePlatformGuard Fake;
   EXPECT_EQ(TConfiguracao::DesktopUsuario(), QString());
   EXPECT_EQ(TConfiguracao::DatabaseUsuario(), QStringLiteral("root"));
-  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("908172xqv"));
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), SenhaPadrao());
   EXPECT_EQ(TConfiguracao::FaixaIP(), QString());
   EXPECT_FALSE(TConfiguracao::Logger());
   EXPECT_FALSE(TConfiguracao::NoNetworkIPRange());
@@ -59,9 +59,9 @@ TEST(Configuracao, DatabaseSenhaDeciphersOrFallsBack) {
     QString Esperado;
   } Casos[] = {
       {"<DatabaseSenha>" + Crypt("E", Outra, ChaveSenhas()).toStdString() + "</DatabaseSenha>", Outra},
-      {"<DatabaseSenha></DatabaseSenha>", "908172xqv"},
-      {"<DatabaseSenha>00ZZ</DatabaseSenha>", "908172xqv"},
-      {"<DatabaseSenha>0</DatabaseSenha>", "908172xqv"},
+      {"<DatabaseSenha></DatabaseSenha>", SenhaPadrao()},
+      {"<DatabaseSenha>00ZZ</DatabaseSenha>", SenhaPadrao()},
+      {"<DatabaseSenha>0</DatabaseSenha>", SenhaPadrao()},
   };
   for (const auto &Caso : Casos) {
     FakePlatformGuard Fake;

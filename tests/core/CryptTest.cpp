@@ -38,7 +38,7 @@ TEST(Crypt, EnciphersToUpperCaseHexWithARandomStart) {
 }
 
 TEST(Crypt, BuiltInDefaultPasswordDeciphersToThePlainOne) {
-  EXPECT_EQ(SenhaPadraoCifrada().size(), 20);
+  EXPECT_EQ(SenhaPadraoCifrada().size(), 2 + 2 * SenhaPadrao().size());
   EXPECT_EQ(Crypt(D, SenhaPadraoCifrada(), ChaveSenhas()), SenhaPadrao());
   EXPECT_EQ(Crypt(D, SenhaPadraoCifrada().toLower(), ChaveSenhas()), SenhaPadrao());
 }

@@ -7,6 +7,7 @@
 #include "Service/Messages.h"
 #include "Service/Network.h"
 #include "Service/Server.h"
+#include "Service/ServerSearch.h"
 #include "Threading/Parallel.h"
 #include "support/DiscoveryServers.h"
 #include "support/FakePlatform.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -256,6 +258,49 @@ TEST_F(ServerService_, CancellingDuringTheProbeReturnsAndProbesNothingAfterwards
   EXPECT_LT(Depois.size(), 50); // attempts under way were abandoned, not logged
   std::this_thread::sleep_for(std::chrono::milliseconds(1500)); // past any time-out
   EXPECT_EQ(Log(), Depois);
+}
+
+// The user's Cancel arriving right after the first probe result: the token turns
+// cancelled during the check that the first finished login makes, which itself passes.
+class TCancelaAposPrimeiraSonda final : public ICancelToken {
+public:
+  bool GetCanceled() override { return FToken->GetCanceled(); }
+  void Cancel() override { FToken->Cancel(); }
+  void CheckCanceled() override {
+    {
+      std::lock_guard<std::mutex> Guarda(FLock);
+      if (!FVisto) {
+        FVisto = true;
+        FToken->Cancel();
+        return;
+      }
+    }
+    FToken->CheckCanceled();
+  }
+  void RegisterTaskCancel(TTaskCancelProc Proc) override { FToken->RegisterTaskCancel(std::move(Proc)); }
+
+private:
+  ICancelTokenPtr FToken = TCancelToken::Create();
+  std::mutex FLock;
+  bool FVisto = false;
+};
+
+TEST_F(ServerService_, LoginsQueuedWhenCancelledNeverStart) {
+  // More hosts than logins at a time that accept and never greet: every login waits
+  // for its time-out, and the last ones wait in the queue.
+  constexpr int Hosts = TServerSearch::MaximoLogins + 8;
+  std::vector<std::unique_ptr<TTestListener>> Calados;
+  for (int Final = 100; Final < 100 + Hosts; ++Final) {
+    Calados.push_back(std::make_unique<TTestListener>(Net() + QStringLiteral(".%1").arg(Final), 3306,
+                                                      TTestListener::Aceita));
+    ASSERT_TRUE(Calados.back()->Ok());
+  }
+  Fake->SetArguments("<Log>");
+  const TIPRange Faixa = NetworkService::ParseFaixaIP(Net() + QStringLiteral(".100-") + Net() +
+                                                      QStringLiteral(".%1").arg(99 + Hosts));
+  EXPECT_TRUE(ServerService::GetAllNetwork(std::make_shared<TCancelaAposPrimeiraSonda>(), Faixa).isEmpty());
+  // Only the logins under way when Cancel came have their line.
+  EXPECT_EQ(Log().filter(QStringLiteral("EstablishConnection: ")).size(), TServerSearch::MaximoLogins);
 }
 
 TEST_F(ServerService_, ALogFileThatCannotBeWrittenEndsTheSearchWithItsError) {

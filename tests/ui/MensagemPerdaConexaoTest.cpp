@@ -9,12 +9,15 @@
 #include "support/TestServers.h"
 #include "ui/Apoio/Modal.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <arpa/inet.h>
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -235,13 +238,32 @@ TEST_F(MensagemPerdaConexao, WithTheServerBackReconnectNowClosesWithOk) {
   EXPECT_TRUE(Conexao.Connected());
 }
 
-TEST_F(MensagemPerdaConexao, AltF4IsSwallowed) {
+TEST_F(MensagemPerdaConexao, OnlyItsOwnButtonsCloseIt) {
   TGlobalConnection Conexao(Morto());
   TDialogo D(LogAcessoDados(), Conexao);
   D.show();
-  QTest::keyClick(&D, Qt::Key_F4, Qt::AltModifier);
-  QTest::keyClick(&D, Qt::Key_F4);
-  EXPECT_TRUE(D.isVisible());
+  const struct {
+    const char *Nome;
+    std::function<void()> Fechar;
+  } Tentativas[] = {
+      {"Alt+F4 key", [&] { QTest::keyClick(&D, Qt::Key_F4, Qt::AltModifier); }},
+      {"F4 key", [&] { QTest::keyClick(&D, Qt::Key_F4); }},
+      {"close event",
+       [&] {
+         QCloseEvent Fechar;
+         QApplication::sendEvent(&D, &Fechar);
+       }},
+      {"close()", [&] { D.close(); }},
+      {"window close", [&] { D.windowHandle()->close(); }},
+  };
+  for (const auto &T : Tentativas) {
+    T.Fechar();
+    EXPECT_TRUE(D.isVisible()) << T.Nome;
+    D.show(); // the next row starts from an open dialog
+  }
+  QTest::mouseClick(Filho<QPushButton>(&D, "ButtonCancelar"), Qt::LeftButton);
+  EXPECT_FALSE(D.isVisible());
+  EXPECT_EQ(D.result(), QDialog::Rejected);
 }
 
 TEST_F(MensagemPerdaConexao, RoutineShowsTheDialogOnlyInsideTheRetailPrograms) {

@@ -1,6 +1,7 @@
 // kapinst: the installer without a window, for support staff and scripts. One file per
 // sub-command, listed in the table below.
 #include "Comandos.h"
+#include "Lib/UFactoryLogAcessoDadosLibClass.h"
 #include "Saida.h"
 
 #include <QString>
@@ -47,6 +48,7 @@ int UsoIncorreto(const QString &Motivo) {
 } // namespace
 
 int main(int argc, char **argv) {
+  LogAcessoDados(); // its folder is that of the program's start date
   QStringList Argumentos;
   for (int I = 1; I < argc; ++I)
     Argumentos.append(QString::fromUtf8(argv[I]));

@@ -1,6 +1,7 @@
 // kapsuporte: the support team's tool. One file per sub-command, listed below.
 #include "Argumentos.h"
 #include "Comandos.h"
+#include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,7 @@ int UsoIncorreto(const QString &Motivo) {
 } // namespace
 
 int main(int argc, char **argv) {
+  LogAcessoDados(); // its folder is that of the program's start date
   QStringList Argumentos;
   for (int I = 1; I < argc; ++I)
     Argumentos.append(QString::fromUtf8(argv[I]));

@@ -4,6 +4,7 @@
 #include "Lib/UDao.h"
 #include "Lib/util.h"
 #include "Platform.h"
+#include "Service/Network.h"
 
 #include <mutex>
 
@@ -54,8 +55,8 @@ void TConnectionInfo::Carregar() {
 QString TConnectionInfo::GetDatabaseIP() const {
   if (FDatabaseIP.toLower() != QLatin1String("localhost"))
     return FDatabaseIP;
-  const std::vector<std::string> Enderecos = Platform::Get().HostAddresses();
-  return Enderecos.empty() ? FDatabaseIP : QString::fromStdString(Enderecos.front());
+  const QString Local = NetworkService::GetIPAddress();
+  return Local.isEmpty() ? FDatabaseIP : Local;
 }
 
 TGlobalConnection &TConnectionInfo::GetConexao() {

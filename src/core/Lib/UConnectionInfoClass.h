@@ -25,7 +25,8 @@ public:
   // The connection to GetDatabaseIP / Databasename / Usuario / Senha, opened on first
   // use through the shared data-access layer (with its recovery path).
   TGlobalConnection &GetConexao();
-  // DatabaseIP, or this computer's own IPv4 address when it is "localhost" (any case).
+  // DatabaseIP, or this computer's own IPv4 address (NetworkService::GetIPAddress) when
+  // it is "localhost" (any case).
   QString GetDatabaseIP() const;
 
   QString GetMacAdress() const { return FMacAdress; }

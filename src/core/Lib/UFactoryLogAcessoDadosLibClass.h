@@ -13,6 +13,6 @@ public:
   static ILogLibPtr CreateLogAcessoDados();
 };
 
-// The process-wide data-access log, created on first use (the program calls it at
-// start, so its folder is that of the start date) and kept until the program ends.
+// The process-wide data-access log, created on first use and kept until the program
+// ends. Every program calls it at start, so its folder is that of the start date.
 ILogLibPtr LogAcessoDados();

@@ -4,7 +4,7 @@
 // TCP attempt failed gets its "= False" probe line without a login. A cancelled
 // token (or an error, such as the log file failing) stops the search: no address is
 // probed any more, attempts in flight are abandoned without a line, logins under way
-// end, and the errors are raised at the end.
+// end, queued ones never start, and the errors are raised at the end.
 #pragma once
 
 #include "Service/Server.h"

@@ -1,5 +1,7 @@
 #include "posix/PosixPlatform.h"
 
+#include "posix/EnderecosDoComputador.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -42,7 +44,8 @@ std::vector<std::string> PosixPlatform::HostAddresses() {
       Enderecos.emplace_back(Texto);
   }
   freeaddrinfo(Lista);
-  return Enderecos;
+  const auto Interfaces = NetworkInterfaces();
+  return EnderecosDoComputador(Enderecos, Interfaces ? *Interfaces : std::vector<NetInterface>{});
 }
 
 std::optional<std::vector<NetInterface>> PosixPlatform::NetworkInterfaces() {

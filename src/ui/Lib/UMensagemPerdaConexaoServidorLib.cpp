@@ -9,6 +9,7 @@
 #include "Platform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFutureWatcher>
@@ -242,6 +243,11 @@ void TFMensagemPerdaConexaoServidorLib::keyPressEvent(QKeyEvent *Event) {
     return;
   }
   QDialog::keyPressEvent(Event);
+}
+
+void TFMensagemPerdaConexaoServidorLib::closeEvent(QCloseEvent *Event) {
+  // accept() and reject() hide the dialog without this event reaching here.
+  Event->ignore();
 }
 
 void TFMensagemPerdaConexaoServidorLib::MostrarSegundos() {

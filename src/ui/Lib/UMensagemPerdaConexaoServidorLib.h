@@ -50,6 +50,9 @@ public slots:
 protected:
   void showEvent(QShowEvent *Event) override;
   void keyPressEvent(QKeyEvent *Event) override;
+  // Only the dialog's own outcomes (OK, Cancelar) close it; a close asked from outside,
+  // such as the window manager's Alt+F4, is refused.
+  void closeEvent(QCloseEvent *Event) override;
   bool eventFilter(QObject *Objeto, QEvent *Evento) override;
 
 private:
