@@ -19,7 +19,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using Fixtures::ArquivoSpec;
 
@@ -95,6 +100,8 @@ protected:
     Ambiente.remove("XDG_DESKTOP_DIR");
     Ambiente.remove("XDG_CONFIG_HOME");
     Ambiente.remove("KAP_SENHA");
+    if (!PastaDeProgramas.isEmpty())
+      Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
     if (!PelaEntrada)
       Ambiente.insert("KAP_SENHA", Senha);
     Programas::TOpcoes Opcoes;
@@ -117,8 +124,63 @@ protected:
     return Linha(TFalhasInstalacao::GrFinger()) + "\n" + Linha(TFalhasInstalacao::Midas()) + "\n";
   }
 
+  // Runs kapinst on a terminal of its own, types Senha once the prompt shows and
+  // returns all that the terminal showed.
+  TSaida ExecutarNoTerminal(const QStringList &Args, const QByteArray &Senha) {
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    Ambiente.insert("HOME", Home);
+    Ambiente.insert("WINEPREFIX", Wine);
+    Ambiente.remove("KAP_SENHA");
+    std::vector<std::string> Textos{Kapinst().toStdString()};
+    for (const QString &A : Args)
+      Textos.push_back(A.toStdString());
+    const size_t NArgs = Textos.size();
+    for (const QString &V : Ambiente.toStringList())
+      Textos.push_back(V.toStdString());
+    std::vector<char *> Argv, Envp;
+    for (size_t I = 0; I < Textos.size(); ++I)
+      (I < NArgs ? Argv : Envp).push_back(Textos[I].data());
+    Argv.push_back(nullptr);
+    Envp.push_back(nullptr);
+
+    int Mestre = -1;
+    const pid_t Filho = forkpty(&Mestre, nullptr, nullptr, nullptr);
+    if (Filho == 0) {
+      execve(Argv[0], Argv.data(), Envp.data());
+      _exit(127);
+    }
+    TSaida S;
+    if (Filho < 0)
+      return S;
+    QByteArray Tela;
+    const auto Ler = [&](int Limite) {
+      pollfd P{Mestre, POLLIN, 0};
+      char Buffer[4096];
+      if (poll(&P, 1, Limite) != 1)
+        return false;
+      const ssize_t N = read(Mestre, Buffer, sizeof(Buffer));
+      if (N <= 0)
+        return false; // EIO: the program has ended
+      Tela.append(Buffer, N);
+      return true;
+    };
+    for (int I = 0; I < 300 && !Tela.contains("Senha: "); ++I)
+      Ler(100);
+    [[maybe_unused]] ssize_t Escrito = write(Mestre, Senha.constData(), size_t(Senha.size()));
+    Escrito = write(Mestre, "\n", 1);
+    while (Ler(180000)) {
+    }
+    close(Mestre);
+    int Estado = 0;
+    waitpid(Filho, &Estado, 0);
+    S.Status = WIFEXITED(Estado) ? WEXITSTATUS(Estado) : -1;
+    S.Saida = QString::fromUtf8(Tela);
+    return S;
+  }
+
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
+  QString PastaDeProgramas; // put before PATH when not empty
   bool TemWine = false;
 };
 
@@ -175,6 +237,54 @@ TEST_F(KapinstInstalar, ThePasswordOfTheDayComesFromStandardInput) {
   EXPECT_EQ(S.Erro, FalhasEsperadas());
   TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
   EXPECT_EQ(TDatabase::GetValue(*Conn, "select usuario_id from didizuruvi_vidaveve_log").toInt(), 0);
+}
+
+// At a terminal the password is asked for on the error output and not shown.
+TEST_F(KapinstInstalar, AtATerminalThePasswordIsAskedForAndNotShown) {
+  const TSaida S =
+      ExecutarNoTerminal(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_TRUE(S.Saida.startsWith("Senha: ")) << S.Saida.toStdString();
+  EXPECT_FALSE(S.Saida.contains("segredo")) << S.Saida.toStdString();
+  EXPECT_TRUE(S.Saida.contains("Criando atalhos...")) << S.Saida.toStdString();
+  EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 1);
+}
+
+// The programs kapinst leaves running (Wine here, a stand-in that notes what it got)
+// inherit neither the password nor kapinst's output.
+TEST_F(KapinstInstalar, TheProgramsItStartsGetNeitherThePasswordNorItsOutput) {
+  PastaDeProgramas = Pasta.path() + "/bin";
+  const QString Notas = Pasta.path() + "/notas/";
+  ASSERT_TRUE(QDir().mkpath(PastaDeProgramas));
+  ASSERT_TRUE(QDir().mkpath(Notas));
+  {
+    QFile Script(PastaDeProgramas + "/wine");
+    ASSERT_TRUE(Script.open(QIODevice::WriteOnly));
+    Script.write(QStringLiteral("#!/bin/sh\n"
+                                "o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
+                                "{ env; echo \"$o\"; echo \"$e\"; } > '%1tmp.'$$\n"
+                                "mv '%1tmp.'$$ '%1nota.'$$\n")
+                     .arg(Notas)
+                     .toUtf8());
+  }
+  ASSERT_TRUE(QFile::setPermissions(PastaDeProgramas + "/wine",
+                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+
+  // Two registrations, grFinger.dll and midas.dll; each stand-in runs detached.
+  QStringList Arquivos;
+  for (int I = 0; I < 600 && Arquivos.size() < 2; ++I) {
+    Arquivos = QDir(Notas).entryList({"nota.*"}, QDir::Files);
+    QThread::msleep(50);
+  }
+  ASSERT_EQ(Arquivos.size(), 2);
+  for (const QString &Arquivo : Arquivos) {
+    const QByteArray Nota = Ler(Notas + Arquivo);
+    EXPECT_FALSE(Nota.contains("KAP_SENHA")) << Nota.toStdString();
+    EXPECT_FALSE(Nota.contains("segredo"));
+    EXPECT_TRUE(Nota.endsWith("/dev/null\n/dev/null\n")) << Nota.toStdString();
+  }
 }
 
 TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {

@@ -55,6 +55,10 @@ TEST_F(ExtratorZip, KeepsFoldersAndReplacesFilesWhateverTheirAttributes) {
   EXPECT_TRUE(R.Recusados.isEmpty());
   EXPECT_TRUE(R.Falhas.isEmpty()) << R.Falhas.join('\n').toStdString();
   EXPECT_EQ(Ler(Destino + "a.exe"), "novo a");
+  // Replaced, not written into: the new file is not read-only. (Here the old file's
+  // mode never stops a replace, and root may write into a read-only file, so the
+  // contents alone would not show an in-place write.)
+  EXPECT_TRUE(QFileInfo(Destino + "a.exe").permissions() & QFile::WriteOwner);
   EXPECT_EQ(Ler(Destino + "sub/b.dll"), QByteArray(70000, 'b'));
   EXPECT_EQ(Ler(Destino + "win/c.ini"), "c");
   EXPECT_EQ(Ler(Destino + "d.txt"), "d");

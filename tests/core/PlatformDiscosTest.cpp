@@ -41,9 +41,9 @@ private:
 
 std::string Linha(int Id, const std::string &Dispositivo, const std::string &RaizMontada,
                   const std::string &Ponto, const std::string &Opcoes, const std::string &Tipo,
-                  const std::string &Origem) {
+                  const std::string &Origem, const std::string &OpcoesDoSistema = "rw") {
   return std::to_string(Id) + " 1 " + Dispositivo + " " + RaizMontada + " " + Ponto + " " + Opcoes +
-         " shared:1 - " + Tipo + " " + Origem + " rw\n";
+         " shared:1 - " + Tipo + " " + Origem + " " + OpcoesDoSistema + "\n";
 }
 
 TEST(PlatformDiscos, OffersOnlyWholeLocalFileSystemsOnFixedDisks) {
@@ -52,6 +52,7 @@ TEST(PlatformDiscos, OffersOnlyWholeLocalFileSystemsOnFixedDisks) {
   Sys.Disco("sdb", "8", true, 1);
   Sys.Disco("loop0", "7", false);
   Sys.Disco("sr0", "11", true);
+  Sys.Disco("vdb", "253", false, 4);
 
   std::string Info;
   Info += Linha(20, "0:5", "/", "/proc", "rw", "proc", "proc");
@@ -67,8 +68,13 @@ TEST(PlatformDiscos, OffersOnlyWholeLocalFileSystemsOnFixedDisks) {
   Info += Linha(30, "254:4", "/", "/srv/copia", "rw", "ext4", "/dev/vda4");
   Info += Linha(31, "11:0", "/", "/media/cdrom", "ro", "iso9660", "/dev/sr0");
   Info += Linha(32, "254:0", "/", "/mnt/somente-leitura", "ro,relatime", "ext4", "/dev/vda");
+  // btrfs subvolumes: the mounted folder is the subvolume itself, or a folder in it.
+  Info += Linha(33, "253:1", "/@", "/opt", "rw", "btrfs", "/dev/vdb1", "rw,subvolid=256,subvol=/@");
+  Info += Linha(34, "253:2", "/root", "/var", "rw", "btrfs", "/dev/vdb2", "rw,ssd,subvol=root");
+  Info += Linha(35, "253:3", "/@srv/dados", "/srv/dados", "rw", "btrfs", "/dev/vdb3", "rw,subvol=/@srv");
+  Info += Linha(36, "253:4", "/@x", "/mnt/x", "rw", "btrfs", "/dev/vdb4", "rw,subvolid=5,subvol=/");
 
-  const std::vector<std::string> Esperado = {"/", "/home/", "/mnt/meus dados/"};
+  const std::vector<std::string> Esperado = {"/", "/home/", "/mnt/meus dados/", "/opt/", "/var/"};
   EXPECT_EQ(Platform::MontagensFixas(Info, Sys.Raiz), Esperado);
 }
 

@@ -176,6 +176,8 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Ler(Dir + "Vazio.dat"), "");
   EXPECT_EQ(Ler(Dir + "a.dll"), "sem tmp");
   EXPECT_EQ(Ler(Dir + "Cliente.dll"), "cliente novo");
+  // Replaced, not written into (root could write into it): no longer read-only.
+  EXPECT_TRUE(QFileInfo(Dir + "Cliente.dll").permissions() & QFile::WriteOwner);
   EXPECT_EQ(Ler(Dir + "midas.dll"), "midas");
   for (const char *Ausente :
        {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/x.update.dll",
@@ -399,6 +401,75 @@ TEST_F(InstalacaoInterrompida, TheServerStoppingDuringTheDownloadStillEndsTheRun
   EXPECT_FALSE(QFileInfo::exists(Dir + "Programas.zip"));
 }
 
+// Waits until the piece read of the run is blocked on the table lock.
+bool LeituraBloqueada(int Papel) {
+  TConnectionPtr Vigia = TestServers::Admin(Papel);
+  for (int I = 0; I < 1200; ++I) {
+    if (TDatabase::GetValue(*Vigia, "select count(*) from information_schema.processlist "
+                                    "where info like 'SELECT binario%'")
+            .toInt() > 0)
+      return true;
+    QThread::msleep(50);
+  }
+  return false;
+}
+
+// Sets an environment variable for the life of the object.
+class Variavel {
+public:
+  Variavel(const char *Nome, const QByteArray &Valor) : FNome(Nome), FAntes(qgetenv(Nome)) {
+    FExistia = qEnvironmentVariableIsSet(Nome);
+    qputenv(Nome, Valor);
+  }
+  ~Variavel() {
+    if (FExistia)
+      qputenv(FNome, FAntes);
+    else
+      qunsetenv(FNome);
+  }
+
+private:
+  const char *FNome;
+  QByteArray FAntes;
+  bool FExistia = false;
+};
+
+// The server stops answering without closing the connection (a host that vanished):
+// the read gives up after its time limit, the later steps fail to connect, and the
+// run ends with the failures listed. The limit is shortened so that this takes seconds.
+TEST_F(InstalacaoInterrompida, AServerThatStopsAnsweringStillEndsTheRun) {
+  const Variavel TempoLimite("KAP_DB_IO_TIMEOUT", "3");
+  TConnectionPtr Trava = TestServers::Admin(Papel, "atualizador");
+  TDatabase::ExecuteSql(*Trava, "LOCK TABLES executavel_det WRITE");
+
+  Observador Obs;
+  TInstalacao Run(P, Obs);
+  std::future<void> Trabalho = std::async(std::launch::async, [&] { Run.ExecutarTudo(); });
+  const bool Bloqueado = LeituraBloqueada(Papel);
+  bool Terminou = false;
+  {
+    // Thawed in every case, also when a check below fails.
+    TestServers::Congelar(Papel);
+    struct Descongelar {
+      int Papel;
+      ~Descongelar() { TestServers::Descongelar(Papel); }
+    } Garantia{Papel};
+    Terminou = Trabalho.wait_for(std::chrono::minutes(3)) == std::future_status::ready;
+  }
+  Trava.reset(); // lets a run that did not end go on, so that it can be joined
+  Trabalho.wait();
+
+  EXPECT_TRUE(Bloqueado);
+  EXPECT_TRUE(Terminou);
+  EXPECT_EQ(Obs.Fins, 1);
+  ASSERT_FALSE(Run.Erros().isEmpty());
+  EXPECT_TRUE(
+      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+      << Texto(Run.Erros());
+  EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+}
+
 } // namespace
 
 namespace {
@@ -432,6 +503,51 @@ TEST_F(Instalacao, OnWorkerTasksTheSubStepsRunInOrderAndHandOverTheEnd) {
   EXPECT_EQ(Texto(Execucao->Instalacao().Erros()), Texto(Obs->Erros));
   EXPECT_EQ(Obs->Erros.size(), 2);
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+}
+
+// An observer whose calls of one kind fail: the run still ends and lets its tasks go.
+class ObservadorQueFalha : public ObservadorDeTarefas {
+public:
+  explicit ObservadorQueFalha(QString Chamada) : FChamada(std::move(Chamada)) {}
+  void SetStatus(const QString &Texto) override {
+    ObservadorDeTarefas::SetStatus(Texto);
+    Falhar("SetStatus");
+  }
+  void AdicionarErro(const TerroInstalacao &Erro) override {
+    {
+      std::lock_guard<std::mutex> Guard(Lock);
+      Observador::AdicionarErro(Erro);
+    }
+    Falhar("AdicionarErro");
+  }
+  void FimExecucao() override {
+    ObservadorDeTarefas::FimExecucao();
+    Falhar("FimExecucao");
+  }
+
+private:
+  void Falhar(const QString &Chamada) const {
+    if (Chamada == FChamada)
+      throw std::runtime_error("the observer failed");
+  }
+  QString FChamada;
+};
+
+TEST_F(Instalacao, AnObserverThatRaisesDoesNotKeepTheRunAlive) {
+  for (const QString &Chamada :
+       {QStringLiteral("SetStatus"), QStringLiteral("AdicionarErro"), QStringLiteral("FimExecucao")}) {
+    SCOPED_TRACE(Chamada.toStdString());
+    auto Obs = std::make_shared<ObservadorQueFalha>(Chamada);
+    std::shared_ptr<TExecucaoEmTarefas> Execucao = TExecucaoEmTarefas::Iniciar(P, Obs);
+    ASSERT_TRUE(Execucao->AguardarTermino(std::chrono::minutes(2)));
+    EXPECT_FALSE(Execucao->Instalacao().Erros().isEmpty());
+    // Once its last task is over, nothing holds the run but this test.
+    const std::weak_ptr<TExecucaoEmTarefas> Fraca = Execucao;
+    Execucao.reset();
+    for (int I = 0; I < 600 && !Fraca.expired(); ++I)
+      QThread::msleep(50);
+    EXPECT_TRUE(Fraca.expired());
+  }
 }
 
 TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {

@@ -10,7 +10,9 @@
 
 namespace TestServers {
 namespace {
-QString Env(const char *Name) { return QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(Name)); }
+QString Env(const char *Name) {
+  return QProcessEnvironment::systemEnvironment().value(QString::fromLatin1(Name));
+}
 
 [[noreturn]] void Fail(const QString &Why) {
   ADD_FAILURE() << Why.toStdString();
@@ -80,11 +82,14 @@ void Testdb(const QString &Comando, int Role) {
   P.start(Env("KAP_SOURCE_DIR") + QStringLiteral("/scripts/testdb"),
           {Comando, QStringLiteral("--dir"), Dir(), Address(Role)});
   if (!P.waitForFinished(120000) || P.exitStatus() != QProcess::NormalExit || P.exitCode() != 0)
-    Fail(QStringLiteral("testdb %1 %2 failed: %3").arg(Comando, Address(Role), QString::fromUtf8(P.readAll())));
+    Fail(QStringLiteral("testdb %1 %2 failed: %3")
+             .arg(Comando, Address(Role), QString::fromUtf8(P.readAll())));
 }
 } // namespace
 
 void Parar(int Role) { Testdb(QStringLiteral("halt"), Role); }
 void Retomar(int Role) { Testdb(QStringLiteral("resume"), Role); }
+void Congelar(int Role) { Testdb(QStringLiteral("freeze"), Role); }
+void Descongelar(int Role) { Testdb(QStringLiteral("thaw"), Role); }
 
 } // namespace TestServers

@@ -38,5 +38,9 @@ void ExecuteScript(TConnection &Conn, const QString &Script);
 // Meant for Interrompivel; a test that halts it resumes it before it ends.
 void Parar(int Role);
 void Retomar(int Role);
+// Freezes one server (SIGSTOP): its connections stay open and nothing is answered,
+// like a host that vanished from the network. Descongelar lets it go on.
+void Congelar(int Role);
+void Descongelar(int Role);
 
 } // namespace TestServers

@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,10 @@ protected:
   static void Salvar(QWidget &W, const QString &Nome, bool Processar = true) {
     if (Processar)
       TJanelaTeste::ProcessarEventos();
+    static QSet<QString> Numeros; // each picture has a number of its own
+    const QString Numero = Nome.section(QLatin1Char('-'), 0, 0);
+    EXPECT_FALSE(Numeros.contains(Numero)) << "two pictures numbered " << Numero.toStdString();
+    Numeros.insert(Numero);
     const QString Arquivo = Pasta() + QLatin1Char('/') + Nome + QStringLiteral(".png");
     EXPECT_TRUE(W.grab().save(Arquivo)) << Arquivo.toStdString();
   }
@@ -116,7 +121,7 @@ TEST_F(Capturas, LoginServidor) {
   D.SetServidor(QStringLiteral("192.168.0.10"));
   D.edtSenha->setText(QStringLiteral("segredo"));
   D.show();
-  Salvar(D, QStringLiteral("14-login-servidor"));
+  Salvar(D, QStringLiteral("42-login-servidor"));
 }
 
 TEST_F(Capturas, ServidoresAutomatico) {

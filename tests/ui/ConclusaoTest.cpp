@@ -117,6 +117,23 @@ TEST(ErrosInstalacao, RodaDoMouseRolaUmaLinhaPorPasso) {
   EXPECT_EQ(Barra->value(), 17);
 }
 
+TEST(ErrosInstalacao, TouchpadRolaQuandoOsPequenosMovimentosSomamUmPasso) {
+  TErrosInstalacao Erros;
+  for (int I = 0; I < 8; ++I)
+    Erros.append({QStringLiteral("Falha %1").arg(I), QStringLiteral("Descrição"), QString()});
+  TViewErrosInstalacao V(nullptr, Erros);
+  V.show();
+  QCoreApplication::processEvents();
+  QScrollBar *Barra = V.ScrollErros->verticalScrollBar();
+  ASSERT_GT(Barra->maximum(), 17);
+  for (int I = 0; I < 4; ++I) {
+    QWheelEvent Roda(QPointF(10, 10), QPointF(10, 10), QPoint(0, -10), QPoint(0, -30), Qt::NoButton,
+                     Qt::NoModifier, Qt::ScrollUpdate, false);
+    QCoreApplication::sendEvent(V.ScrollErros->viewport(), &Roda);
+  }
+  EXPECT_EQ(Barra->value(), 17);
+}
+
 TEST(ErrosInstalacao, LinkDoArtigoAbreOEndereco) {
   FakePlatformGuard Fake;
   TViewErrosInstalacao V(nullptr,

@@ -5,6 +5,7 @@
 #include "View/Frame/ServidoresFactory.h"
 
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -70,6 +71,26 @@ TEST(FrameServidores, PrimeiroSelecionadoNaCriacaoESetaParaBaixoSelecionaOSegund
   EXPECT_EQ(A.Indices.last(), 0);
 }
 
+TEST(FrameServidores, TouchpadMudaALinhaQuandoOsPequenosMovimentosSomamUmPasso) {
+  TAnuncios A;
+  std::unique_ptr<TViewFrameServidores> F(
+      TViewFrameServidoresFactory::CreateNew(nullptr, TresServidores(), A.Callback()));
+  F->resize(500, 222);
+  F->show();
+  ASSERT_EQ(F->LinhaAtual(), 0);
+  const auto Rolar = [&F](int Angulo) {
+    QWheelEvent Roda(QPointF(10, 10), QPointF(10, 10), QPoint(0, Angulo / 4), QPoint(0, Angulo), Qt::NoButton,
+                     Qt::NoModifier, Qt::ScrollUpdate, false);
+    QCoreApplication::sendEvent(F->viewport(), &Roda);
+  };
+  Rolar(-60);
+  EXPECT_EQ(F->LinhaAtual(), 0);
+  Rolar(-60);
+  EXPECT_EQ(F->LinhaAtual(), 1);
+  Rolar(-120);
+  EXPECT_EQ(F->LinhaAtual(), 2);
+}
+
 TEST(FrameServidores, CliqueSelecionaALinhaEBotaoPressionadoPintaPrata) {
   TAnuncios A;
   std::unique_ptr<TViewFrameServidores> F(
@@ -96,10 +117,12 @@ TEST(FrameServidores, CoresDasLinhas) {
   F->clearFocus();
   EXPECT_EQ(F->CorLinha(0), QColor(234, 244, 255)); // selected
   EXPECT_EQ(F->CorLinha(1), QColor(242, 242, 242));
+  F->activateWindow();
   F->setFocus();
-  if (F->hasFocus()) {
-    EXPECT_EQ(F->CorLinha(0), QColor(198, 225, 255)); // selected, list focused
-  }
+  ASSERT_TRUE(QTest::qWaitFor([&F] { return F->hasFocus(); }));
+  QEvent Sair(QEvent::Leave); // the activation may have put the pointer over a row
+  QCoreApplication::sendEvent(F.get(), &Sair);
+  EXPECT_EQ(F->CorLinha(0), QColor(198, 225, 255)); // selected, list focused
   QTest::mouseMove(F->viewport(), F->GetPanelBounds(1).center());
   EXPECT_EQ(F->CorLinha(1), QColor(230, 230, 230));
   QTest::mouseMove(F->viewport(), F->GetPanelBounds(0).center());

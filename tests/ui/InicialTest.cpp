@@ -1,10 +1,15 @@
 // The initial step: the two cards, their colours, the keyboard and Próximo.
 #include "View/Etapa/Inicial.h"
+#include "Service/MessageBoxPresenter.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/Painel.h"
 #include "View/Cores.h"
 #include "ui/Apoio/Janela.h"
+#include "ui/Apoio/Modal.h"
 
+#include <QFocusEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -106,4 +111,59 @@ TEST_F(TInicial, EnterSemModoEConsumidoENadaMuda) {
   EXPECT_FALSE(J->ButtonProximo->hasFocus());
   EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiInicial);
   EXPECT_EQ(J.Mensagens().Quantidade(), 0);
+}
+
+// Focus that comes and goes with the window's activation or with a popup is not the
+// user moving between the cards: the choice stays as it is.
+class InicialFocoDaJanela : public TInicial, public ::testing::WithParamInterface<Qt::FocusReason> {};
+
+TEST_P(InicialFocoDaJanela, NaoMudaAEscolha) {
+  V->PanelAutomatico->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(V->LabelAvancado, Qt::LeftButton); // the focus stays on Automático
+  ASSERT_TRUE(V->PanelAutomatico->hasFocus());
+  ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+
+  QFocusEvent Saida(QEvent::FocusOut, GetParam());
+  QCoreApplication::sendEvent(V->PanelAutomatico, &Saida);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+  QFocusEvent Entrada(QEvent::FocusIn, GetParam());
+  QCoreApplication::sendEvent(V->PanelAutomatico, &Entrada);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  EXPECT_TRUE(Selecionado(V->PanelAvancado));
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Motivos, InicialFocoDaJanela,
+                         ::testing::Values(Qt::ActiveWindowFocusReason, Qt::PopupFocusReason));
+
+TEST_F(TInicial, EscapeRespondidoNaoNumaCaixaDeVerdadeDeixaAEscolha) {
+  V->PanelAutomatico->setFocus(Qt::TabFocusReason);
+  QTest::mouseClick(V->LabelAvancado, Qt::LeftButton);
+  ASSERT_TRUE(V->PanelAutomatico->hasFocus());
+  ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+
+  const auto Anterior = Messages::SetPresenter(std::make_shared<TMessageBoxPresenter>());
+  TModoInstalacao ModoComACaixaAberta = TModoInstalacao::miIndefinido;
+  bool ProximoComACaixaAberta = false;
+  TRespostaModal Resposta([&](QWidget *Modal) {
+    ModoComACaixaAberta = V->ModoInstalacao();
+    ProximoComACaixaAberta = J->ButtonProximo->isEnabled();
+    auto *Caixa = qobject_cast<QMessageBox *>(Modal);
+    ASSERT_NE(Caixa, nullptr);
+    Caixa->button(QMessageBox::No)->click();
+  });
+  QTest::keyClick(V->PanelAutomatico, Qt::Key_Escape);
+  Messages::SetPresenter(Anterior);
+  J.ProcessarEventos();
+
+  ASSERT_TRUE(Resposta.Respondida());
+  EXPECT_TRUE(J->isVisible());
+  EXPECT_EQ(ModoComACaixaAberta, TModoInstalacao::miAvancado);
+  EXPECT_TRUE(ProximoComACaixaAberta);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  EXPECT_TRUE(Selecionado(V->PanelAvancado));
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
 }

@@ -5,6 +5,7 @@
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,6 +28,45 @@ TEST(Principal, JanelaTemTamanhosECaptionsDoAssistente) {
   EXPECT_EQ(J->ButtonProximo->geometry().right(), J->ButtonFechar->x() - 5 - 5 - 1);
   EXPECT_EQ(J->font().pixelSize(), 12);
   EXPECT_EQ(J->LabelTitulo()->font().pixelSize(), 16);
+}
+
+namespace {
+// The columns of a picture of a button where the caption (dark) and the arrow (blue)
+// show.
+struct TColunas {
+  int UltimaDoTexto = -1;
+  int PrimeiraDaSeta = -1;
+  int UltimaDaSeta = -1;
+};
+
+TColunas Colunas(const QImage &Imagem) {
+  TColunas C;
+  for (int X = 0; X < Imagem.width(); ++X) {
+    for (int Y = 3; Y < Imagem.height() - 3; ++Y) {
+      const QColor Cor = Imagem.pixelColor(X, Y);
+      if (Cor.blue() > Cor.red() + 60) {
+        if (C.PrimeiraDaSeta < 0)
+          C.PrimeiraDaSeta = X;
+        C.UltimaDaSeta = X;
+      } else if (Cor.red() < 110 && Cor.green() < 110 && Cor.blue() < 110 && C.PrimeiraDaSeta < 0) {
+        C.UltimaDoTexto = X;
+      }
+    }
+  }
+  return C;
+}
+} // namespace
+
+TEST(Principal, SetaDoProximoSeparadaDoTextoPelaLarguraDeDoisEspacos) {
+  TJanelaTeste J;
+  J->ButtonProximo->setEnabled(true);
+  const TColunas C = Colunas(J->ButtonProximo->grab().toImage());
+  ASSERT_GE(C.UltimaDoTexto, 0);
+  ASSERT_GT(C.PrimeiraDaSeta, C.UltimaDoTexto);
+  EXPECT_GE(C.PrimeiraDaSeta - C.UltimaDoTexto - 1,
+            J->ButtonProximo->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
+  EXPECT_LT(C.UltimaDaSeta, J->ButtonProximo->width() - 3); // the whole arrow inside the button
+  EXPECT_EQ(J->ButtonProximo->text(), QStringLiteral("  Próximo passo"));
 }
 
 TEST(Principal, NoInicioSoProximoDesabilitadoEFecharComLogo) {
@@ -128,13 +168,7 @@ TEST(Principal, TentarNovamenteSegueDaAutenticacaoComOMesmoServidorEUsuario) {
   J.ProcessarEventos();
   EXPECT_EQ(J->FServidor, Servidor);
   EXPECT_EQ(J->FUsuario.ID, 7);
-  if (J->FEtapa == TEtapaInstalacao::eiEtapa4_InformacoesAdicionais) {
-    EXPECT_TRUE(J.Visivel(J->ButtonAnterior));
-    EXPECT_TRUE(J->ButtonAnterior->isEnabled());
-  } else {
-    // The options step is not part of this build: the wizard says so and stays.
-    EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
-    EXPECT_EQ(J.Mensagens().Textos(TTipo::Info), QStringList{TViewPrincipal::MensagemEtapaIndisponivel()});
-    EXPECT_NE(J.View<TViewEtapaConclusao>(), nullptr);
-  }
+  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
+  EXPECT_TRUE(J.Visivel(J->ButtonAnterior));
+  EXPECT_TRUE(J->ButtonAnterior->isEnabled());
 }

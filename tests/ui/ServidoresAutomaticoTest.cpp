@@ -14,9 +14,11 @@
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace TestServers;
@@ -45,6 +47,17 @@ protected:
   TViewFrameServidores *Frame() const {
     const QList<QWidget *> C = V->ScrollServidores->Controls();
     return C.isEmpty() ? nullptr : qobject_cast<TViewFrameServidores *>(C.first());
+  }
+  // Waits, without serving this thread's events, until the search's worker has begun:
+  // from then on every hand-over it makes waits for this thread.
+  bool AguardarInicioDaBusca() const {
+    QDeadlineTimer Limite(20000);
+    while (!V->Pesquisando()) {
+      if (Limite.hasExpired())
+        return false;
+      QThread::msleep(1);
+    }
+    return true;
   }
   bool Visivel(QWidget *W) const { return W->isVisibleTo(V); }
   QString SemServidor() const { return Net() + QStringLiteral(".200/32"); }
@@ -141,6 +154,23 @@ TEST_F(ServidoresAutomatico, AnteriorDuranteABuscaRespondidoSimVoltaAoInicioSemR
   EXPECT_TRUE((*J)->ButtonAnterior->isEnabled());
 }
 
+TEST_F(ServidoresAutomatico, AnteriorDuranteUmaBuscaQueFalhouMostraOCancelamentoESemOErro) {
+  Entrar(QStringLiteral("999.1.1.1/40"));
+  V->TimerPesquisarTimer(); // the search fails at once and hands its error to this thread
+  ASSERT_TRUE(AguardarInicioDaBusca());
+  J->Mensagens().Limpar();
+  QString TextoDuranteAEspera;
+  QMetaObject::invokeMethod(
+      V, [&] { TextoDuranteAEspera = V->LabelAguarde->text(); }, Qt::QueuedConnection);
+  J->Mensagens().Responder({true});
+  (*J)->ButtonAnterior->click(); // the hand-over runs while the cancelled search winds down
+  EXPECT_EQ(TextoDuranteAEspera, TViewEtapaServidoresAutomatico::TextoCancelando);
+  EXPECT_EQ(V->LabelAguarde->text(), TViewEtapaServidoresAutomatico::TextoAguarde);
+  J->ProcessarEventos();
+  EXPECT_TRUE(J->Mensagens().Textos(TTipo::Error).isEmpty());
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+}
+
 TEST_F(ServidoresAutomatico, AnteriorNoResultadoRespondidoSimPesquisaDeNovo) {
   Entrar(DiscoveryServers::Faixa());
   ASSERT_TRUE(AguardarResultado());
@@ -179,6 +209,18 @@ TEST_F(ServidoresAutomatico, FecharDuranteABuscaEsperaElaTerminar) {
   EXPECT_FALSE(V->Pesquisando());
 }
 
+TEST_F(ServidoresAutomatico, DestruirAJanelaDuranteABuscaEsperaATarefaTerminar) {
+  Entrar(DiscoveryServers::Faixa());
+  V->TimerPesquisarTimer();
+  const ITaskPtr Tarefa = V->Tarefa();
+  ASSERT_NE(Tarefa, nullptr);
+  ASSERT_TRUE(AguardarInicioDaBusca());
+  J.reset(); // no close and no question: the window is simply destroyed
+  const TTaskStatus Status = Tarefa->GetStatus();
+  EXPECT_TRUE(Status == TTaskStatus::Completed || Status == TTaskStatus::Canceled ||
+              Status == TTaskStatus::Exception);
+}
+
 TEST_F(ServidoresAutomatico, ProximoSemPacoteLiberadoAvisaEFica) {
   Entrar(DiscoveryServers::Faixa());
   ASSERT_TRUE(AguardarResultado());
@@ -198,12 +240,8 @@ TEST_F(ServidoresAutomatico, ProximoComServidorValidoSegueAdiante) {
   const TServidor Escolhido = V->Servidor();
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
-  if ((*J)->FEtapa == TEtapaInstalacao::eiEtapa2_SelUsuario) {
-    EXPECT_EQ((*J)->FServidor, Escolhido);
-  } else {
-    EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
-    EXPECT_EQ(J->Mensagens().Textos(TTipo::Info), QStringList{TViewPrincipal::MensagemEtapaIndisponivel()});
-  }
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa2_SelUsuario);
+  EXPECT_EQ((*J)->FServidor, Escolhido);
 }
 
 TEST_F(ServidoresAutomatico, FaixaMalFormadaMostraOErroEOResultadoVazio) {

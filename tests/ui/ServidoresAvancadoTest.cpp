@@ -190,13 +190,8 @@ TEST_F(ServidoresAvancado, ProximoComServidorValidoLevaOServidorAdiante) {
   const TServidor Escolhido = V->Servidor();
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
-  if ((*J)->FEtapa == TEtapaInstalacao::eiEtapa2_SelUsuario) {
-    EXPECT_EQ((*J)->FServidor, Escolhido);
-  } else {
-    EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
-    EXPECT_EQ(J->Mensagens().Textos(TTipo::Info), QStringList{TViewPrincipal::MensagemEtapaIndisponivel()});
-    EXPECT_NE(J->View<TViewEtapaServidoresAvancado>(), nullptr);
-  }
+  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa2_SelUsuario);
+  EXPECT_EQ((*J)->FServidor, Escolhido);
 }
 
 TEST_F(ServidoresAvancado, AjudaAbreAPaginaDoIp) {

@@ -21,6 +21,11 @@
 #include <optional>
 #include <string>
 
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 struct TOpcoesInstalar {
@@ -76,11 +81,53 @@ TOpcoesInstalar LerOpcoes(const QStringList &Argumentos) {
   return O;
 }
 
+// Turns the terminal's echo off while it lives, so a typed password is not shown.
+class TSemEco {
+public:
+  TSemEco() {
+#ifdef Q_OS_UNIX
+    FAtivo = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &FAntes) == 0;
+    if (!FAtivo)
+      return;
+    termios Novo = FAntes;
+    Novo.c_lflag &= ~tcflag_t(ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Novo);
+#endif
+  }
+  ~TSemEco() {
+#ifdef Q_OS_UNIX
+    if (FAtivo) {
+      tcsetattr(STDIN_FILENO, TCSAFLUSH, &FAntes);
+      std::cerr << std::endl; // the Enter the terminal did not show
+    }
+#endif
+  }
+  TSemEco(const TSemEco &) = delete;
+  TSemEco &operator=(const TSemEco &) = delete;
+  bool Ativo() const { return FAtivo; }
+
+private:
+  bool FAtivo = false;
+#ifdef Q_OS_UNIX
+  termios FAntes{};
+#endif
+};
+
+// The variable is removed once read: the programs started later (Wine and the
+// processes it leaves running) must not inherit the password.
 QString LerSenha() {
-  if (qEnvironmentVariableIsSet("KAP_SENHA"))
-    return qEnvironmentVariable("KAP_SENHA");
+  if (qEnvironmentVariableIsSet("KAP_SENHA")) {
+    const QString Senha = qEnvironmentVariable("KAP_SENHA");
+    qunsetenv("KAP_SENHA");
+    return Senha;
+  }
   std::string Linha;
-  std::getline(std::cin, Linha);
+  {
+    TSemEco SemEco;
+    if (SemEco.Ativo())
+      std::cerr << "Senha: " << std::flush;
+    std::getline(std::cin, Linha);
+  }
   if (!Linha.empty() && Linha.back() == '\r')
     Linha.pop_back();
   return QString::fromStdString(Linha);

@@ -44,8 +44,13 @@ void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
     std::lock_guard<std::mutex> Guard(FLock);
     Entregar = EntregarFim && !FParada;
   }
-  if (Entregar)
-    FObservador->FimExecucao();
+  try {
+    if (Entregar)
+      FObservador->FimExecucao();
+  } catch (...) {
+    // An observer that failed can be told nothing more; the run ends all the same,
+    // or its tasks would keep it alive and a front end waiting for it would wait on.
+  }
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FTerminada = true;

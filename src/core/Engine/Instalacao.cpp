@@ -78,9 +78,16 @@ TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
       break;
     }
   } catch (const std::exception &E) {
-    // The sub-steps guard their own work; this keeps a run going whatever happens.
-    AdicionarErro(TFalhasInstalacao::Inesperada(ExceptionMessage(E)));
-    SetStatus(QString());
+    // The sub-steps guard their own work; this keeps a run going whatever happens,
+    // even when the observer is what failed: then it is not called again here (the
+    // entry is still listed).
+    const TerroInstalacao Erro = TFalhasInstalacao::Inesperada(ExceptionMessage(E));
+    FErros << Erro;
+    try {
+      FObservador.AdicionarErro(Erro);
+      FObservador.SetStatus(QString());
+    } catch (...) {
+    }
     return SubEtapa == TSubEtapa::CriarAtalhos || SubEtapa == TSubEtapa::CriarDiretorios
                ? TSubEtapa::Fim
                : TSubEtapa(int(SubEtapa) + 1);

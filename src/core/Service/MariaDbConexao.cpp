@@ -3,6 +3,7 @@
 
 #include <errmsg.h>
 
+#include <QtGlobal>
 #include <mutex>
 
 namespace MariaDb {
@@ -13,6 +14,17 @@ struct TFimDeThread {
   ~TFimDeThread() { mysql_thread_end(); }
 };
 
+// Longest wait for the server while a statement runs (seconds). Without it a server
+// that stops answering without closing the connection (cable pulled, host frozen)
+// blocks the caller for good. A minute leaves room for a 1 MiB piece on a slow LAN;
+// KAP_DB_IO_TIMEOUT shortens it, for the tests that freeze a server.
+unsigned int TempoLimiteLeituraEscrita() {
+  constexpr unsigned int Padrao = 60;
+  bool Ok = false;
+  const int Valor = qEnvironmentVariableIntValue("KAP_DB_IO_TIMEOUT", &Ok);
+  return Ok && Valor > 0 ? unsigned(Valor) : Padrao;
+}
+
 void Opcoes(MYSQL *Handle, const IConnectionParam &Param) {
   const unsigned int Protocolo = MYSQL_PROTOCOL_TCP;
   mysql_options(Handle, MYSQL_OPT_PROTOCOL, &Protocolo);
@@ -20,6 +32,9 @@ void Opcoes(MYSQL *Handle, const IConnectionParam &Param) {
     const unsigned int TimeOut = unsigned(Param.GetTimeOut());
     mysql_options(Handle, MYSQL_OPT_CONNECT_TIMEOUT, &TimeOut);
   }
+  const unsigned int TempoLimite = TempoLimiteLeituraEscrita();
+  mysql_options(Handle, MYSQL_OPT_READ_TIMEOUT, &TempoLimite);
+  mysql_options(Handle, MYSQL_OPT_WRITE_TIMEOUT, &TempoLimite);
   mysql_options(Handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
   const unsigned int SemArquivoLocal = 0;
   mysql_options(Handle, MYSQL_OPT_LOCAL_INFILE, &SemArquivoLocal);

@@ -20,6 +20,7 @@ struct Montagem {
   std::string Opcoes;      // per-mount options
   std::string Tipo;        // file system type
   std::string Origem;      // mount source, e.g. /dev/sda1
+  std::string Super;       // options of the file system, e.g. "rw,subvol=/@"
 };
 
 // File systems that live on a local disk.
@@ -65,6 +66,7 @@ bool LerLinha(const std::string &Linha, Montagem &M) {
   }
   if (Campo != "-" || !(Campos >> M.Tipo >> M.Origem))
     return false;
+  Campos >> M.Super;
   M.Raiz = Desescapar(M.Raiz);
   M.Ponto = Desescapar(M.Ponto);
   M.Origem = Desescapar(M.Origem);
@@ -78,6 +80,26 @@ bool SomenteLeitura(const std::string &Opcoes) {
     if (Opcao == "ro")
       return true;
   return false;
+}
+
+// The btrfs subvolume named in the file system options ("subvol=/@"), or "".
+std::string Subvolume(const std::string &Super) {
+  std::istringstream Lista(Super);
+  std::string Opcao;
+  const std::string Prefixo = "subvol=";
+  while (std::getline(Lista, Opcao, ','))
+    if (Opcao.rfind(Prefixo, 0) == 0) {
+      const std::string Nome = Desescapar(Opcao.substr(Prefixo.size()));
+      return Nome.rfind('/', 0) == 0 ? Nome : "/" + Nome;
+    }
+  return {};
+}
+
+// The whole file system is mounted here: its root, or, on btrfs, the root of the
+// subvolume mounted (Fedora and openSUSE mount "/" and /home so). A folder inside
+// either is a bind mount and is left out.
+bool MontagemInteira(const Montagem &M) {
+  return M.Raiz == "/" || (M.Tipo == "btrfs" && M.Raiz == Subvolume(M.Super));
 }
 
 bool NaPastaDeBoot(const std::string &Ponto) { return Ponto == "/boot" || Ponto.rfind("/boot/", 0) == 0; }
@@ -126,8 +148,8 @@ std::vector<std::string> MontagensFixas(const std::string &MountInfo, const std:
   std::string Linha;
   while (std::getline(Linhas, Linha)) {
     Montagem M;
-    if (!LerLinha(Linha, M) || M.Raiz != "/" || !TiposDeDisco().count(M.Tipo) || SomenteLeitura(M.Opcoes) ||
-        NaPastaDeBoot(M.Ponto))
+    if (!LerLinha(Linha, M) || !MontagemInteira(M) || !TiposDeDisco().count(M.Tipo) ||
+        SomenteLeitura(M.Opcoes) || NaPastaDeBoot(M.Ponto))
       continue;
     const std::string Dispositivo = DispositivoDeBloco(M);
     if (Dispositivo.empty() || !DispositivoFixo(SysRoot, Dispositivo))

@@ -1,5 +1,6 @@
 #include "posix/Spawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,6 +10,39 @@
 #include <unistd.h>
 
 namespace Platform {
+namespace {
+
+// Closes the descriptors From..To (To inclusive).
+void Fechar(unsigned From, unsigned To) {
+  if (From > To || close_range(From, To, 0) == 0)
+    return;
+  const long Maximo = sysconf(_SC_OPEN_MAX);
+  const unsigned Fim = std::min(To, unsigned(Maximo > 0 ? Maximo : 1024) - 1);
+  for (unsigned Fd = From; Fd <= Fim; ++Fd)
+    close(int(Fd));
+}
+
+// The detached program gets /dev/null for its standard streams and none of the
+// caller's other descriptors, except Keep (the close-on-exec report pipe): a caller
+// that reads our output until its end must not wait for that program. Returns where
+// Keep now is.
+int SoltarDescritores(int Keep) {
+  if (Keep <= 2)
+    Keep = fcntl(Keep, F_DUPFD_CLOEXEC, 3);
+  const int Nulo = open("/dev/null", O_RDWR);
+  for (int Fd = 0; Fd <= 2 && Nulo >= 0; ++Fd)
+    if (Fd != Nulo)
+      dup2(Nulo, Fd);
+  if (Keep < 3) { // no report then: the parent takes the end of file for success
+    Fechar(3, ~0U);
+    return -1;
+  }
+  Fechar(3, unsigned(Keep) - 1);
+  Fechar(unsigned(Keep) + 1, ~0U);
+  return Keep;
+}
+
+} // namespace
 
 std::string FindProgram(const std::string &Name) {
   if (Name.find('/') != std::string::npos)
@@ -28,6 +62,11 @@ std::string FindProgram(const std::string &Name) {
 bool SpawnDetached(const std::vector<std::string> &Arguments) {
   if (Arguments.empty())
     return false;
+  // Made before fork: the child of a threaded process must not allocate.
+  std::vector<char *> Argv;
+  for (const std::string &A : Arguments)
+    Argv.push_back(const_cast<char *>(A.c_str()));
+  Argv.push_back(nullptr);
   // A close-on-exec pipe tells whether the grandchild reached exec.
   int Canal[2];
   if (pipe2(Canal, O_CLOEXEC) != 0)
@@ -43,13 +82,12 @@ bool SpawnDetached(const std::vector<std::string> &Arguments) {
     const pid_t Neto = fork();
     if (Neto != 0)
       _exit(Neto < 0 ? 1 : 0);
-    std::vector<char *> Argv;
-    for (const std::string &A : Arguments)
-      Argv.push_back(const_cast<char *>(A.c_str()));
-    Argv.push_back(nullptr);
+    Canal[1] = SoltarDescritores(Canal[1]);
     execvp(Argv[0], Argv.data());
     const int Erro = errno;
-    [[maybe_unused]] ssize_t Escrito = write(Canal[1], &Erro, sizeof(Erro));
+    if (Canal[1] >= 0) {
+      [[maybe_unused]] ssize_t Escrito = write(Canal[1], &Erro, sizeof(Erro));
+    }
     _exit(127);
   }
   close(Canal[1]);

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -55,6 +56,16 @@ QPushButton *CriarBotao(QWidget *Pai, const QString &Texto, const QRect &Area) {
   Botao->setAutoDefault(true);
   Botao->setIconSize(QSize(12, 12));
   return Botao;
+}
+// The Próximo arrow with a transparent margin on its left: drawn to the right of the
+// caption, it keeps the gap the caption's leading spaces would give on the other side.
+QPixmap SetaComFolga(int Folga) {
+  const QPixmap Seta = Imagens::Pixmap(QStringLiteral("seta-proximo.svg"), QSize(12, 12));
+  QPixmap Resultado(Seta.width() + Folga, Seta.height());
+  Resultado.fill(Qt::transparent);
+  QPainter Pintor(&Resultado);
+  Pintor.drawPixmap(Folga, 0, Seta);
+  return Resultado;
 }
 } // namespace
 
@@ -125,7 +136,9 @@ void TViewPrincipal::CriarRodape() {
   ButtonAnterior->hide();
   ButtonProximo = CriarBotao(FPanelRodape, QStringLiteral("  Próximo passo"), QRect(450, 12, 121, 28));
   ButtonProximo->setObjectName(QStringLiteral("ButtonProximo"));
-  ButtonProximo->setIcon(Imagens::Pixmap(QStringLiteral("seta-proximo.svg"), QSize(12, 12)));
+  const QPixmap Seta = SetaComFolga(ButtonProximo->fontMetrics().horizontalAdvance(QStringLiteral("  ")));
+  ButtonProximo->setIcon(Seta);
+  ButtonProximo->setIconSize(Seta.size());
   ButtonProximo->setLayoutDirection(Qt::RightToLeft); // the arrow to the right of the caption
   ButtonProximo->setEnabled(false);
   ButtonFechar = CriarBotao(FPanelRodape, QStringLiteral("Fechar"), QRect(581, 12, 100, 28));

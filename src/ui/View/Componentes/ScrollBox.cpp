@@ -33,7 +33,7 @@ QList<QWidget *> TScrollBox::Controls() const {
 }
 
 void TScrollBox::wheelEvent(QWheelEvent *Event) {
-  const int Passos = Event->angleDelta().y() / 120;
+  const int Passos = FPassosRoda.Passos(*Event);
   QScrollBar *Barra = verticalScrollBar();
   Barra->setValue(Barra->value() - Passos * Barra->singleStep());
   Event->accept();

@@ -3,6 +3,8 @@
 // one line per wheel step.
 #pragma once
 
+#include "View/Componentes/PassosRoda.h"
+
 #include <QList>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -23,4 +25,5 @@ protected:
 private:
   QWidget *FConteudo;
   QVBoxLayout *FLayout;
+  TPassosRoda FPassosRoda;
 };

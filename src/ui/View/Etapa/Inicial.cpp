@@ -8,6 +8,7 @@
 #include "View/Cores.h"
 #include "View/Principal.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -141,8 +142,20 @@ bool TViewEtapaInicial::TeclaPressionada(QKeyEvent &Tecla) {
   return true;
 }
 
+namespace {
+// Focus that moves because the window was activated or deactivated (a message box
+// opening, another window taking over) or because a popup opened or closed is not the
+// user moving between the cards: it must leave the choice as it is.
+bool MudancaDeFocoDoUsuario(QEvent *Evento) {
+  if (Evento->type() != QEvent::FocusIn && Evento->type() != QEvent::FocusOut)
+    return false;
+  const Qt::FocusReason Motivo = static_cast<QFocusEvent *>(Evento)->reason();
+  return Motivo != Qt::ActiveWindowFocusReason && Motivo != Qt::PopupFocusReason;
+}
+} // namespace
+
 bool TViewEtapaInicial::eventFilter(QObject *Objeto, QEvent *Evento) {
-  if (Objeto == PanelAutomatico || Objeto == PanelAvancado) {
+  if ((Objeto == PanelAutomatico || Objeto == PanelAvancado) && MudancaDeFocoDoUsuario(Evento)) {
     const bool Automatico = Objeto == PanelAutomatico;
     if (Evento->type() == QEvent::FocusIn) {
       Automatico ? LabelAutomaticoClick() : LabelAvancadoClick();

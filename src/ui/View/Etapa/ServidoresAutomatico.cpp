@@ -192,7 +192,10 @@ void TViewEtapaServidoresAutomatico::ExecutarPesquisa(const ICancelTokenPtr &Tok
     return;
   } catch (const std::exception &Erro) {
     const QString Texto = ExceptionMessage(Erro);
-    Synchronize([&Texto] { Messages::Error(Texto); });
+    Synchronize([&Texto, &Token] {
+      if (!Token->GetCanceled())
+        Messages::Error(Texto); // a cancelled search shows nothing
+    });
     Resultado.clear();
   }
   if (Token->GetCanceled())

@@ -26,6 +26,7 @@ public:
   const TServidor &Servidor() const { return FServidorSelecionado; }
   const TServidores &Servidores() const { return FServidores; }
   bool Pesquisando() const { return FPesquisando->load(); }
+  const ITaskPtr &Tarefa() const { return FTask; } // the running search, if any
   bool PaginaPesquisaAtiva() const;
   TViewPropagandas *Propagandas() const;
 

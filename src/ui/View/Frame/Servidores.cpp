@@ -322,7 +322,7 @@ void TViewFrameServidores::wheelEvent(QWheelEvent *Event) {
     Event->ignore();
     return;
   }
-  const int Passos = Event->angleDelta().y() / 120;
+  const int Passos = FPassosRoda.Passos(*Event);
   if (Passos != 0)
     MudarLinhaAtual(FLinhaAtual - Passos);
   Event->accept();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Types/Servidores.h"
+#include "View/Componentes/PassosRoda.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -92,6 +93,7 @@ private:
   QList<TLinha> FLinhas;
   int FLinhaAtual = -1;
   int FLinhaPressionada = -1;
+  TPassosRoda FPassosRoda;
   std::optional<QPoint> FPonteiro;
   QPixmap FIcone;
   QColor FCorLista = QColor(255, 255, 255);
