@@ -83,7 +83,7 @@ public:
   // Installation side effects.
   virtual bool RegisterLibrary(const std::string &LibraryPath) = 0; // started, not awaited
   virtual bool AddFont(const std::string &FontPath) = 0;            // font face usable
-  virtual bool CreateShortcut(const ShortcutSpec &Spec) = 0;
+  virtual bool CreateShortcut(const ShortcutSpec &Definicao) = 0;
   virtual bool OpenUrl(const std::string &Url) = 0;
   virtual bool DatabaseServiceControlAvailable() = 0;
 };

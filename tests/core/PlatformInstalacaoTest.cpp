@@ -59,15 +59,15 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   const CasoAtalho Caso = GetParam();
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Spec;
-  Spec.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
-  Spec.Target = QString::fromUtf8(Caso.Alvo).toStdString();
-  Spec.WorkingDir = QFileInfo(QString::fromUtf8(Caso.Alvo)).path().toStdString() + "/";
-  Spec.Description = Caso.Descricao;
-  Spec.RunAsAdmin = Caso.Admin;
+  Platform::ShortcutSpec Definicao;
+  Definicao.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
+  Definicao.Target = QString::fromUtf8(Caso.Alvo).toStdString();
+  Definicao.WorkingDir = QFileInfo(QString::fromUtf8(Caso.Alvo)).path().toStdString() + "/";
+  Definicao.Description = Caso.Descricao;
+  Definicao.RunAsAdmin = Caso.Admin;
 
-  ASSERT_TRUE(Plataforma.CreateShortcut(Spec));
-  ASSERT_TRUE(Plataforma.CreateShortcut(Spec)); // an earlier entry is replaced
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao)); // an earlier entry is replaced
 
   const QStringList Arquivos = QDir(Desktop.path()).entryList(QDir::Files);
   const QString Nome = QString::fromUtf8(Caso.NomeEsperado) + ".desktop";
@@ -80,7 +80,7 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   EXPECT_TRUE(Texto.contains("\nName=" + QString::fromUtf8(Caso.NomeEsperado) + "\n")) << Texto.toStdString();
   EXPECT_TRUE(Texto.contains("\nComment=" + QString::fromUtf8(Caso.Descricao) + "\n")) << Texto.toStdString();
   EXPECT_TRUE(Texto.contains("\nExec=" + QString::fromUtf8(Caso.ExecEsperado) + "\n")) << Texto.toStdString();
-  EXPECT_TRUE(Texto.contains("\nPath=" + QString::fromStdString(Spec.WorkingDir) + "\n"))
+  EXPECT_TRUE(Texto.contains("\nPath=" + QString::fromStdString(Definicao.WorkingDir) + "\n"))
       << Texto.toStdString();
 }
 
@@ -141,13 +141,13 @@ namespace {
 TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Spec;
-  Spec.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
-  Spec.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
-  Spec.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
-  Spec.Description = "SistemaKAP";
-  Spec.RunAsAdmin = true;
-  ASSERT_TRUE(Plataforma.CreateShortcut(Spec));
+  Platform::ShortcutSpec Definicao;
+  Definicao.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
+  Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
+  Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
+  Definicao.Description = "SistemaKAP";
+  Definicao.RunAsAdmin = true;
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
   const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
   EXPECT_EQ(Validar(Caminho), QString());
   EXPECT_FALSE(Ler(Caminho).contains("Comment="));

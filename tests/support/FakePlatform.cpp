@@ -32,9 +32,9 @@ bool FakePlatform::AddFont(const std::string &FontPath) {
   return AddFontResult;
 }
 
-bool FakePlatform::CreateShortcut(const Platform::ShortcutSpec &Spec) {
+bool FakePlatform::CreateShortcut(const Platform::ShortcutSpec &Definicao) {
   std::lock_guard<std::mutex> Guard(Lock);
-  Shortcuts.push_back(Spec);
+  Shortcuts.push_back(Definicao);
   return CreateShortcutResult;
 }
 

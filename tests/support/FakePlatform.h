@@ -78,7 +78,7 @@ public:
   std::vector<std::string> FixedDrives() override { return Drives; }
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
-  bool CreateShortcut(const Platform::ShortcutSpec &Spec) override;
+  bool CreateShortcut(const Platform::ShortcutSpec &Definicao) override;
   bool OpenUrl(const std::string &Url) override;
   bool DatabaseServiceControlAvailable() override { return ServiceControlAvailable; }
 };

@@ -7,13 +7,13 @@ namespace {
 Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
                               const QString &Programa, const QString &Descricao, bool Admin) {
   const QChar Separador = QLatin1Char(Platform::Get().PathSeparator());
-  Platform::ShortcutSpec Spec;
-  Spec.Destination = (Desktop + Nome).toStdString();
-  Spec.Target = (Pasta + Separador + Programa).toStdString();
-  Spec.WorkingDir = (Pasta + Separador).toStdString();
-  Spec.Description = Descricao.toStdString();
-  Spec.RunAsAdmin = Admin;
-  return Spec;
+  Platform::ShortcutSpec Definicao;
+  Definicao.Destination = (Desktop + Nome).toStdString();
+  Definicao.Target = (Pasta + Separador + Programa).toStdString();
+  Definicao.WorkingDir = (Pasta + Separador).toStdString();
+  Definicao.Description = Descricao.toStdString();
+  Definicao.RunAsAdmin = Admin;
+  return Definicao;
 }
 
 } // namespace

@@ -247,10 +247,10 @@ void TInstalacao::SalvarLog() {
 // Every shortcut of the server's kind; one that cannot be written is listed.
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
-  for (const Platform::ShortcutSpec &Spec :
+  for (const Platform::ShortcutSpec &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.Local, FParametros.Desktop)) {
-    if (!Platform::Get().CreateShortcut(Spec)) {
-      const QString Nome = QFileInfo(QString::fromStdString(Spec.Destination)).completeBaseName();
+    if (!Platform::Get().CreateShortcut(Definicao)) {
+      const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));
     }
   }

@@ -74,18 +74,18 @@ std::string NomeBase(const std::string &Caminho) {
   return Ponto == std::string::npos || Ponto == 0 ? Nome : Nome.substr(0, Ponto);
 }
 
-std::string EntradaDesktop(const ShortcutSpec &Spec) {
+std::string EntradaDesktop(const ShortcutSpec &Definicao) {
   std::string Texto = "[Desktop Entry]\n";
   Texto += "Type=Application\n";
   Texto += "Version=1.0\n";
-  const std::string Nome = NomeBase(Spec.Destination);
+  const std::string Nome = NomeBase(Definicao.Destination);
   Texto += "Name=" + EscaparValor(Nome) + "\n";
   // A description equal to the name would only repeat it (the validators warn).
-  if (!Spec.Description.empty() && Spec.Description != Nome)
-    Texto += "Comment=" + EscaparValor(Spec.Description) + "\n";
+  if (!Definicao.Description.empty() && Definicao.Description != Nome)
+    Texto += "Comment=" + EscaparValor(Definicao.Description) + "\n";
   // The string escapes apply to the whole value after the quoting of the argument.
-  Texto += "Exec=" + EscaparValor("wine " + ArgumentoExec(Spec.Target)) + "\n";
-  Texto += "Path=" + EscaparValor(Spec.WorkingDir) + "\n";
+  Texto += "Exec=" + EscaparValor("wine " + ArgumentoExec(Definicao.Target)) + "\n";
+  Texto += "Path=" + EscaparValor(Definicao.WorkingDir) + "\n";
   Texto += "Terminal=false\n";
   return Texto;
 }
@@ -121,11 +121,11 @@ bool PosixPlatform::AddFont(const std::string &FontPath) {
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the owner of the desktop folder (the wizard may run as root
 // for another user's desktop). Wine has no elevation, so RunAsAdmin changes nothing.
-bool PosixPlatform::CreateShortcut(const ShortcutSpec &Spec) {
-  const std::string Pasta = PastaDe(Spec.Destination);
-  const std::string Destino = Pasta + NomeBase(Spec.Destination) + ".desktop";
+bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
+  const std::string Pasta = PastaDe(Definicao.Destination);
+  const std::string Destino = Pasta + NomeBase(Definicao.Destination) + ".desktop";
   const std::string Temporario = Destino + ".tmp" + std::to_string(getpid());
-  if (!GravarArquivo(Temporario, EntradaDesktop(Spec))) {
+  if (!GravarArquivo(Temporario, EntradaDesktop(Definicao))) {
     std::remove(Temporario.c_str());
     return false;
   }

@@ -36,7 +36,7 @@ public:
   // Installation side effects (Instalacao.cpp).
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
-  bool CreateShortcut(const ShortcutSpec &Spec) override;
+  bool CreateShortcut(const ShortcutSpec &Definicao) override;
   bool OpenUrl(const std::string &Url) override;
   bool DatabaseServiceControlAvailable() override { return false; }
 };
