@@ -47,14 +47,6 @@ QByteArray FonteDoSistema(const char *Nome) {
                              QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
 }
 
-QString Validar(const QString &Arquivo) {
-  QProcess P;
-  P.start(QStringLiteral("desktop-file-validate"), {Arquivo});
-  P.waitForFinished(30000);
-  const QString Saida = QString::fromUtf8(P.readAllStandardOutput() + P.readAllStandardError()).trimmed();
-  return P.exitCode() == 0 ? Saida : QStringLiteral("exit %1: %2").arg(P.exitCode()).arg(Saida);
-}
-
 QString Linha(const TerroInstalacao &Erro) { return Erro.Titulo + ": " + Erro.Descricao; }
 
 class KapinstInstalar : public ::testing::Test {
@@ -206,7 +198,7 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   for (const char *Nome : {"Balcão", "Caixa", "VemarNFe", "SistemaKAP"}) {
     const QString Entrada = Desktop + QString::fromUtf8(Nome) + ".desktop";
     ASSERT_TRUE(QFileInfo::exists(Entrada)) << Nome;
-    EXPECT_EQ(Validar(Entrada), QString()) << Nome;
+    EXPECT_EQ(Programas::ValidarEntradaDesktop(Entrada), QString()) << Nome;
   }
   EXPECT_TRUE(Ler(Desktop + "Caixa.desktop").contains(("Exec=wine \"" + Dir + "Vemar.exe\"").toUtf8()));
   EXPECT_TRUE(QFileInfo::exists(Desktop + "Tolv Prela Kap - YouTube.URL"));
@@ -308,7 +300,7 @@ TEST_F(KapinstInstalar, AnOfficeServerGetsItsFolderAndOneShortcut) {
   EXPECT_EQ(Ler(Raiz + "/SistemaKAP_esc/a.exe"), "programa a");
   EXPECT_EQ(QDir(Desktop).entryList({"*.desktop"}, QDir::Files),
             QStringList({"SistemaKAP Escritório.desktop"}));
-  EXPECT_EQ(Validar(Desktop + "SistemaKAP Escritório.desktop"), QString());
+  EXPECT_EQ(Programas::ValidarEntradaDesktop(Desktop + "SistemaKAP Escritório.desktop"), QString());
 }
 
 TEST_F(KapinstInstalar, RefusalsInstallNothing) {

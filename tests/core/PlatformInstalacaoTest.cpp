@@ -1,6 +1,7 @@
 // The installation facilities of the POSIX platform: desktop entries, fonts and
 // library registration through Wine, in folders of the test.
 #include "posix/PosixPlatform.h"
+#include "support/Programas.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,6 @@ void Gravar(const QString &Caminho, const QByteArray &Conteudo) {
   QFile F(Caminho);
   ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
   F.write(Conteudo);
-}
-
-// Runs desktop-file-validate; empty when the entry is valid, else its complaints.
-QString Validar(const QString &Arquivo) {
-  QProcess P;
-  P.start(QStringLiteral("desktop-file-validate"), {Arquivo});
-  P.waitForFinished(30000);
-  const QString Saida = QString::fromUtf8(P.readAllStandardOutput() + P.readAllStandardError()).trimmed();
-  return P.exitCode() == 0 ? Saida : QStringLiteral("exit %1: %2").arg(P.exitCode()).arg(Saida);
 }
 
 // PATH for the duration of a test.
@@ -73,7 +65,7 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   const QString Nome = QString::fromUtf8(Caso.NomeEsperado) + ".desktop";
   ASSERT_EQ(Arquivos, QStringList{Nome});
   const QString Caminho = Desktop.path() + "/" + Nome;
-  EXPECT_EQ(Validar(Caminho), QString());
+  EXPECT_EQ(Programas::ValidarEntradaDesktop(Caminho), QString());
   EXPECT_TRUE(QFileInfo(Caminho).isExecutable());
   const QString Texto = Ler(Caminho);
   EXPECT_TRUE(Texto.startsWith("[Desktop Entry]\n"));
@@ -149,7 +141,7 @@ TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   Definicao.RunAsAdmin = true;
   ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
   const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
-  EXPECT_EQ(Validar(Caminho), QString());
+  EXPECT_EQ(Programas::ValidarEntradaDesktop(Caminho), QString());
   EXPECT_FALSE(Ler(Caminho).contains("Comment="));
 }
 } // namespace

@@ -27,4 +27,11 @@ TSaida Executar(const QString &Programa, const QStringList &Argumentos, const TO
           QString::fromUtf8(P.readAllStandardError())};
 }
 
+QString ValidarEntradaDesktop(const QString &Arquivo) {
+  const TSaida S = Executar(QStringLiteral("desktop-file-validate"), {Arquivo},
+                            TOpcoes{std::nullopt, std::nullopt, 30000});
+  const QString Texto = (S.Saida + S.Erro).trimmed();
+  return S.Status == 0 ? Texto : QStringLiteral("exit %1: %2").arg(S.Status).arg(Texto);
+}
+
 } // namespace Programas

@@ -29,5 +29,8 @@ struct TOpcoes {
 QString Caminho(const QString &Nome);
 // Runs Programa to its end; a program that does not end in time or crashes is a test failure.
 TSaida Executar(const QString &Programa, const QStringList &Argumentos, const TOpcoes &Opcoes = {});
+// Runs desktop-file-validate on a desktop entry: empty when it is valid and clean, else
+// its complaints (with the exit status when it refused the entry).
+QString ValidarEntradaDesktop(const QString &Arquivo);
 
 } // namespace Programas

@@ -1,4 +1,5 @@
 #include "Engine/FalhasInstalacao.h"
+#include "Helper/Texto.h"
 
 #include "Helper/Constantes.h"
 
@@ -19,8 +20,7 @@ QString Permissoes(const QString &Inicio) {
 } // namespace
 
 QString TFalhasInstalacao::Motivo(const QString &Mensagem) {
-  QString Texto = Mensagem;
-  return QStringLiteral("Motivo: ") + Texto.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  return QStringLiteral("Motivo: ") + JuntarLinhas(Mensagem, QStringLiteral(" "));
 }
 
 TerroInstalacao TFalhasInstalacao::CriarDiretorio(const QString &Mensagem) {

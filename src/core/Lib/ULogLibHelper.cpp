@@ -1,6 +1,7 @@
 #include "Lib/ULogLibHelper.h"
 
 #include "Exceptions.h"
+#include "Helper/Texto.h"
 
 namespace {
 
@@ -23,12 +24,7 @@ void Inicio(const ILogLibPtr &Log, const QString &Prefixo, const QString &Nome, 
   });
 }
 
-QString UmaLinha(QString Texto) {
-  Texto.replace(QStringLiteral("\r\n"), QStringLiteral("/"));
-  Texto.replace(QLatin1Char('\n'), QLatin1Char('/'));
-  Texto.replace(QLatin1Char('\r'), QLatin1Char('/'));
-  return Texto;
-}
+QString UmaLinha(const QString &Texto) { return JuntarLinhas(Texto, QStringLiteral("/")); }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Helper/Ansi.h"
 #include "Helper/Configuracao.h"
+#include "Helper/Texto.h"
 #include "Platform.h"
 
 #include <QDir>
@@ -25,13 +26,6 @@ void WriteFile(const QString &FileName, const QString &Line) {
     throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Arquivo.errorString()));
 }
 
-// Line breaks of a message become " - ", so that it stays on one line.
-QString UmaLinha(QString Texto) {
-  Texto.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
-  Texto.replace(QLatin1Char('\n'), QStringLiteral(" - "));
-  Texto.replace(QLatin1Char('\r'), QStringLiteral(" - "));
-  return Texto;
-}
 } // namespace
 
 QString LoggerService::FileName() {
@@ -50,6 +44,7 @@ void LoggerService::AddError(const QString &Method, const std::exception &E) {
     return;
   std::lock_guard<std::mutex> Guard(Lock);
   const QString Entrada = Method + QStringLiteral("\r\nERROR=") + ExceptionClassName(E) +
-                          QStringLiteral("|MESSAGE=") + UmaLinha(ExceptionMessage(E));
+                          QStringLiteral("|MESSAGE=") +
+                          JuntarLinhas(ExceptionMessage(E), QStringLiteral(" - "));
   WriteFile(FileName(), Entrada);
 }

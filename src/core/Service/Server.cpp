@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
+#include "Helper/Texto.h"
 #include "Service/Logger.h"
 #include "Service/Messages.h"
 #include "Service/Network.h"
@@ -167,9 +168,8 @@ void ServerService::PreencherServidor(const TQuery &Query, const QString &Databa
 
 void ServerService::LogErroIdentificacao(const QString &Cabecalho, const std::exception &E) {
   if (TDatabase::IsTableNotExists(E)) {
-    QString Mensagem = ExceptionMessage(E);
-    Mensagem.replace(QStringLiteral("\r\n"), QStringLiteral(" - "));
-    LoggerService::Add(Cabecalho + QStringLiteral("\r\nERROR=ESTRUTURA|MESSAGE=") + Mensagem);
+    LoggerService::Add(Cabecalho + QStringLiteral("\r\nERROR=ESTRUTURA|MESSAGE=") +
+                       JuntarLinhas(ExceptionMessage(E), QStringLiteral(" - ")));
   } else {
     LoggerService::AddError(Cabecalho, E);
   }
