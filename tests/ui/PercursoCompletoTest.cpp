@@ -190,7 +190,7 @@ protected:
     EXPECT_EQ(Escolhido.Filial.CNPJ, Cnpj);
     Proximo();
     ASSERT_NE(J->View<TViewEtapaSelTipoUsuario>(), nullptr) << J->Mensagens().Quantidade();
-    EXPECT_EQ(W().FServidor, Escolhido);
+    EXPECT_EQ(W().Assistente().Servidor(), Escolhido);
   }
 
   // User-type step: Tipo 0 (the store's user) or 1 (the maker's team) -> Próximo.
@@ -222,7 +222,7 @@ protected:
     J->Mensagens().Responder({true});
     Proximo();
     EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm).value(0), MensagemCriarPasta);
-    EXPECT_EQ(W().FLocal, Disco + QStringLiteral("SistemaKAP/"));
+    EXPECT_EQ(W().Assistente().Local().Raiz(), Disco + QStringLiteral("SistemaKAP/"));
   }
 
   // Run step until the conclusion.
@@ -313,8 +313,8 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   QTest::keyClick(Auth->EditUsuario, Qt::Key_Return);
   QTest::keyClicks(Auth->EditSenha, QStringLiteral("Segredo"));
   Proximo();
-  EXPECT_EQ(W().FUsuario.ID, 7);
-  EXPECT_EQ(W().FUsuario.Nome, QStringLiteral("MARIA"));
+  EXPECT_EQ(W().Assistente().Usuario().ID, 7);
+  EXPECT_EQ(W().Assistente().Usuario().Nome, QStringLiteral("MARIA"));
 
   EscolherDisco(DiscoB());
   if (HasFatalFailure())
@@ -324,7 +324,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
 
   // The conclusion: failures (the two registrations), what was installed and for whom.
   const TErrosInstalacao Falhas = {TFalhasInstalacao::GrFinger(), TFalhasInstalacao::Midas()};
-  EXPECT_EQ(W().FErros, Falhas);
+  EXPECT_EQ(W().Assistente().Erros(), Falhas);
   EXPECT_EQ(W().LabelTitulo()->text(), QStringLiteral("Passo 6 de 6 - Conclusão"));
   EXPECT_TRUE(Conclusao->PanelFalha->isVisible());
   EXPECT_FALSE(Conclusao->PanelSucesso->isVisible());
@@ -389,7 +389,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
     return;
   Conclusao = Executar();
   ASSERT_NE(Conclusao, nullptr);
-  EXPECT_EQ(W().FErros, Falhas);
+  EXPECT_EQ(W().Assistente().Erros(), Falhas);
   VerificarPastaTerminal(DiscoA());
   EXPECT_EQ(Linhas("SELECT mac_address, hash_identificacao FROM identificacao_terminais"),
             QList<QStringList>({{Mac, Fixtures::Md5(Conteudo(Terminal(DiscoA()) + "connection.conf"))}}));
@@ -416,7 +416,7 @@ TEST_F(PercursoCompleto, TimeDoFabricanteEntraComASenhaDoDia) {
   EXPECT_TRUE(W().ButtonProximo->hasFocus());
   Proximo();
   EXPECT_TRUE(J->Mensagens().Textos(TTipo::Info).isEmpty());
-  EXPECT_EQ(W().FUsuario, TUsuario());
+  EXPECT_EQ(W().Assistente().Usuario(), TUsuario());
 
   EscolherDisco(DiscoA());
   if (HasFatalFailure())

@@ -110,7 +110,7 @@ TSubEtapa TInstalacao::CriarDiretorios() {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
-    const QString Dir = Local + TAtalhosDesktop::PastaTerminal(FParametros.Servidor.Tipo);
+    const QString Dir = FParametros.PastaTerminal();
     CriarPasta(Dir);
     FDiretorios << Dir + Separador();
   } catch (const std::exception &E) {
@@ -248,7 +248,7 @@ void TInstalacao::SalvarLog() {
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
   for (const Platform::ShortcutSpec &Definicao :
-       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.Local, FParametros.Desktop)) {
+       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));
