@@ -10,6 +10,7 @@
 #include "View/Frame/ServidoresFactory.h"
 #include "View/Propagandas.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
