@@ -103,7 +103,7 @@ TEST(EnderecosDoComputador, ChoosesTheAddressOnTheStoresNetwork) {
       {"no default route: first physical interface",
        {"127.0.1.1"},
        {Lo, Docker0, Virbr0, Tun0, Wg0, Veth, TapComDispositivo, Wlan0, Eth0},
-       Cabecalho + Rede("wlan0"),
+       Rede("wlan0"),
        {"10.0.2.5"}},
       {"no default route, empty table", {"127.0.1.1"}, {Lo, Eth0Parada, Docker0, Wlan0}, "", {"10.0.2.5"}},
       {"default route on an interface that is down",
@@ -122,7 +122,8 @@ TEST(EnderecosDoComputador, ChoosesTheAddressOnTheStoresNetwork) {
       {"name that does not resolve", {}, {Lo, Eth0}, Padrao("eth0"), {}},
   };
   for (const auto &C : Casos)
-    EXPECT_EQ(Platform::EnderecosDoComputador(C.Resolvidos, C.Interfaces, C.Rotas), C.Esperados) << C.Caso;
+    EXPECT_EQ(Platform::EnderecosDoComputador(C.Resolvidos, C.Interfaces, Cabecalho + C.Rotas), C.Esperados)
+        << C.Caso;
 }
 
 TEST(EnderecosDoComputador, ReadsTheDefaultRouteOfTheKernelTable) {
