@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -262,13 +263,25 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Fake->Shortcuts[3].Target, Pasta + "SistemaKap.exe");
   EXPECT_EQ(Fake->Shortcuts[3].Description, "SistemaKAP");
   EXPECT_TRUE(Fake->Shortcuts[3].RunAsAdmin);
-  const QByteArray Url = Ler(P.Desktop + "Tolv Prela Kap - YouTube.URL");
-  EXPECT_TRUE(QRegularExpression(
-                  "^\\[DEFAULT\\]\r\nBASEURL=https://\\S+\r\n\\[InternetShortcut\\]\r\nURL=https://\\S+\r\n"
-                  "IconIndex=1\r\nIconFile=http://\\S+\r\n$")
-                  .match(QString::fromLatin1(Url))
-                  .hasMatch())
-      << Url.toStdString();
+  ASSERT_EQ(Fake->InternetShortcuts.size(), 1u);
+  EXPECT_EQ(Fake->InternetShortcuts[0].Destination, Desktop + "Tolv Prela Kap - YouTube.URL");
+  EXPECT_TRUE(QRegularExpression("^https://\\S+$")
+                  .match(QString::fromStdString(Fake->InternetShortcuts[0].Url))
+                  .hasMatch());
+  EXPECT_TRUE(QRegularExpression("^http://\\S+$")
+                  .match(QString::fromStdString(Fake->InternetShortcuts[0].IconUrl))
+                  .hasMatch());
+
+  // The system folders are made ready before the first copy, and the terminal folder
+  // goes to its user, the files with the password readable by that user alone.
+  EXPECT_EQ(Fake->PrepareSystemFoldersCalls, 1);
+  std::vector<std::pair<std::string, bool>> Entregues;
+  for (const auto &E : Fake->HandedOver)
+    Entregues.emplace_back(E.Path, E.Private);
+  EXPECT_EQ(Entregues, (std::vector<std::pair<std::string, bool>>{{Pasta + "connection.conf", true},
+                                                                  {Pasta + "sistema_kap.ini", true},
+                                                                  {Pasta + "conf_vemar.ini", true},
+                                                                  {Pasta, false}}));
 }
 
 TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
@@ -343,6 +356,29 @@ TEST_F(Instalacao, FailedRegistrationsAreListedAndTheLogIsStillWritten) {
   EXPECT_EQ(Erros[5], TFalhasInstalacao::FonteOrator());
   EXPECT_FALSE(Erros[3].LinkArtigo.isEmpty());
   EXPECT_EQ(Fake->RegisteredLibraries.size(), 2u);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// An Internet shortcut that cannot be written, and terminal files that cannot be
+// given to their user, are listed; the run goes on.
+TEST_F(Instalacao, AShortcutOrAHandOverThatFailsIsListed) {
+  Fake->CreateInternetShortcutResult = false;
+  Fake->HandOverResult = false;
+  Fake->PrepareSystemFoldersResult = false; // the copies below still find their folders
+
+  const TErrosInstalacao Erros = Executar();
+
+  QStringList Titulos;
+  for (const TerroInstalacao &E : Erros)
+    Titulos << E.Titulo;
+  EXPECT_TRUE(Titulos.contains(TFalhasInstalacao::DicaTolv().Titulo)) << Texto(Erros);
+  const auto Entrega = std::find_if(Erros.begin(), Erros.end(), [](const TerroInstalacao &E) {
+    return E.Descricao.contains(QStringLiteral("Não foi possível entregar ao usuário"));
+  });
+  ASSERT_NE(Entrega, Erros.end()) << Texto(Erros);
+  EXPECT_EQ(Entrega->Titulo, TFalhasInstalacao::ConfigurarTerminal("").Titulo);
+  EXPECT_TRUE(Entrega->Descricao.contains(Dir + "connection.conf")) << Entrega->Descricao.toStdString();
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
 }

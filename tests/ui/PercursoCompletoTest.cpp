@@ -292,9 +292,9 @@ protected:
               QStringList({D + "Balcão.lnk", D + "Caixa.lnk", D + "VemarNFe.lnk", D + "SistemaKAP.lnk"}));
     EXPECT_EQ(Alvos.mid(Alvos.size() - 4), QStringList({T + "VemarBalcao.exe", T + "Vemar.exe",
                                                         T + "VemarNFe.exe", T + "SistemaKap.exe"}));
-    const TIniFile Youtube(D + "Tolv Prela Kap - YouTube.URL");
-    EXPECT_EQ(Youtube.ReadString("InternetShortcut", "URL", ""),
-              QString::fromUtf8(KapBuildSettings::UrlYoutubePlaylist));
+    ASSERT_FALSE(Fake->InternetShortcuts.empty());
+    EXPECT_EQ(Fake->InternetShortcuts.back().Destination, (D + "Tolv Prela Kap - YouTube.URL").toStdString());
+    EXPECT_EQ(Fake->InternetShortcuts.back().Url, KapBuildSettings::UrlYoutubePlaylist);
   }
 
   TPacote Pacote;
