@@ -51,7 +51,7 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   const CasoAtalho Caso = GetParam();
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
   Definicao.Target = QString::fromUtf8(Caso.Alvo).toStdString();
   Definicao.WorkingDir = QFileInfo(QString::fromUtf8(Caso.Alvo)).path().toStdString() + "/";
@@ -133,7 +133,7 @@ namespace {
 TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";

@@ -11,12 +11,16 @@
 // Root()/windows/; all of them exist. Answers may be changed at any time; the recorded
 // calls are guarded by Lock, so read them after the work under test has finished (or
 // take Lock). Extend the fake with new fields as new facilities appear.
+//
+// The address sweep and the console are passed to the real platform: the tests of the
+// search sweep real listeners on loopback, and a console has no lasting effect.
 #pragma once
 
 #include "Platform.h"
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <mutex>
 
 class FakePlatform : public Platform::IPlatform {
@@ -35,7 +39,9 @@ public:
   std::optional<std::vector<Platform::NetInterface>> Interfaces = std::vector<Platform::NetInterface>{};
   std::vector<Platform::NetAdapter> Adapters;
   std::vector<std::string> Drives = {"/"};
-  bool ServiceControlAvailable = false;
+  std::string SystemDriveRoot = "/";
+  Platform::ServiceState ServiceAnswer = Platform::ServiceState::NotAvailable;
+  std::map<std::string, Platform::ServiceState> ServiceAnswers; // by name; others: ServiceAnswer
   // Results of the recorded actions.
   bool RunAsAdminResult = true;
   bool RegisterLibraryResult = true;
@@ -48,12 +54,18 @@ public:
     std::string FileName;
     std::string Parameters;
   };
+  struct ServiceCall {
+    std::string Host;
+    std::string Name;
+    int StartWaitMs = 0;
+  };
   mutable std::mutex Lock;
   std::vector<RunAsAdminCall> RunAsAdminCalls;
   std::vector<std::string> RegisteredLibraries;
   std::vector<std::string> AddedFonts;
-  std::vector<Platform::ShortcutSpec> Shortcuts;
+  std::vector<Platform::TDefinicaoAtalho> Shortcuts;
   std::vector<std::string> OpenedUrls;
+  std::vector<ServiceCall> ServiceCalls;
 
   // The raw line becomes the quoted executable path, then Arguments after one space
   // (nothing when empty), as the POSIX platform builds it; the cached command line of
@@ -75,12 +87,27 @@ public:
   std::vector<std::string> HostAddresses() override { return Addresses; }
   std::optional<std::vector<Platform::NetInterface>> NetworkInterfaces() override { return Interfaces; }
   std::vector<Platform::NetAdapter> NetworkAdapters() override { return Adapters; }
+  void SweepAddresses(const Platform::AddressRange &Range, const Platform::SweepOptions &Options,
+                      Platform::ICancellation &Cancel, const Platform::SweepResult &OnResult) override {
+    FNative->SweepAddresses(Range, Options, Cancel, OnResult);
+  }
   std::vector<std::string> FixedDrives() override { return Drives; }
+  std::string SystemDrive() override { return SystemDriveRoot; }
+  bool IsTerminal(Platform::StdStream Stream) override { return FNative->IsTerminal(Stream); }
+  bool HideInputEcho() override { return FNative->HideInputEcho(); }
+  void RestoreInputEcho() override { FNative->RestoreInputEcho(); }
+  void RewriteLine(Platform::StdStream Stream, const std::string &Text) override {
+    FNative->RewriteLine(Stream, Text);
+  }
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
-  bool CreateShortcut(const Platform::ShortcutSpec &Definicao) override;
+  bool CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
   bool OpenUrl(const std::string &Url) override;
-  bool DatabaseServiceControlAvailable() override { return ServiceControlAvailable; }
+  Platform::ServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                              int StartWaitMs) override;
+
+private:
+  std::unique_ptr<Platform::IPlatform> FNative = Platform::CreateNative();
 };
 
 // Installs a new FakePlatform for the life of the guard, with its own temporary folder,

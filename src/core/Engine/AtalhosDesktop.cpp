@@ -4,10 +4,10 @@
 
 namespace {
 
-Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
-                              const QString &Programa, const QString &Descricao, bool Admin) {
+Platform::TDefinicaoAtalho Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
+                                  const QString &Programa, const QString &Descricao, bool Admin) {
   const QChar Separador = QLatin1Char(Platform::Get().PathSeparator());
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + Nome).toStdString();
   Definicao.Target = (Pasta + Separador + Programa).toStdString();
   Definicao.WorkingDir = (Pasta + Separador).toStdString();
@@ -23,8 +23,8 @@ QString TAtalhosDesktop::PastaTerminal(TTipoServidor Tipo) {
                                              : TNomesInstalacao::_DIR_RETAGUARDA;
 }
 
-QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Local,
-                                                    const QString &Desktop) {
+QList<Platform::TDefinicaoAtalho> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Local,
+                                                        const QString &Desktop) {
   using N = TNomesInstalacao;
   const QString Pasta = Local + PastaTerminal(Tipo);
   if (Tipo == TTipoServidor::tsEscritorio)

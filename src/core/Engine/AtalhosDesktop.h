@@ -13,7 +13,8 @@ public:
 
   // In creation order. Local is the installation root and Desktop the desktop folder,
   // both with a trailing separator.
-  static QList<Platform::ShortcutSpec> Para(TTipoServidor Tipo, const QString &Local, const QString &Desktop);
+  static QList<Platform::TDefinicaoAtalho> Para(TTipoServidor Tipo, const QString &Local,
+                                                const QString &Desktop);
   // The terminal folder's name for a kind of server.
   static QString PastaTerminal(TTipoServidor Tipo);
 };

@@ -247,7 +247,7 @@ void TInstalacao::SalvarLog() {
 // Every shortcut of the server's kind; one that cannot be written is listed.
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
-  for (const Platform::ShortcutSpec &Definicao :
+  for (const Platform::TDefinicaoAtalho &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.Local, FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();

@@ -11,8 +11,9 @@
 //   MaximoTentativasConsulta times in all, the reconnection routine being called
 //   before each new run;
 // - every step is written to the data-access log.
-// The database service of the host is not checked or started where the platform has
-// no service control (Linux).
+// Before the second attempt the database service of the host is confirmed or started
+// ("MariaDB", else "MySql", else "MySql4"); skipped where the platform has no service
+// control (Linux).
 #pragma once
 
 #include "Lib/UGlobalConnection.h"

@@ -1,4 +1,4 @@
-// One automatic search over a range: a TCP sweep of port 3306 (TPortScanner) and,
+// One automatic search over a range: a TCP sweep of port 3306 (the platform's) and,
 // for each address that accepted, on a small pool of its own, the probe login to
 // "atualizador" and the identification of the host's databases. An address whose
 // TCP attempt failed gets its "= False" probe line without a login. A cancelled

@@ -1,10 +1,6 @@
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 
-#include <QDesktopServices>
-#include <QString>
-#include <QUrl>
-
 #include <cstdio>
 #include <fstream>
 #include <ft2build.h>
@@ -74,7 +70,7 @@ std::string NomeBase(const std::string &Caminho) {
   return Ponto == std::string::npos || Ponto == 0 ? Nome : Nome.substr(0, Ponto);
 }
 
-std::string EntradaDesktop(const ShortcutSpec &Definicao) {
+std::string EntradaDesktop(const TDefinicaoAtalho &Definicao) {
   std::string Texto = "[Desktop Entry]\n";
   Texto += "Type=Application\n";
   Texto += "Version=1.0\n";
@@ -121,7 +117,7 @@ bool PosixPlatform::AddFont(const std::string &FontPath) {
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the owner of the desktop folder (the wizard may run as root
 // for another user's desktop). Wine has no elevation, so RunAsAdmin changes nothing.
-bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
+bool PosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   const std::string Pasta = PastaDe(Definicao.Destination);
   const std::string Destino = Pasta + NomeBase(Definicao.Destination) + ".desktop";
   const std::string Temporario = Destino + ".tmp" + std::to_string(getpid());
@@ -142,8 +138,13 @@ bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
   return true;
 }
 
+// What the desktop's own "open" does: xdg-open hands the address to the user's
+// preferred browser.
 bool PosixPlatform::OpenUrl(const std::string &Url) {
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(Url)));
+  if (Url.empty() || Url.front() == '-') // never an option of xdg-open
+    return false;
+  const std::string Abrir = FindProgram("xdg-open");
+  return !Abrir.empty() && SpawnDetached({Abrir, Url});
 }
 
 } // namespace Platform

@@ -30,15 +30,30 @@ public:
   std::optional<std::vector<NetInterface>> NetworkInterfaces() override;
   std::vector<NetAdapter> NetworkAdapters() override;
 
+  // Address sweep (Varredura.cpp).
+  void SweepAddresses(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
+                      const SweepResult &OnResult) override;
+
   // Disks (Discos.cpp).
   std::vector<std::string> FixedDrives() override;
+  std::string SystemDrive() override { return "/"; }
+
+  // Console (Terminal.cpp).
+  bool IsTerminal(StdStream Stream) override;
+  bool HideInputEcho() override;
+  void RestoreInputEcho() override;
+  void RewriteLine(StdStream Stream, const std::string &Text) override;
 
   // Installation side effects (Instalacao.cpp).
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
-  bool CreateShortcut(const ShortcutSpec &Definicao) override;
+  bool CreateShortcut(const TDefinicaoAtalho &Definicao) override;
   bool OpenUrl(const std::string &Url) override;
-  bool DatabaseServiceControlAvailable() override { return false; }
+
+  // Services: the database runs outside any service manager we could reach.
+  ServiceState EnsureServiceRunning(const std::string &, const std::string &, int) override {
+    return ServiceState::NotAvailable;
+  }
 };
 
 } // namespace Platform

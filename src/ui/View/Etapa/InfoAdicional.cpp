@@ -66,9 +66,8 @@ TViewEtapaInfoAdicional::~TViewEtapaInfoAdicional() { TFrameServidores::RemoveAl
 
 QString TViewEtapaInfoAdicional::PastaSistema() { return QStringLiteral("SistemaKAP") + Separador(); }
 
-// The system's drive: C:\ on Windows, the root folder elsewhere.
 QString TViewEtapaInfoAdicional::DrivePadrao() {
-  return Platform::Get().PathSeparator() == '\\' ? QStringLiteral("C:\\") : QStringLiteral("/");
+  return QString::fromStdString(Platform::Get().SystemDrive());
 }
 
 void TViewEtapaInfoAdicional::FormCreate() {
