@@ -7,6 +7,7 @@
 #include "Service/Messages.h"
 #include "Service/Network.h"
 #include "Service/Server.h"
+#include "Service/ServerProbe.h"
 #include "Service/ServerSearch.h"
 #include "Threading/Parallel.h"
 #include "support/DiscoveryServers.h"
@@ -150,15 +151,15 @@ TEST_F(ServerService_, KindAndTaxNumberOfTheIdentificationRow) {
   for (const auto &Caso : Casos) {
     SCOPED_TRACE(N);
     const QString Banco = QStringLiteral("disc_tipo_%1").arg(N++);
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.TipoServidor = QString::fromLatin1(Caso.Tipo);
     Loja.FilialId = Caso.Filial;
     Loja.CnpjServidor = QString::fromLatin1(Caso.Cnpj);
     Loja.PsiNomest = QStringLiteral("Filial %1").arg(Caso.Filial);
     Fixtures::CriarBancoLoja(DoisBancos, Banco, Loja);
     TServidor S;
-    ServerService::GetDatabaseServidor(Address(DoisBancos), Banco, QStringLiteral("root"), DefaultPassword(),
-                                       S);
+    TServerProbe::GetDatabaseServidor(Address(DoisBancos), Banco, QStringLiteral("root"), DefaultPassword(),
+                                      S);
     DropDatabase(DoisBancos, Banco);
     EXPECT_EQ(S.Tipo, Caso.Esperado);
     EXPECT_EQ(S.Filial.ID, Caso.Filial);
@@ -168,30 +169,30 @@ TEST_F(ServerService_, KindAndTaxNumberOfTheIdentificationRow) {
     EXPECT_EQ(S.Database, Banco);
   }
   // No identification row, or no such tables: the record stays reset.
-  Fixtures::LojaSpec Vazia;
+  Fixtures::BancoLoja Vazia;
   Vazia.IdentificacaoServidor = false;
   Fixtures::CriarBancoLoja(DoisBancos, QStringLiteral("disc_tipo_vazia"), Vazia);
   TServidor S;
   S.IP = QStringLiteral("x");
-  ServerService::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("disc_tipo_vazia"),
-                                     QStringLiteral("root"), DefaultPassword(), S);
+  TServerProbe::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("disc_tipo_vazia"),
+                                    QStringLiteral("root"), DefaultPassword(), S);
   DropDatabase(DoisBancos, QStringLiteral("disc_tipo_vazia"));
   EXPECT_EQ(S, TServidor());
   S.IP = QStringLiteral("x");
-  ServerService::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("mysql"), QStringLiteral("root"),
-                                     DefaultPassword(), S);
+  TServerProbe::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("mysql"), QStringLiteral("root"),
+                                    DefaultPassword(), S);
   EXPECT_EQ(S, TServidor());
 }
 
 TEST_F(ServerService_, DatabaseListLeavesOutTheSystemDatabases) {
   const QStringList Bancos =
-      ServerService::GetDatabases(Address(DoisBancos), QStringLiteral("root"), DefaultPassword());
+      TServerProbe::GetDatabases(Address(DoisBancos), QStringLiteral("root"), DefaultPassword());
   EXPECT_TRUE(Bancos.contains(QStringLiteral("disc_loja_a")));
   EXPECT_TRUE(Bancos.contains(QStringLiteral("sys")));
-  for (const QString &Fora : ServerService::BANCOS_DESCONSIDERADOS)
+  for (const QString &Fora : TServerProbe::BANCOS_DESCONSIDERADOS)
     EXPECT_FALSE(Bancos.contains(Fora, Qt::CaseInsensitive)) << Fora.toStdString();
-  EXPECT_TRUE(ServerService::IsBancoDesconsiderado(QStringLiteral("ATUALIZADOR")));
-  EXPECT_FALSE(ServerService::IsBancoDesconsiderado(QStringLiteral("sys")));
+  EXPECT_TRUE(TServerProbe::IsBancoDesconsiderado(QStringLiteral("ATUALIZADOR")));
+  EXPECT_FALSE(TServerProbe::IsBancoDesconsiderado(QStringLiteral("sys")));
 }
 
 TEST_F(ServerService_, ValidationOfTheChosenServer) {
@@ -201,7 +202,7 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_EQ(ServerService::GetPacoteId(Loja.IP, Loja.Usuario, Loja.Senha), 1);
 
   // A database whose identification row is deleted and that has no terminal yet.
-  Fixtures::LojaSpec Antiga;
+  Fixtures::BancoLoja Antiga;
   Antiga.Apagado = QStringLiteral("S");
   Fixtures::CriarBancoLoja(DoisBancos, QStringLiteral("disc_loja_antiga"), Antiga);
   Loja.Database = QStringLiteral("disc_loja_antiga");
@@ -210,7 +211,7 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_EQ(Mensagens->Avisos, QStringList{ServerService::MensagemVersaoIncompativel});
 
   // No released package.
-  Fixtures::PacoteSpec Preso(4, 2024020202);
+  Fixtures::PacoteArmazenado Preso(4, 2024020202);
   Preso.Liberado = QStringLiteral("N");
   Fixtures::CriarAtualizador(DoisBancos, {Preso});
   Mensagens->Avisos.clear();
@@ -218,7 +219,7 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_FALSE(ServerService::ServidorValido(Loja));
   EXPECT_EQ(Mensagens->Avisos, QStringList{ServerService::MensagemSemPacote});
   EXPECT_EQ(ServerService::GetPacoteId(Loja.IP, Loja.Usuario, Loja.Senha), 0);
-  Fixtures::CriarAtualizador(DoisBancos, {Fixtures::PacoteSpec(1, 2024010101)});
+  Fixtures::CriarAtualizador(DoisBancos, {Fixtures::PacoteArmazenado(1, 2024010101)});
 
   // A server that refuses the credentials: the error reaches the caller.
   Loja.IP = Address(SenhaDiferente);
