@@ -26,7 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 
 namespace {
 
@@ -60,22 +60,23 @@ protected:
     for (const QString &P :
          {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/Fonts", Desktop})
       ASSERT_TRUE(QDir().mkpath(P));
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
     Fixtures::CriarAtualizador(TestServers::Geral, {Pacote()});
     TemWine = !Platform::FindProgram("wine").empty();
   }
 
-  static Fixtures::PacoteSpec Pacote() {
+  static Fixtures::PacoteArmazenado Pacote() {
     const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
-    return Fixtures::PacoteSpec(3, 2024060101,
-                                {ArquivoSpec("Programas.zip", Zip, 100),
-                                 ArquivoSpec("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
-                                 ArquivoSpec("grFingerX.dll", "gr"), ArquivoSpec("midas.dll", "midas"),
-                                 ArquivoSpec("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
-                                 ArquivoSpec("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
+    return Fixtures::PacoteArmazenado(
+        3, 2024060101,
+        {ArquivoArmazenado("Programas.zip", Zip, 100),
+         ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
+         ArquivoArmazenado("grFingerX.dll", "gr"), ArquivoArmazenado("midas.dll", "midas"),
+         ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+         ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
   }
 
   QStringList Argumentos(const QStringList &Identificacao, const QString &Database = Banco) const {
@@ -291,7 +292,7 @@ TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {
 }
 
 TEST_F(KapinstInstalar, AnOfficeServerGetsItsFolderAndOneShortcut) {
-  Fixtures::LojaSpec Escritorio;
+  Fixtures::BancoLoja Escritorio;
   Escritorio.TipoServidor = QStringLiteral("C");
   Escritorio.Usuarios = {{7, "MARIA", "segredo"}};
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Escritorio);
@@ -342,7 +343,7 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
 
   // A server without a released package: the check's own warning.
-  Fixtures::PacoteSpec Retido = Pacote();
+  Fixtures::PacoteArmazenado Retido = Pacote();
   Retido.Liberado = "N";
   Fixtures::CriarAtualizador(TestServers::Geral, {Retido});
   const TSaida S = Executar(Argumentos({"--usuario", "7"}), "segredo");

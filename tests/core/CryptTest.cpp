@@ -1,5 +1,6 @@
 #include "Helper/Crypt.h"
 #include "Exceptions.h"
+#include "KapBuildSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -50,15 +51,22 @@ struct TCasoDecifrar {
 
 TEST(Crypt, DeciphersShortAndOddLengthTexts) {
   const TCasoDecifrar Casos[] = {
-      {"005", QStringLiteral("T")},                          // third character alone, as one digit
-      {"FF00", QStringLiteral("Q")},                         // value not above the start value
-      {"004142", QString(QChar(0x10)) + QChar(0xD6)},        // key used from its first character
-      {"0041425", QString(QChar(0x10)) + QChar(0xD6)},       // seventh character never read
-      {"004142Z", QString(QChar(0x10)) + QChar(0xD6)},       // ... not even checked
-      {"5ac2a8b7b9aa8b559c44", QStringLiteral("908172xqv")}, // lower-case digits
+      {"005", QStringLiteral("T")},                    // third character alone, as one digit
+      {"FF00", QStringLiteral("Q")},                   // value not above the start value
+      {"004142", QString(QChar(0x10)) + QChar(0xD6)},  // key used from its first character
+      {"0041425", QString(QChar(0x10)) + QChar(0xD6)}, // seventh character never read
+      {"004142Z", QString(QChar(0x10)) + QChar(0xD6)}, // ... not even checked
   };
   for (const TCasoDecifrar &Caso : Casos)
     EXPECT_EQ(Crypt(D, QString::fromLatin1(Caso.Src), QStringLiteral("QZW")), Caso.Esperado) << Caso.Src;
+}
+
+// The build's enciphered default password, in lower-case digits too, gives its plain one.
+TEST(Crypt, BuiltInDefaultPasswordDeciphersToThePlainOne) {
+  const QString Cifrada = QString::fromLatin1(KapBuildSettings::SenhaPadraoCifrada);
+  for (const QString &Src : {Cifrada.toUpper(), Cifrada.toLower()})
+    EXPECT_EQ(Crypt(D, Src, ChaveSenhas()), QString::fromUtf8(KapBuildSettings::SenhaPadrao))
+        << Src.toStdString();
 }
 
 TEST(Crypt, RejectsShortOrNonHexTexts) {

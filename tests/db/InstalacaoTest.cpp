@@ -23,8 +23,8 @@
 #include <set>
 #include <thread>
 
-using Fixtures::ArquivoSpec;
-using Fixtures::PacoteSpec;
+using Fixtures::ArquivoArmazenado;
+using Fixtures::PacoteArmazenado;
 
 namespace {
 
@@ -74,29 +74,30 @@ QByteArray ZipProgramas() {
 }
 
 // A stored file whose md5_executavel is given.
-ArquivoSpec ComMd5(const QString &Nome, const QByteArray &Bytes, const QString &Md5) {
-  ArquivoSpec A(Nome, Bytes);
+ArquivoArmazenado ComMd5(const QString &Nome, const QByteArray &Bytes, const QString &Md5) {
+  ArquivoArmazenado A(Nome, Bytes);
   A.Md5 = Md5;
   return A;
 }
 
 // The newest released package of the tests, and packages that must not be used.
-QList<PacoteSpec> Pacotes() {
-  PacoteSpec Velho(2, 2023010101, {ArquivoSpec("Velho.exe", "velho")});
-  PacoteSpec Apagado(9, 2025010101, {ArquivoSpec("Apagado.exe", "apagado")});
+QList<PacoteArmazenado> Pacotes() {
+  PacoteArmazenado Velho(2, 2023010101, {ArquivoArmazenado("Velho.exe", "velho")});
+  PacoteArmazenado Apagado(9, 2025010101, {ArquivoArmazenado("Apagado.exe", "apagado")});
   Apagado.Apagado = "S";
-  PacoteSpec NaoLiberado(10, 2025020202, {ArquivoSpec("NaoLiberado.exe", "nao liberado")});
+  PacoteArmazenado NaoLiberado(10, 2025020202, {ArquivoArmazenado("NaoLiberado.exe", "nao liberado")});
   NaoLiberado.Liberado = "N";
-  PacoteSpec Novo(5, 2024050101,
-                  {ArquivoSpec("Programas.zip", ZipProgramas(), 200),
-                   ArquivoSpec("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
-                   ArquivoSpec("Vazio.dat", QByteArray()), ArquivoSpec("x.update.dll", "nao copiar"),
-                   ArquivoSpec("a.tmp.dll", "sem tmp"),
-                   ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
-                   ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
-                   ArquivoSpec("midas.dll", "midas"), ArquivoSpec("ORATOR10.TTF", "fonte 10"),
-                   ArquivoSpec("ORATOR15.TTF", "fonte 15"),
-                   ArquivoSpec("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
+  PacoteArmazenado Novo(
+      5, 2024050101,
+      {ArquivoArmazenado("Programas.zip", ZipProgramas(), 200),
+       ArquivoArmazenado("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
+       ArquivoArmazenado("Vazio.dat", QByteArray()), ArquivoArmazenado("x.update.dll", "nao copiar"),
+       ArquivoArmazenado("a.tmp.dll", "sem tmp"),
+       ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
+       ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
+       ArquivoArmazenado("midas.dll", "midas"), ArquivoArmazenado("ORATOR10.TTF", "fonte 10"),
+       ArquivoArmazenado("ORATOR15.TTF", "fonte 15"),
+       ArquivoArmazenado("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
   return {Velho, Novo, Apagado, NaoLiberado};
 }
 

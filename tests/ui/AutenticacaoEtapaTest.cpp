@@ -39,7 +39,7 @@ TServidor Servidor(const QString &Database = Banco) {
 class AutenticacaoEtapa : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, QStringLiteral("MARIA"), QStringLiteral("Segredo")},
                      {8, QStringLiteral("JOSE"), QStringLiteral("x"), QStringLiteral("S")}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);

@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 using TTipo = TMensagensRoteirizadas::TTipo;
 
 namespace {
@@ -47,12 +47,12 @@ protected:
     ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
     Fake->Drives = {Disco.toStdString()};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
-    ArquivoSpec Ruim("Ruim.dll", "ruim");
+    ArquivoArmazenado Ruim("Ruim.dll", "ruim");
     Ruim.Md5 = Fixtures::Md5("outra coisa");
     Fixtures::CriarAtualizador(
         TestServers::Geral,
-        {Fixtures::PacoteSpec(4, 77,
-                              {ArquivoSpec("Caixa.exe", "caixa"), ArquivoSpec("midas.dll", "m"), Ruim})});
+        {Fixtures::PacoteArmazenado(
+            4, 77, {ArquivoArmazenado("Caixa.exe", "caixa"), ArquivoArmazenado("midas.dll", "m"), Ruim})});
   }
 
   // The window on the run step, as the user gets there.

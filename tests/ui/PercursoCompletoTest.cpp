@@ -39,8 +39,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using Fixtures::ArquivoSpec;
-using Fixtures::PacoteSpec;
+using Fixtures::ArquivoArmazenado;
+using Fixtures::PacoteArmazenado;
 using TTipo = TMensagensRoteirizadas::TTipo;
 
 namespace {
@@ -66,17 +66,17 @@ struct TPacote {
   QByteArray GrFinger = QByteArrayLiteral("MZ grfinger");
   QByteArray Orator = QByteArrayLiteral("fonte");
 
-  QList<ArquivoSpec> Arquivos() const {
+  QList<ArquivoArmazenado> Arquivos() const {
     const QByteArray Zip = ZipFixture::Criar(
         {{.Nome = QStringLiteral("Vemar.exe"), .Conteudo = Vemar},
          {.Nome = QStringLiteral("VemarBalcao.exe"), .Conteudo = Balcao},
          {.Nome = QStringLiteral("Relatorios/Caixa.rpt"), .Conteudo = Relatorio, .Comprimir = false}});
-    return {ArquivoSpec(QStringLiteral("Programas.zip"), Zip, 4096),
-            ArquivoSpec(QStringLiteral("SistemaKap.exe"), SistemaKap, 8192),
-            ArquivoSpec(QStringLiteral("midas.dll"), Midas),
-            ArquivoSpec(QStringLiteral("grFingerX.dll"), GrFinger),
-            ArquivoSpec(QStringLiteral("ORATOR10.TTF"), Orator),
-            ArquivoSpec(QStringLiteral("ORATOR15.TTF"), Orator)};
+    return {ArquivoArmazenado(QStringLiteral("Programas.zip"), Zip, 4096),
+            ArquivoArmazenado(QStringLiteral("SistemaKap.exe"), SistemaKap, 8192),
+            ArquivoArmazenado(QStringLiteral("midas.dll"), Midas),
+            ArquivoArmazenado(QStringLiteral("grFingerX.dll"), GrFinger),
+            ArquivoArmazenado(QStringLiteral("ORATOR10.TTF"), Orator),
+            ArquivoArmazenado(QStringLiteral("ORATOR15.TTF"), Orator)};
   }
 };
 
@@ -109,16 +109,16 @@ QList<QStringList> Linhas(const QString &Sql) {
 class PercursoCompleto : public ::testing::Test {
 protected:
   void SetUp() override {
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Cgc = Cnpj;
     Loja.Usuarios = {{7, QStringLiteral("MARIA"), QStringLiteral("Segredo")}};
     Fixtures::CriarBancoLoja(Papel, Banco, Loja);
-    ArquivoSpec Antigo(QStringLiteral("Antigo.exe"), "antigo");
-    ArquivoSpec NaoLiberado(QStringLiteral("NaoLiberado.exe"), "novo demais");
-    PacoteSpec Futuro(3, VersaoPacote + 1, {NaoLiberado});
+    ArquivoArmazenado Antigo(QStringLiteral("Antigo.exe"), "antigo");
+    ArquivoArmazenado NaoLiberado(QStringLiteral("NaoLiberado.exe"), "novo demais");
+    PacoteArmazenado Futuro(3, VersaoPacote + 1, {NaoLiberado});
     Futuro.Liberado = QStringLiteral("N");
-    Fixtures::CriarAtualizador(
-        Papel, {PacoteSpec(1, 2023010101, {Antigo}), PacoteSpec(2, VersaoPacote, Pacote.Arquivos()), Futuro});
+    Fixtures::CriarAtualizador(Papel, {PacoteArmazenado(1, 2023010101, {Antigo}),
+                                       PacoteArmazenado(2, VersaoPacote, Pacote.Arquivos()), Futuro});
 
     Platform::NetAdapter Placa;
     Placa.Description = "eth0";
