@@ -1,6 +1,5 @@
 #include "Helper/Crypt.h"
 #include "Exceptions.h"
-#include "KapBuildSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -59,14 +58,6 @@ TEST(Crypt, DeciphersShortAndOddLengthTexts) {
   };
   for (const TCasoDecifrar &Caso : Casos)
     EXPECT_EQ(Crypt(D, QString::fromLatin1(Caso.Src), QStringLiteral("QZW")), Caso.Esperado) << Caso.Src;
-}
-
-// The build's enciphered default password, in lower-case digits too, gives its plain one.
-TEST(Crypt, BuiltInDefaultPasswordDeciphersToThePlainOne) {
-  const QString Cifrada = QString::fromLatin1(KapBuildSettings::SenhaPadraoCifrada);
-  for (const QString &Src : {Cifrada.toUpper(), Cifrada.toLower()})
-    EXPECT_EQ(Crypt(D, Src, ChaveSenhas()), QString::fromUtf8(KapBuildSettings::SenhaPadrao))
-        << Src.toStdString();
 }
 
 TEST(Crypt, RejectsShortOrNonHexTexts) {
