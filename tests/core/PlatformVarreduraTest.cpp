@@ -5,6 +5,7 @@
 #include "support/Listeners.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>

@@ -58,9 +58,12 @@ public:
   // The error text of a lost connection, as the retry rule reads it.
   static bool IsErroConexaoPerdida(const QString &DescricaoErro);
 
+  // The first step of the reconnection attempt, public for its tests: the database
+  // service of Host confirmed running or started, by each of its names in turn.
+  static void GarantirServicoBancoDados(const QString &Host);
+
 private:
   static bool RealizarNovaTentativaAbrirConexao(TGlobalConnection &Connection);
   static bool RealizarNovaTentativaConsulta(TGlobalConnection &Connection, const QString &DescricaoErro,
                                             const QString &Sql);
-  static void GarantirServicoBancoDados(const QString &Host);
 };
