@@ -1,5 +1,5 @@
 #include "Threading/Cancellation.h"
-#include "Threading/ThreadPool.h"
+#include "Threading/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -113,24 +113,24 @@ TEST(Task, RunsOnThePoolAndReportsItsEnd) {
   EXPECT_TRUE(Presa->Wait());
 }
 
-TEST(ThreadPool, GrowsWhileWorkersAreBlocked) {
-  TThreadPool Pool(8);
+// The search's logins and the identification loops mostly wait on the network: the
+// one pool runs at least 32 of them at once even on a machine of two cores.
+TEST(WorkerPool, RunsAtLeast32BlockedJobsAtOnce) {
+  QThreadPool &Pool = TWorkerPool::Default();
+  ASSERT_GE(Pool.maxThreadCount(), TWorkerPool::MinimoThreads);
   std::promise<void> Solta;
   auto Sinal = Solta.get_future().share();
   std::atomic<int> Dentro{0};
-  for (int I = 0; I < 8; ++I)
-    Pool.Queue([&, Sinal] {
+  for (int I = 0; I < TWorkerPool::MinimoThreads; ++I)
+    Pool.start([&, Sinal] {
       ++Dentro;
       Sinal.wait();
     });
-  while (Dentro.load() < 8) // every job runs at once: one worker each
+  while (Dentro.load() < TWorkerPool::MinimoThreads) // every job runs at once: one thread each
     std::this_thread::yield();
-  EXPECT_EQ(Pool.ThreadCount(), 8);
-  Pool.Queue([&] { ++Dentro; }); // waits for a free worker
   Solta.set_value();
-  Pool.WaitIdle();
-  EXPECT_EQ(Dentro.load(), 9);
-  EXPECT_EQ(Pool.ThreadCount(), 8);
+  Pool.waitForDone();
+  EXPECT_EQ(Dentro.load(), TWorkerPool::MinimoThreads);
 }
 
 } // namespace

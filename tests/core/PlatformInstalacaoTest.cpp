@@ -51,7 +51,7 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   const CasoAtalho Caso = GetParam();
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
   Definicao.Target = QString::fromUtf8(Caso.Alvo).toStdString();
   Definicao.WorkingDir = QFileInfo(QString::fromUtf8(Caso.Alvo)).path().toStdString() + "/";
@@ -162,7 +162,7 @@ TEST(PlatformRegistro, APrefixWithoutItsRegistryIsMadeByWineboot) {
 TEST(PlatformLink, TheInternetShortcutIsAValidLinkEntry) {
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::InternetShortcutSpec Definicao;
+  Platform::TDefinicaoAtalhoInternet Definicao;
   Definicao.Destination = (Desktop.path() + "/Tolv Prela Kap - YouTube.URL").toStdString();
   Definicao.Url = "https://www.youtube.com/playlist?list=PL123&x=1";
   Definicao.IconUrl = "http://www.youtube.com/favicon.ico";
@@ -190,7 +190,7 @@ TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
   Gravar(Alheio, "de outro");
   ASSERT_TRUE(QFile::link(Alheio, Desktop + "/Caixa.desktop"));
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + "/Caixa.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
@@ -220,7 +220,7 @@ TEST(PlatformAtalhoIcone, TheProgramsIconOrAGenericOne) {
   Gravar(Terminal + "VemarNFe.exe", "sem icone");
   Platform::PosixPlatform Plataforma;
   for (const char *Programa : {"Vemar", "VemarNFe"}) {
-    Platform::ShortcutSpec Definicao;
+    Platform::TDefinicaoAtalho Definicao;
     Definicao.Destination = (Pasta.path() + "/" + Programa + ".lnk").toStdString();
     Definicao.Target = (Terminal + Programa + ".exe").toStdString();
     Definicao.WorkingDir = Terminal.toStdString();
@@ -262,7 +262,7 @@ namespace {
 TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";

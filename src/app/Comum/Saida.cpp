@@ -1,8 +1,9 @@
 #include "Comum/Saida.h"
 
+#include "Platform.h"
+
 #include <QRegularExpression>
 #include <cstdio>
-#include <unistd.h>
 
 void Imprimir(const QString &Texto) {
   const QByteArray Bytes = (Texto + QLatin1Char('\n')).toUtf8();
@@ -16,12 +17,10 @@ void ImprimirErro(const QString &Texto) {
   std::fflush(stderr);
 }
 
-bool ErroEhTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool ErroEhTerminal() { return Platform::Get().IsTerminal(Platform::StdStream::Error); }
 
 void ReescreverLinhaErro(const QString &Texto) {
-  const QByteArray Bytes = (QStringLiteral("\r\033[K") + Texto).toUtf8();
-  std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stderr);
-  std::fflush(stderr);
+  Platform::Get().RewriteLine(Platform::StdStream::Error, Texto.toStdString());
 }
 
 QStringList SemTags(const QStringList &Argumentos) {

@@ -21,11 +21,6 @@
 #include <optional>
 #include <string>
 
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 struct TOpcoesInstalar {
@@ -84,33 +79,19 @@ TOpcoesInstalar LerOpcoes(const QStringList &Argumentos) {
 // Turns the terminal's echo off while it lives, so a typed password is not shown.
 class TSemEco {
 public:
-  TSemEco() {
-#ifdef Q_OS_UNIX
-    FAtivo = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &FAntes) == 0;
-    if (!FAtivo)
-      return;
-    termios Novo = FAntes;
-    Novo.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Novo);
-#endif
-  }
+  TSemEco() : FAtivo(Platform::Get().HideInputEcho()) {}
   ~TSemEco() {
-#ifdef Q_OS_UNIX
     if (FAtivo) {
-      tcsetattr(STDIN_FILENO, TCSAFLUSH, &FAntes);
+      Platform::Get().RestoreInputEcho();
       std::cerr << std::endl; // the Enter the terminal did not show
     }
-#endif
   }
   TSemEco(const TSemEco &) = delete;
   TSemEco &operator=(const TSemEco &) = delete;
   bool Ativo() const { return FAtivo; }
 
 private:
-  bool FAtivo = false;
-#ifdef Q_OS_UNIX
-  termios FAntes{};
-#endif
+  const bool FAtivo;
 };
 
 // The variable is removed once read: the programs started later (Wine and the

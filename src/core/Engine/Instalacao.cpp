@@ -239,7 +239,7 @@ bool TInstalacao::InstalarFontes() {
 
 // The ".URL" file of Windows; each platform writes its own form of it.
 bool TInstalacao::CriarAtalhoYoutube() {
-  Platform::InternetShortcutSpec Definicao;
+  Platform::TDefinicaoAtalhoInternet Definicao;
   Definicao.Destination = (FParametros.Desktop + TNomesInstalacao::AtalhoYoutube).toStdString();
   Definicao.Url = KapBuildSettings::UrlYoutubePlaylist;
   Definicao.IconUrl = KapBuildSettings::UrlYoutubeFavicon;
@@ -266,7 +266,7 @@ void TInstalacao::SalvarLog() {
 // Every shortcut of the server's kind; one that cannot be written is listed.
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
-  for (const Platform::ShortcutSpec &Definicao :
+  for (const Platform::TDefinicaoAtalho &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Engine/ArquivoPacote.h"
+#include "Platform.h"
 #include "Service/Database.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
@@ -31,10 +32,14 @@ public:
   // version.upd cannot be made.
   void InstalarEm(const QString &Dir);
 
-  static QString DirTemp(const QString &Dir) { return Dir + QStringLiteral("UpdateTemp/"); }
-  static QString DirTempUnzip(const QString &Dir) { return DirTemp(Dir) + QStringLiteral("Unzip/"); }
+  // Dir + "UpdateTemp" and its "Unzip" folder, with the platform's separator.
+  static QString DirTemp(const QString &Dir) { return Dir + QStringLiteral("UpdateTemp") + Separador(); }
+  static QString DirTempUnzip(const QString &Dir) {
+    return DirTemp(Dir) + QStringLiteral("Unzip") + Separador();
+  }
 
 private:
+  static QChar Separador() { return QLatin1Char(Platform::Get().PathSeparator()); }
   void LerPacote();
   void Baixar(const QString &Dir);
   void BaixarArquivo(const QString &Dir, const TArquivoPacote &Arquivo);

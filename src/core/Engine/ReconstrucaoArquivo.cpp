@@ -2,10 +2,11 @@
 
 #include "Exceptions.h"
 #include "Service/Database.h"
+#include "Threading/Task.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <future>
+#include <utility>
 
 namespace {
 
@@ -24,6 +25,22 @@ void Gravar(QFile &Arquivo, const QByteArray &Bytes) {
     throw EInOutError(Arquivo.errorString());
 }
 
+// The write in flight, a task of the worker pool. It uses the caller's hash and file:
+// whatever ends the loop, it is awaited before they go.
+struct TGravacao {
+  ITaskPtr Tarefa;
+  void Esperar() {
+    if (Tarefa)
+      std::exchange(Tarefa, nullptr)->Wait(); // raises the failure of that write
+  }
+  ~TGravacao() {
+    try {
+      Esperar();
+    } catch (...) {
+    }
+  }
+};
+
 } // namespace
 
 // The checksum and the disk write of a piece run while the next piece comes from the
@@ -34,18 +51,16 @@ bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arq
   if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EInOutError(Saida.errorString());
   QCryptographicHash Md5(QCryptographicHash::Md5);
-  std::future<void> Gravacao;
+  TGravacao Gravacao;
   for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
     QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
-    if (Gravacao.valid())
-      Gravacao.get(); // raises the failure of the previous write
-    Gravacao = std::async(std::launch::async, [&Md5, &Saida, Bytes = std::move(Bytes)] {
+    Gravacao.Esperar(); // raises the failure of the previous write
+    Gravacao.Tarefa = TTask::Run([&Md5, &Saida, Bytes = std::move(Bytes)] {
       Md5.addData(Bytes);
       Gravar(Saida, Bytes);
     });
   }
-  if (Gravacao.valid())
-    Gravacao.get();
+  Gravacao.Esperar();
   if (!Saida.flush())
     throw EInOutError(Saida.errorString());
   Saida.close();

@@ -1,17 +1,17 @@
 #include "Threading/Task.h"
 
 #include "Exceptions.h"
-#include "Threading/ThreadPool.h"
+#include "Threading/WorkerPool.h"
 
-ITaskPtr TTask::Create(std::function<void()> Proc) { return Create(std::move(Proc), TThreadPool::Default()); }
+ITaskPtr TTask::Create(std::function<void()> Proc) { return Create(std::move(Proc), TWorkerPool::Default()); }
 
-ITaskPtr TTask::Create(std::function<void()> Proc, TThreadPool &Pool) {
+ITaskPtr TTask::Create(std::function<void()> Proc, QThreadPool &Pool) {
   return std::make_shared<TTask>(std::move(Proc), Pool);
 }
 
 ITaskPtr TTask::Run(std::function<void()> Proc) { return Create(std::move(Proc))->Start(); }
 
-TTask::TTask(std::function<void()> Proc, TThreadPool &Pool) : FProc(std::move(Proc)), FPool(Pool) {}
+TTask::TTask(std::function<void()> Proc, QThreadPool &Pool) : FProc(std::move(Proc)), FPool(Pool) {}
 
 bool TTask::ShouldExecute() {
   std::lock_guard<std::mutex> Guard(FLock);
@@ -98,7 +98,7 @@ ITaskPtr TTask::Start() {
     FStatus = TTaskStatus::WaitingToRun;
   }
   std::shared_ptr<TTask> Self = shared_from_this();
-  FPool.Queue([Self] { Self->ExecuteWork(); });
+  FPool.start([Self] { Self->ExecuteWork(); });
   return Self;
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <mutex>
 
-class TThreadPool;
+class QThreadPool;
 
 enum class TTaskStatus { Created, WaitingToRun, Running, Completed, WaitingForChildren, Canceled, Exception };
 
@@ -37,13 +37,13 @@ public:
 
 class TTask final : public ITask, public std::enable_shared_from_this<TTask> {
 public:
-  // A task of Proc on Pool (the default pool when none is given); not started.
+  // A task of Proc on Pool (the worker pool when none is given); not started.
   static ITaskPtr Create(std::function<void()> Proc);
-  static ITaskPtr Create(std::function<void()> Proc, TThreadPool &Pool);
+  static ITaskPtr Create(std::function<void()> Proc, QThreadPool &Pool);
   // Create and Start in one step.
   static ITaskPtr Run(std::function<void()> Proc);
 
-  TTask(std::function<void()> Proc, TThreadPool &Pool);
+  TTask(std::function<void()> Proc, QThreadPool &Pool);
 
   bool ShouldExecute() override;
   void ExecuteWork() override;
@@ -59,7 +59,7 @@ private:
   static bool Ended(TTaskStatus Status);
 
   std::function<void()> FProc;
-  TThreadPool &FPool;
+  QThreadPool &FPool;
   std::mutex FLock;
   std::condition_variable FEnded;
   TTaskStatus FStatus = TTaskStatus::Created;
