@@ -22,7 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 
 namespace {
 
@@ -111,7 +111,7 @@ protected:
     for (const QString &D : {Home, Desktop})
       ASSERT_EQ(chown(QFile::encodeName(D).constData(), Uid, Gid), 0);
 
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
     const QByteArray Biblioteca = Ler(Dll);
@@ -119,11 +119,12 @@ protected:
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
     Fixtures::CriarAtualizador(
         TestServers::Geral,
-        {Fixtures::PacoteSpec(3, 2024060101,
-                              {ArquivoSpec("Programas.zip", Zip, 100),
-                               ArquivoSpec("grFingerX.dll", Biblioteca), ArquivoSpec("midas.dll", Biblioteca),
-                               ArquivoSpec("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
-                               ArquivoSpec("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))})});
+        {Fixtures::PacoteArmazenado(
+            3, 2024060101,
+            {ArquivoArmazenado("Programas.zip", Zip, 100), ArquivoArmazenado("grFingerX.dll", Biblioteca),
+             ArquivoArmazenado("midas.dll", Biblioteca),
+             ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+             ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))})});
   }
 
   // The user's Wine is shut down and waited for, then the user goes.
