@@ -90,30 +90,43 @@ TEST_F(KapinstBuscar, NothingFoundIsStillASuccess) {
   EXPECT_EQ(Json.Saida.trimmed(), QStringLiteral("[]"));
 }
 
-TEST_F(KapinstBuscar, WrongUsageAndMalformedRangesEndWithStatus2) {
+TEST_F(KapinstBuscar, MalformedRangesEndWithStatus2BeforeAnySearch) {
   const QStringList Casos[] = {
-      {"buscar", "--faixa"},
       {"buscar", "--faixa", "127.0.0.1"},
       {"buscar", "--faixa", "127.0.0.1/33"},
-      {"buscar", "--faixa", "127.0.0.9-127.0.0.1"},
+      {"buscar", "--faixa=127.0.0.9-127.0.0.1"},
       {"buscar", "<FaixaIP>127.0.0.300/24</FaixaIP>"},
-      {"buscar", "--rapido"},
-      {"procurar"},
-      {},
+      {"buscar", "<FaixaIP>", "127.0.0.300/24", "</FaixaIP>"},
+      // An unknown or unclosed tag before the option does not hide it.
+      {"buscar", "<Foo>", "--faixa", "ruim"},
+      {"buscar", "<FaixaIP>", "--faixa", "ruim"},
   };
   for (const QStringList &Argumentos : Casos) {
     SCOPED_TRACE(Argumentos.join(QLatin1Char(' ')).toStdString());
     const TSaida S = Executar(Argumentos);
     EXPECT_EQ(S.Status, 2);
     EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_FALSE(S.Erro.isEmpty());
+    EXPECT_TRUE(S.Erro.startsWith(QStringLiteral("kapinst: "))) << S.Erro.toStdString();
+    EXPECT_TRUE(S.Erro.endsWith(QStringLiteral("\nUse 'kapinst buscar --help'.\n"))) << S.Erro.toStdString();
   }
-  EXPECT_TRUE(
-      Executar({"buscar", "--faixa", "127.0.0.1/33"}).Erro.contains(QStringLiteral("Faixa de IP inválida")));
-  for (const QStringList &Ajuda : {QStringList{"--help"}, QStringList{"buscar", "--help"}}) {
-    const TSaida S = Executar(Ajuda);
-    EXPECT_EQ(S.Status, 0);
-    EXPECT_TRUE(S.Saida.contains(QStringLiteral("buscar [--faixa FAIXA] [--json]")));
+  EXPECT_TRUE(Executar({"buscar", "--faixa", "127.0.0.1/33"})
+                  .Erro.startsWith(QStringLiteral("kapinst: Faixa de IP inválida \"127.0.0.1/33\"")));
+}
+
+// The tags around the options: every known one closed is read and left out of the
+// options, in any order and split over arguments or not.
+TEST_F(KapinstBuscar, TagsAndOptionsMix) {
+  const QString Faixa = DiscoveryServers::Faixa();
+  const QStringList Casos[] = {
+      {"buscar", "<NoNetworkIPRange>", "--faixa=" + Faixa, "--json"},
+      {"<DatabaseUsuario>root</DatabaseUsuario>", "buscar", "--json", "--faixa", Faixa},
+      {"buscar", "<DatabaseUsuario>", "root", "</DatabaseUsuario>", "--faixa", Faixa, "--json"},
+  };
+  for (const QStringList &Argumentos : Casos) {
+    SCOPED_TRACE(Argumentos.join(QLatin1Char(' ')).toStdString());
+    const TSaida S = Executar(Argumentos);
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(S.Saida.toUtf8()).array().size(), DiscoveryServers::Esperados().size());
   }
 }
 

@@ -47,7 +47,8 @@ QByteArray FonteDoSistema(const char *Nome) {
                              QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
 }
 
-QString Linha(const TerroInstalacao &Erro) { return Erro.Titulo + ": " + Erro.Descricao; }
+// Every line on standard error starts with the program's name.
+QString Linha(const TerroInstalacao &Erro) { return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao; }
 
 class KapinstInstalar : public ::testing::Test {
 protected:
@@ -335,7 +336,7 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
     SCOPED_TRACE(C.Nome);
     const TSaida S = Executar(C.Args, C.Senha);
     EXPECT_EQ(S.Status, 3);
-    EXPECT_EQ(S.Erro, C.Mensagem);
+    EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }

@@ -1,6 +1,5 @@
 #include "Comum/Saida.h"
 
-#include <QRegularExpression>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,27 +23,12 @@ void ReescreverLinhaErro(const QString &Texto) {
   std::fflush(stderr);
 }
 
-QStringList SemTags(const QStringList &Argumentos) {
-  static const QRegularExpression Abertura(QStringLiteral("^<([A-Za-z]+)>"));
-  QStringList Resto;
-  QString Fechamento; // closing tag still awaited
-  for (const QString &A : Argumentos) {
-    if (!Fechamento.isEmpty()) {
-      if (A.contains(Fechamento, Qt::CaseInsensitive))
-        Fechamento.clear();
-      continue;
-    }
-    if (!A.startsWith(QLatin1Char('<'))) {
-      Resto.append(A);
-      continue;
-    }
-    const QRegularExpressionMatch M = Abertura.match(A);
-    const QString Nome = M.hasMatch() ? M.captured(1) : QString();
-    const QString Fim = QStringLiteral("</") + Nome + QLatin1Char('>');
-    const bool Chave = Nome.compare(QLatin1String("Log"), Qt::CaseInsensitive) == 0 ||
-                       Nome.compare(QLatin1String("NoNetworkIPRange"), Qt::CaseInsensitive) == 0;
-    if (!Nome.isEmpty() && !Chave && !A.contains(Fim, Qt::CaseInsensitive))
-      Fechamento = Fim;
-  }
-  return Resto;
+namespace {
+QString NomePrograma;
+} // namespace
+
+void DefinirNomePrograma(const QString &Nome) { NomePrograma = Nome; }
+
+void ImprimirDiagnostico(const QString &Texto) {
+  ImprimirErro(NomePrograma.isEmpty() ? Texto : NomePrograma + QStringLiteral(": ") + Texto);
 }

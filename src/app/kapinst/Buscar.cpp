@@ -14,30 +14,6 @@
 
 namespace {
 
-struct TOpcoesBusca {
-  std::optional<QString> Faixa;
-  bool Json = false;
-};
-
-TOpcoesBusca LerOpcoes(const QStringList &Argumentos) {
-  TOpcoesBusca Opcoes;
-  for (qsizetype I = 0; I < Argumentos.size(); ++I) {
-    const QString &A = Argumentos.at(I);
-    if (A == QLatin1String("--json")) {
-      Opcoes.Json = true;
-    } else if (A == QLatin1String("--faixa")) {
-      if (++I >= Argumentos.size())
-        throw EUsoIncorreto{QStringLiteral("falta a faixa depois de --faixa")};
-      Opcoes.Faixa = Argumentos.at(I);
-    } else if (A.startsWith(QLatin1String("--faixa="))) {
-      Opcoes.Faixa = A.mid(8);
-    } else {
-      throw EUsoIncorreto{QStringLiteral("argumento desconhecido: ") + A};
-    }
-  }
-  return Opcoes;
-}
-
 QString TextoJson(const QString &Valor) {
   const QByteArray Lista = QJsonDocument(QJsonArray{Valor}).toJson(QJsonDocument::Compact);
   return QString::fromUtf8(Lista.mid(1, Lista.size() - 2)); // without the brackets
@@ -81,16 +57,25 @@ ServerService::TProgressoBusca Progresso() {
   };
 }
 
-} // namespace
+const TOpcao Opcoes[] = {
+    {"faixa", "FAIXA",
+     "a faixa de endereços: um bloco (192.168.0.0/24) ou um intervalo (192.168.0.1-192.168.0.254); "
+     "substitui <FaixaIP>, e sem nenhum dos dois a busca usa a rede local"},
+    {"json", nullptr, "escreve um vetor JSON em vez de uma linha por servidor"},
+};
 
-int Buscar(const QStringList &Argumentos) {
-  const TOpcoesBusca Opcoes = LerOpcoes(Argumentos);
+const TStatus Status[] = {
+    {0, "a busca terminou (também quando não encontrou servidor)"},
+    {1, "a busca falhou"},
+};
+
+int Buscar(const TArgumentos &Argumentos) {
+  const std::optional<QString> FaixaDada = Argumentos.Valor("faixa");
   TIPRange Faixa;
   try {
-    Faixa = Opcoes.Faixa ? NetworkService::ParseFaixaIP(*Opcoes.Faixa) : NetworkService::GetSearchRange();
+    Faixa = FaixaDada ? NetworkService::ParseFaixaIP(*FaixaDada) : NetworkService::GetSearchRange();
   } catch (const EFaixaIPInvalida &E) {
-    ImprimirErro(QStringLiteral("kapinst: ") + E.Message());
-    return 2;
+    throw EUsoIncorreto{E.Message()};
   }
   const ServerService::TProgressoBusca AoProgredir = Progresso();
   TServidores Servidores;
@@ -99,15 +84,32 @@ int Buscar(const QStringList &Argumentos) {
   } catch (const std::exception &E) {
     if (AoProgredir)
       ReescreverLinhaErro(QString());
-    ImprimirErro(QStringLiteral("kapinst: a busca falhou: ") + ExceptionMessage(E));
+    ImprimirDiagnostico(QStringLiteral("a busca falhou: ") + ExceptionMessage(E));
     return 1;
   }
   if (AoProgredir)
     ReescreverLinhaErro(QString());
   ServerService::Sort(Servidores);
-  if (Opcoes.Json)
+  if (Argumentos.Tem("json"))
     ImprimirJson(Servidores);
   else
     ImprimirLinhas(Servidores);
   return 0;
+}
+
+} // namespace
+
+const TComando &ComandoBuscar() {
+  static const TComando Comando{
+      "buscar",
+      "procura os servidores da loja na rede, como a busca automática do assistente",
+      Opcoes,
+      {},
+      Status,
+      QStringLiteral(
+          "Um servidor por linha, na ordem do assistente: endereço, banco, tipo (LOJA ou ESCRITÓRIO),\n"
+          "código, nome e CNPJ da filial, separados por tabulação.\n\n") +
+          TextoTags,
+      Buscar};
+  return Comando;
 }

@@ -3,6 +3,12 @@
 
 #include "Comum/Comandos.h"
 
-// Each command gets its arguments after the command name and answers the exit status.
-int Buscar(const QStringList &Argumentos);
-int Instalar(const QStringList &Argumentos);
+// Each command's declaration: options, description, exit statuses and its run.
+const TComando &ComandoBuscar();
+const TComando &ComandoInstalar();
+
+// What both commands say about the tags of the raw command line.
+inline const QString TextoTags = QStringLiteral(
+    "Tags lidas da linha de comando, como no assistente: <Log>, <DatabaseUsuario>…</DatabaseUsuario>,\n"
+    "<DatabaseSenha>…</DatabaseSenha>, <DesktopUsuario>…</DesktopUsuario>, <NoNetworkIPRange>,\n"
+    "<FaixaIP>…</FaixaIP>. Uma tag desconhecida ou sem fechamento é um argumento inesperado.");

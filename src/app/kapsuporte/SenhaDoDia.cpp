@@ -1,19 +1,14 @@
 // kapsuporte senha-do-dia --cnpj CNPJ [--data AAAA-MM-DD]: prints the password of the
 // day of that tax number in the form the support person types into the wizard
 // (enciphered with the daily-password key). Valid on that date only; today by default.
-#include "Argumentos.h"
 #include "Comandos.h"
+#include "Comum/Saida.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 
 #include <QDate>
 #include <QRegularExpression>
 
 namespace {
-
-struct TArgumentosSenhaDoDia {
-  QString CNPJ;
-  QDate Data = QDate::currentDate();
-};
 
 QDate LerData(const QString &Texto) {
   static const QRegularExpression Formato(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -23,34 +18,25 @@ QDate LerData(const QString &Texto) {
   return Data;
 }
 
-TArgumentosSenhaDoDia LerArgumentos(const QStringList &Argumentos) {
-  TArgumentosSenhaDoDia Lidos;
-  bool TemCNPJ = false;
-  for (qsizetype I = 0; I < Argumentos.size(); ++I) {
-    const QString &Opcao = Argumentos.at(I);
-    if (Opcao != QLatin1String("--cnpj") && Opcao != QLatin1String("--data"))
-      throw EUsoIncorreto{QStringLiteral("argumento inesperado: ") + Opcao};
-    if (I + 1 >= Argumentos.size())
-      throw EUsoIncorreto{Opcao + QStringLiteral(" sem valor")};
-    const QString &Valor = Argumentos.at(++I);
-    if (Opcao == QLatin1String("--data")) {
-      Lidos.Data = LerData(Valor);
-    } else {
-      Lidos.CNPJ = Valor;
-      TemCNPJ = true;
-    }
-  }
-  if (!TemCNPJ)
-    throw EUsoIncorreto{QStringLiteral("falta --cnpj")};
-  if (Lidos.CNPJ.trimmed().isEmpty())
+int SenhaDoDia(const TArgumentos &Argumentos) {
+  const QString CNPJ = *Argumentos.Valor("cnpj");
+  if (CNPJ.trimmed().isEmpty())
     throw EUsoIncorreto{QStringLiteral("CNPJ em branco")};
-  return Lidos;
+  const std::optional<QString> Data = Argumentos.Valor("data");
+  Imprimir(TLoginConfigSistemaHelper::GerarSenhaDigitada(CNPJ, Data ? LerData(*Data) : QDate::currentDate()));
+  return 0;
 }
+
+const TOpcao Opcoes[] = {
+    {"cnpj", "CNPJ", "o CNPJ da filial", true},
+    {"data", "AAAA-MM-DD", "o dia em que a senha vale (hoje, por padrão)"},
+};
+const TStatus Status[] = {{0, "a senha do dia, cifrada como se digita no assistente, na saída padrão"}};
 
 } // namespace
 
-int SenhaDoDia(const QStringList &Argumentos) {
-  const TArgumentosSenhaDoDia Lidos = LerArgumentos(Argumentos);
-  Imprimir(TLoginConfigSistemaHelper::GerarSenhaDigitada(Lidos.CNPJ, Lidos.Data));
-  return 0;
+const TComando &ComandoSenhaDoDia() {
+  static const TComando Comando{
+      "senha-do-dia", "mostra a senha do dia cifrada do CNPJ na data", Opcoes, {}, Status, {}, SenhaDoDia};
+  return Comando;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TConfiguracao {
 public:
@@ -15,6 +16,12 @@ public:
   static QString GetResultStringParam(const QString &ParamName, const QString &DefaultValue);
   // The raw line without the quoted program path, trimmed.
   static QString AllParameters();
+  // The arguments that are not tag text. Argumentos joined by single spaces, as the raw
+  // line holds them, are searched for every known tag the way the readers below find
+  // them (each closed pair, and each switch); an argument that lies wholly inside what
+  // was found is tag text. An unknown tag, or an opening tag with no closing one, reads
+  // as nothing here, so it stays an argument like any other.
+  static QStringList ArgumentosForaDasTags(const QStringList &Argumentos);
 
   static QString DesktopUsuario();
   static QString DatabaseUsuario();
