@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -97,6 +98,8 @@ protected:
       Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
     if (!PelaEntrada)
       Ambiente.insert("KAP_SENHA", Senha);
+    for (auto I = Variaveis.cbegin(); I != Variaveis.cend(); ++I)
+      Ambiente.insert(I.key(), I.value());
     Programas::TOpcoes Opcoes;
     Opcoes.Ambiente = Ambiente;
     Opcoes.LimiteMs = 180000;
@@ -173,7 +176,8 @@ protected:
 
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
-  QString PastaDeProgramas; // put before PATH when not empty
+  QString PastaDeProgramas;         // put before PATH when not empty
+  QMap<QString, QString> Variaveis; // added to the environment of every run
   bool TemWine = false;
 };
 
@@ -262,6 +266,7 @@ TEST_F(KapinstInstalar, TheProgramsItStartsGetNeitherThePasswordNorItsOutput) {
   ASSERT_TRUE(QFile::setPermissions(PastaDeProgramas + "/wine",
                                     QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
+  Variaveis.insert("KAP_DATABASE_SENHA", TestServers::DefaultPassword());
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
 
@@ -275,6 +280,7 @@ TEST_F(KapinstInstalar, TheProgramsItStartsGetNeitherThePasswordNorItsOutput) {
   for (const QString &Arquivo : Arquivos) {
     const QByteArray Nota = Ler(Notas + Arquivo);
     EXPECT_FALSE(Nota.contains("KAP_SENHA")) << Nota.toStdString();
+    EXPECT_FALSE(Nota.contains("KAP_DATABASE_SENHA")) << Nota.toStdString();
     EXPECT_FALSE(Nota.contains("segredo"));
     EXPECT_TRUE(Nota.endsWith("/dev/null\n/dev/null\n")) << Nota.toStdString();
   }
@@ -351,6 +357,42 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
   EXPECT_TRUE(S.Erro.contains("Não foi possível recuperar o pacote de atualização ativo."))
       << S.Erro.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Raiz));
+}
+
+// A name from the package cannot steer the terminal or add a failure of its own: the
+// entry refused for leaving the folder is one line, its control characters escaped.
+TEST_F(KapinstInstalar, FileNamesFromThePackageCannotForgeAFailure) {
+  const QString Nome = QStringLiteral("../\x1b]0;x\x07\x1b[2J\nkapinst: Falso: forjado");
+  const QByteArray Zip =
+      ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}, {.Nome = Nome, .Conteudo = "fora"}});
+  Fixtures::CriarAtualizador(TestServers::Geral,
+                             {Fixtures::PacoteSpec(3, 2024060101, {ArquivoSpec("Programas.zip", Zip)})});
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1) << S.Erro.toStdString();
+  EXPECT_FALSE(S.Erro.contains(QChar(0x1b)));
+  EXPECT_FALSE(S.Erro.contains(QChar(0x07)));
+  const QStringList Linhas = S.Erro.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString &L : Linhas)
+    EXPECT_FALSE(L.startsWith(QStringLiteral("kapinst: Falso"))) << L.toStdString();
+  EXPECT_TRUE(Linhas.contains(
+      QStringLiteral("kapinst: Erro ao extrair arquivo do sistema: O item "
+                     "\"../\\x1b]0;x\\x07\\x1b[2J\\nkapinst: Falso: forjado\" do "
+                     "arquivo \"Programas.zip\" foi recusado porque ficaria fora da pasta do terminal.")))
+      << S.Erro.toStdString();
+}
+
+// Other database credentials on standard input: the first line is the database's
+// password, the next one the user's.
+TEST_F(KapinstInstalar, TheDatabasePasswordCanComeFirstOnTheInput) {
+  const TSaida S =
+      Executar(Argumentos({"--usuario", "7", "--senha-do-banco-na-entrada", "--area-de-trabalho", Desktop}),
+               TestServers::DefaultPassword() + "\nsegredo", true);
+  EXPECT_EQ(S.Erro, FalhasEsperadas());
+  EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 1);
+  const TSaida Errada =
+      Executar(Argumentos({"--usuario", "7", "--senha-do-banco-na-entrada"}), "errada\nsegredo", true);
+  EXPECT_EQ(Errada.Status, 3);
+  EXPECT_TRUE(Errada.Erro.startsWith(QStringLiteral("kapinst: "))) << Errada.Erro.toStdString();
 }
 
 TEST_F(KapinstInstalar, WrongUsageEndsWithStatusTwo) {

@@ -70,6 +70,19 @@ TEST(Configuracao, DatabaseSenhaDeciphersOrFallsBack) {
   }
 }
 
+TEST(Configuracao, AGivenDatabasePasswordTakesThePlaceOfTheTag) {
+  FakePlatformGuard Fake;
+  Fake->SetArguments("<DatabaseSenha>" + Crypt("E", "da tag", ChaveSenhas()).toStdString() +
+                     "</DatabaseSenha>");
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("da tag"));
+  TConfiguracao::DefinirDatabaseSenha(QStringLiteral("da entrada"));
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("da entrada"));
+  TConfiguracao::DefinirDatabaseSenha(QString());
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QString()) << "an empty password is a password";
+  TConfiguracao::ResetCache();
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("da tag"));
+}
+
 TEST(Configuracao, SwitchesInAnyLetterCase) {
   const struct {
     std::string Argumentos;

@@ -1,5 +1,7 @@
 #include "Comum/Saida.h"
 
+#include "Helper/Texto.h"
+
 #include <cstdio>
 #include <unistd.h>
 
@@ -29,6 +31,10 @@ QString NomePrograma;
 
 void DefinirNomePrograma(const QString &Nome) { NomePrograma = Nome; }
 
+// A diagnostic is one line, and often holds a name or a message from a server or a
+// package: line breaks become blanks and other control characters are escaped, so that
+// it can neither add lines nor steer the terminal.
 void ImprimirDiagnostico(const QString &Texto) {
-  ImprimirErro(NomePrograma.isEmpty() ? Texto : NomePrograma + QStringLiteral(": ") + Texto);
+  const QString Linha = JuntarLinhas(Texto, QStringLiteral(" "));
+  ImprimirErro(NomePrograma.isEmpty() ? Linha : NomePrograma + QStringLiteral(": ") + Linha);
 }

@@ -15,5 +15,6 @@ void ReescreverLinhaErro(const QString &Texto);
 
 // The program's name, which starts every diagnostic ("kapinst: ..."); set by ExecutarPrograma.
 void DefinirNomePrograma(const QString &Nome);
-// Writes "program: Texto" and a line break to standard error.
+// Writes "program: Texto" and a line break to standard error, Texto on one line
+// (JuntarLinhas: breaks become blanks, other control characters are escaped).
 void ImprimirDiagnostico(const QString &Texto);

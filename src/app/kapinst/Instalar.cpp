@@ -92,6 +92,28 @@ private:
 #endif
 };
 
+} // namespace
+
+QString LerLinhaSecreta(const char *Pergunta) {
+  std::string Linha;
+  {
+    TSemEco SemEco;
+    if (SemEco.Ativo())
+      std::cerr << Pergunta << std::flush;
+    std::getline(std::cin, Linha);
+  }
+  if (!Linha.empty() && Linha.back() == '\r')
+    Linha.pop_back();
+  return QString::fromStdString(Linha);
+}
+
+void LerSenhaDoBanco(const TArgumentos &Argumentos) {
+  if (Argumentos.Tem(OpcaoSenhaDoBanco.Nome))
+    TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: "));
+}
+
+namespace {
+
 // The variable is removed once read: the programs started later (Wine and the
 // processes it leaves running) must not inherit the password.
 QString LerSenha() {
@@ -100,16 +122,7 @@ QString LerSenha() {
     qunsetenv("KAP_SENHA");
     return Senha;
   }
-  std::string Linha;
-  {
-    TSemEco SemEco;
-    if (SemEco.Ativo())
-      std::cerr << "Senha: " << std::flush;
-    std::getline(std::cin, Linha);
-  }
-  if (!Linha.empty() && Linha.back() == '\r')
-    Linha.pop_back();
-  return QString::fromStdString(Linha);
+  return LerLinhaSecreta("Senha: ");
 }
 
 QString ComSeparador(const QString &Pasta) {
@@ -182,6 +195,7 @@ TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
 
 int Instalar(const TArgumentos &Argumentos) {
   const TOpcoesInstalar Opcoes = LerOpcoes(Argumentos);
+  LerSenhaDoBanco(Argumentos); // before the user's password, which may follow it on the input
   TParametrosInstalacao Parametros;
   try {
     Parametros = Preparar(Opcoes);
@@ -209,6 +223,7 @@ const TOpcao Opcoes[] = {
     {"senha-do-dia", nullptr, "identifica o suporte pela senha do dia da filial", true, 1},
     {"area-de-trabalho", "PASTA",
      "onde ficam os atalhos (por padrão <DesktopUsuario> ou a área de trabalho)"},
+    OpcaoSenhaDoBanco,
 };
 
 const TStatus Status[] = {
@@ -228,8 +243,9 @@ const TComando &ComandoInstalar() {
       Status,
       QStringLiteral(
           "A senha do usuário (ou a senha do dia) vem da variável KAP_SENHA ou da primeira linha da\n"
-          "entrada padrão, nunca da linha de comando; num terminal ela é pedida sem eco.\n\n") +
-          TextoTags,
+          "entrada padrão (a linha seguinte à senha do banco, com --senha-do-banco-na-entrada),\n"
+          "nunca da linha de comando; num terminal ela é pedida sem eco.\n\n") +
+          TextoSenhaDoBanco + QStringLiteral("\n\n") + TextoTags,
       Instalar};
   return Comando;
 }

@@ -11,24 +11,37 @@
 namespace {
 
 QDate LerData(const QString &Texto) {
-  static const QRegularExpression Formato(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  static const QRegularExpression Formato(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
   const QDate Data = QDate::fromString(Texto, QStringLiteral("yyyy-MM-dd"));
   if (!Formato.match(Texto).hasMatch() || !Data.isValid())
     throw EUsoIncorreto{QStringLiteral("data inválida (use AAAA-MM-DD): ") + Texto};
   return Data;
 }
 
-int SenhaDoDia(const TArgumentos &Argumentos) {
-  const QString CNPJ = *Argumentos.Valor("cnpj");
-  if (CNPJ.trimmed().isEmpty())
+// Fourteen digits, bare or in the usual form 00.000.000/0000-00. Anything else would
+// still give a password (the digits are picked from fixed places), one that no store
+// server would ever accept.
+QString LerCNPJ(const QString &Texto) {
+  static const QRegularExpression Formato(
+      QStringLiteral("^([0-9]{14}|[0-9]{2}\\.[0-9]{3}\\.[0-9]{3}/[0-9]{4}-[0-9]{2})$"));
+  const QString CNPJ = Texto.trimmed();
+  if (CNPJ.isEmpty())
     throw EUsoIncorreto{QStringLiteral("CNPJ em branco")};
+  if (!Formato.match(CNPJ).hasMatch())
+    throw EUsoIncorreto{
+        QStringLiteral("CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): ") + Texto};
+  return CNPJ;
+}
+
+int SenhaDoDia(const TArgumentos &Argumentos) {
+  const QString CNPJ = LerCNPJ(*Argumentos.Valor("cnpj"));
   const std::optional<QString> Data = Argumentos.Valor("data");
   Imprimir(TLoginConfigSistemaHelper::GerarSenhaDigitada(CNPJ, Data ? LerData(*Data) : QDate::currentDate()));
   return 0;
 }
 
 const TOpcao Opcoes[] = {
-    {"cnpj", "CNPJ", "o CNPJ da filial", true},
+    {"cnpj", "CNPJ", "o CNPJ da filial: 14 dígitos, com ou sem a pontuação 00.000.000/0000-00", true},
     {"data", "AAAA-MM-DD", "o dia em que a senha vale (hoje, por padrão)"},
 };
 const TStatus Status[] = {{0, "a senha do dia, cifrada como se digita no assistente, na saída padrão"}};

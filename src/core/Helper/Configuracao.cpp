@@ -8,11 +8,13 @@
 #include <QRegularExpression>
 
 #include <mutex>
+#include <optional>
 
 namespace {
 std::mutex Lock;
 bool ParamStringLineLida = false;
 QString ParamStringLine;
+std::optional<QString> DatabaseSenhaDefinida; // under Lock
 
 // The tags that hold a value between an opening and a closing tag, and the switches.
 const char *const TagsComValor[] = {"DesktopUsuario", "DatabaseUsuario", "DatabaseSenha", "FaixaIP"};
@@ -73,6 +75,7 @@ QString TConfiguracao::GetParamStringLine() {
 
 void TConfiguracao::ResetCache() {
   std::lock_guard<std::mutex> Guard(Lock);
+  DatabaseSenhaDefinida.reset();
   ParamStringLine.clear();
   ParamStringLineLida = false;
 }
@@ -110,7 +113,17 @@ QString TConfiguracao::DatabaseUsuario() {
                               QString::fromUtf8(KapBuildSettings::DatabaseUsuarioPadrao));
 }
 
+void TConfiguracao::DefinirDatabaseSenha(const QString &Senha) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  DatabaseSenhaDefinida = Senha;
+}
+
 QString TConfiguracao::DatabaseSenha() {
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    if (DatabaseSenhaDefinida)
+      return *DatabaseSenhaDefinida;
+  }
   const QString Cifrada = GetResultStringParam(QStringLiteral("DatabaseSenha"), SenhaPadraoCifrada());
   try {
     return Crypt(QStringLiteral("D"), Cifrada, ChaveSenhas());

@@ -25,11 +25,18 @@ public:
 
   static QString DesktopUsuario();
   static QString DatabaseUsuario();
-  static QString DatabaseSenha(); // deciphered; the plain default when it cannot be read
-  static QString FaixaIP();       // the address range to search, empty when not given
+  // The password given by DefinirDatabaseSenha; else the tag's, deciphered; else the
+  // plain default (also when the tag cannot be deciphered).
+  static QString DatabaseSenha();
+  // A password (plain) that takes the place of the tag, for the programs that read it
+  // from a place other users cannot see (an environment variable, standard input)
+  // rather than from the command line.
+  static void DefinirDatabaseSenha(const QString &Senha);
+  static QString FaixaIP(); // the address range to search, empty when not given
   static bool Logger();
   static bool NoNetworkIPRange();
 
-  // Forgets the cached raw line so the next read asks the platform again (tests).
+  // Forgets the cached raw line (so the next read asks the platform again) and the
+  // password given by DefinirDatabaseSenha (tests).
   static void ResetCache();
 };

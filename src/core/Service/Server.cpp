@@ -12,10 +12,19 @@
 #include "Threading/ThreadList.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const QString BancoAtualizador = QStringLiteral("atualizador");
 constexpr qint32 TimeOutSonda = 1;
+
+// The client library gave up without the server's answer: no connection, no reply in
+// time, the connection lost, or no descriptor or memory for it (errors 2000 to 2999).
+// A server's own refusal (1xxx) is an answer: the identification did complete.
+bool FicouSemResposta(const std::exception &Erro) {
+  const auto *E = dynamic_cast<const EDAError *>(&Erro);
+  return E && E->ErrorCode() >= 2000 && E->ErrorCode() <= 2999;
+}
 } // namespace
 
 TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken) {
@@ -23,10 +32,13 @@ TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken) {
 }
 
 TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken, const TIPRange &Range,
-                                         const TProgressoBusca &Progresso) {
+                                         const TProgressoBusca &Progresso, QStringList *Incompletos) {
   TServerSearch Busca(CancelToken, TConfiguracao::DatabaseUsuario(), TConfiguracao::DatabaseSenha(),
                       Progresso);
-  return Busca.Run(Range);
+  TServidores Servidores = Busca.Run(Range);
+  if (Incompletos)
+    *Incompletos = Busca.Incompletos();
+  return Servidores;
 }
 
 TServidores ServerService::GetAllIp(const QString &Ip, const QString &Usuario, const QString &Senha) {
@@ -72,14 +84,16 @@ qint32 ServerService::GetPacoteId(TConnection &ConnectionAtualizador) {
 }
 
 QString ServerService::EstablishConnection(const QString &IP, const QString &DatabaseUsuario,
-                                           const QString &DatabaseSenha) {
+                                           const QString &DatabaseSenha, bool *SemResposta) {
   QString Resultado;
   try {
     TConnectionPtr Conn = TDatabase::GetConnection(
         TConnectionParam::Get(IP, BancoAtualizador, DatabaseUsuario, DatabaseSenha, TimeOutSonda));
     Conn->Close();
     Resultado = IP;
-  } catch (const std::exception &) {
+  } catch (const std::exception &E) {
+    if (SemResposta)
+      *SemResposta = FicouSemResposta(E);
   }
   LogEstablishConnection(IP, !Resultado.isEmpty());
   return Resultado;
@@ -91,14 +105,19 @@ void ServerService::LogEstablishConnection(const QString &IP, bool Conectou) {
 }
 
 TServidores ServerService::Get(const QString &Ip, const QString &Usuario, const QString &Senha,
-                               const ICancelTokenPtr &CancelToken) {
-  const QStringList Databases = GetDatabases(Ip, Usuario, Senha);
+                               const ICancelTokenPtr &CancelToken, bool *Incompleto) {
+  bool Falhou = false;
+  const QStringList Databases = GetDatabases(Ip, Usuario, Senha, &Falhou);
+  std::atomic<bool> AlgumSemResposta{false};
   TThreadList<TServidor> Lista;
   TParallel::For(0, Databases.size() - 1, [&](std::int64_t I, TLoopState &Estado) {
     try {
       CancelToken->CheckCanceled();
       TServidor Servidor;
-      GetDatabaseServidor(Ip, Databases.at(qsizetype(I)), Usuario, Senha, Servidor);
+      bool Esta = false;
+      GetDatabaseServidor(Ip, Databases.at(qsizetype(I)), Usuario, Senha, Servidor, &Esta);
+      if (Esta)
+        AlgumSemResposta = true;
       CancelToken->CheckCanceled();
       if (!Servidor.Database.isEmpty() && Servidor.Tipo != TTipoServidor::tsIndefinido)
         Lista.Add(Servidor);
@@ -106,10 +125,13 @@ TServidores ServerService::Get(const QString &Ip, const QString &Usuario, const 
       Estado.Stop();
     }
   });
+  if (Incompleto)
+    *Incompleto = Falhou || AlgumSemResposta;
   return Lista.ToArray();
 }
 
-QStringList ServerService::GetDatabases(const QString &IP, const QString &Usuario, const QString &Senha) {
+QStringList ServerService::GetDatabases(const QString &IP, const QString &Usuario, const QString &Senha,
+                                        bool *Falhou) {
   QStringList Nomes;
   try {
     TConnectionPtr Conn =
@@ -121,6 +143,8 @@ QStringList ServerService::GetDatabases(const QString &IP, const QString &Usuari
         Nomes.append(Nome);
     }
   } catch (const std::exception &E) {
+    if (Falhou)
+      *Falhou = true;
     LoggerService::AddError(QStringLiteral("GetDatabases: ") + IP, E);
   }
   return Nomes;
@@ -128,7 +152,7 @@ QStringList ServerService::GetDatabases(const QString &IP, const QString &Usuari
 
 void ServerService::GetDatabaseServidor(const QString &DatabaseIP, const QString &DatabaseName,
                                         const QString &DatabaseUsuario, const QString &DatabaseSenha,
-                                        TServidor &Servidor) {
+                                        TServidor &Servidor, bool *SemResposta) {
   Servidor.Reset();
   try {
     TConnectionPtr Conn = TDatabase::GetConnection(
@@ -138,12 +162,16 @@ void ServerService::GetDatabaseServidor(const QString &DatabaseIP, const QString
       PreencherServidor(*Query, DatabaseIP, DatabaseName, DatabaseUsuario, DatabaseSenha, Servidor);
   } catch (const std::exception &E) {
     Servidor.Reset();
+    if (SemResposta)
+      *SemResposta = FicouSemResposta(E);
     LogErroIdentificacao(
-        QStringLiteral("GetDatabaseServidor: %1|%2|%3").arg(DatabaseName, DatabaseIP, DatabaseUsuario), E);
+        QStringLiteral("GetDatabaseServidor: %1|%2|%3")
+            .arg(EscaparControles(DatabaseName), DatabaseIP, EscaparControles(DatabaseUsuario)),
+        E);
   }
   if (!Servidor.Database.isEmpty())
     LoggerService::Add(QStringLiteral("GetDatabaseServidor: %1|%2|%3")
-                           .arg(DatabaseName, DatabaseIP, TipoEmPalavras(Servidor.Tipo)));
+                           .arg(EscaparControles(DatabaseName), DatabaseIP, TipoEmPalavras(Servidor.Tipo)));
 }
 
 void ServerService::PreencherServidor(const TQuery &Query, const QString &DatabaseIP,
