@@ -43,8 +43,8 @@ TSaida ExecutarCom(const QStringList &Argumentos, const QMap<QString, QString> &
 class TServidorDoTeste {
 public:
   explicit TServidorDoTeste(const QString &NomeFilial) {
-    Fixtures::CriarAtualizador(Interrompivel, {Fixtures::PacoteSpec(1, 2024010101)});
-    Fixtures::LojaSpec Loja;
+    Fixtures::CriarAtualizador(Interrompivel, {Fixtures::PacoteArmazenado(1, 2024010101)});
+    Fixtures::BancoLoja Loja;
     Loja.PsiNomest = NomeFilial;
     Fixtures::CriarBancoLoja(Interrompivel, Banco, Loja);
   }
