@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -48,7 +49,8 @@ QByteArray FonteDoSistema(const char *Nome) {
                              QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
 }
 
-QString Linha(const TerroInstalacao &Erro) { return Erro.Titulo + ": " + Erro.Descricao; }
+// Every line on standard error starts with the program's name.
+QString Linha(const TerroInstalacao &Erro) { return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao; }
 
 class KapinstInstalar : public ::testing::Test {
 protected:
@@ -123,6 +125,8 @@ protected:
                     PathCompleto.isEmpty() ? PastaDeProgramas + ":" + Ambiente.value("PATH") : PathCompleto);
     if (!PelaEntrada)
       Ambiente.insert("KAP_SENHA", Senha);
+    for (auto I = Variaveis.cbegin(); I != Variaveis.cend(); ++I)
+      Ambiente.insert(I.key(), I.value());
     Programas::TOpcoes Opcoes;
     Opcoes.Ambiente = Ambiente;
     Opcoes.LimiteMs = 180000;
@@ -193,9 +197,10 @@ protected:
 
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
-  QString PastaDeProgramas; // put before PATH: the stand-in for Wine
-  QString Notas;            // where the stand-in notes its calls
-  QString PathCompleto;     // the whole PATH instead, when not empty
+  QString PastaDeProgramas;         // put before PATH: the stand-in for Wine
+  QString Notas;                    // where the stand-in notes its calls
+  QString PathCompleto;             // the whole PATH instead, when not empty
+  QMap<QString, QString> Variaveis; // added to the environment of every run
 };
 
 TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
@@ -271,6 +276,7 @@ TEST_F(KapinstInstalar, AtATerminalThePasswordIsAskedForAndNotShown) {
 // libraries, and is waited for. Its programs inherit neither the password nor
 // kapinst's output, and open no window.
 TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePassword) {
+  Variaveis.insert("KAP_DATABASE_SENHA", TestServers::DefaultPassword());
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
 
@@ -286,6 +292,7 @@ TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePasswor
   for (const QString &Arquivo : Arquivos) {
     const QByteArray Nota = Ler(Notas + Arquivo);
     EXPECT_FALSE(Nota.contains("KAP_SENHA")) << Nota.toStdString();
+    EXPECT_FALSE(Nota.contains("KAP_DATABASE_SENHA")) << Nota.toStdString();
     EXPECT_FALSE(Nota.contains("segredo"));
     EXPECT_FALSE(Nota.contains("\nDISPLAY=")) << Nota.toStdString();
     EXPECT_TRUE(Nota.contains(("\nWINEPREFIX=" + Wine.chopped(1) + "\n").toUtf8())) << Nota.toStdString();
@@ -377,7 +384,7 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
     SCOPED_TRACE(C.Nome);
     const TSaida S = Executar(C.Args, C.Senha);
     EXPECT_EQ(S.Status, 3);
-    EXPECT_EQ(S.Erro, C.Mensagem);
+    EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }
@@ -392,6 +399,43 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
   EXPECT_TRUE(S.Erro.contains("Não foi possível recuperar o pacote de atualização ativo."))
       << S.Erro.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Raiz));
+}
+
+// A name from the package cannot steer the terminal or add a failure of its own: the
+// entry refused for leaving the folder is one line, its control characters escaped.
+TEST_F(KapinstInstalar, FileNamesFromThePackageCannotForgeAFailure) {
+  const QString Nome = QStringLiteral("../\x1b]0;x\x07\x1b[2J\nkapinst: Falso: forjado");
+  const QByteArray Zip =
+      ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}, {.Nome = Nome, .Conteudo = "fora"}});
+  Fixtures::CriarAtualizador(
+      TestServers::Geral,
+      {Fixtures::PacoteArmazenado(3, 2024060101, {ArquivoArmazenado("Programas.zip", Zip)})});
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1) << S.Erro.toStdString();
+  EXPECT_FALSE(S.Erro.contains(QChar(0x1b)));
+  EXPECT_FALSE(S.Erro.contains(QChar(0x07)));
+  const QStringList Linhas = S.Erro.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString &L : Linhas)
+    EXPECT_FALSE(L.startsWith(QStringLiteral("kapinst: Falso"))) << L.toStdString();
+  EXPECT_TRUE(Linhas.contains(
+      QStringLiteral("kapinst: Erro ao extrair arquivo do sistema: O item "
+                     "\"../\\x1b]0;x\\x07\\x1b[2J\\nkapinst: Falso: forjado\" do "
+                     "arquivo \"Programas.zip\" foi recusado porque ficaria fora da pasta do terminal.")))
+      << S.Erro.toStdString();
+}
+
+// Other database credentials on standard input: the first line is the database's
+// password, the next one the user's.
+TEST_F(KapinstInstalar, TheDatabasePasswordCanComeFirstOnTheInput) {
+  const TSaida S =
+      Executar(Argumentos({"--usuario", "7", "--senha-do-banco-na-entrada", "--area-de-trabalho", Desktop}),
+               TestServers::DefaultPassword() + "\nsegredo", true);
+  EXPECT_EQ(S.Erro, QString());
+  EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 1);
+  const TSaida Errada =
+      Executar(Argumentos({"--usuario", "7", "--senha-do-banco-na-entrada"}), "errada\nsegredo", true);
+  EXPECT_EQ(Errada.Status, 3);
+  EXPECT_TRUE(Errada.Erro.startsWith(QStringLiteral("kapinst: "))) << Errada.Erro.toStdString();
 }
 
 TEST_F(KapinstInstalar, WrongUsageEndsWithStatusTwo) {

@@ -32,16 +32,18 @@ TerroInstalacao TFalhasInstalacao::CopiarArquivos(const QString &Mensagem) {
 }
 
 TerroInstalacao TFalhasInstalacao::RestaurarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
-  QString Descricao = QStringLiteral("Não foi possível restaurar o arquivo \"%1\".").arg(NomeArquivo);
+  QString Descricao =
+      QStringLiteral("Não foi possível restaurar o arquivo \"%1\".").arg(EscaparControles(NomeArquivo));
   if (!Mensagem.isEmpty())
     Descricao += QLatin1Char(' ') + Motivo(Mensagem);
   return Entrada(QStringLiteral("Erro ao restaurar arquivo do sistema"), Descricao);
 }
 
 TerroInstalacao TFalhasInstalacao::ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem) {
-  return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
-                 QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(NomeArquivo) +
-                     Motivo(Mensagem));
+  return Entrada(
+      QStringLiteral("Erro ao extrair arquivo do sistema"),
+      QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(EscaparControles(NomeArquivo)) +
+          Motivo(Mensagem));
 }
 
 TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, const QString &Item) {
@@ -49,12 +51,13 @@ TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, cons
       QStringLiteral("Erro ao extrair arquivo do sistema"),
       QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
                      "terminal.")
-          .arg(Item, NomeArquivo));
+          .arg(EscaparControles(Item), EscaparControles(NomeArquivo)));
 }
 
 TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo) {
-  return Entrada(QStringLiteral("Erro ao copiar arquivo do sistema"),
-                 QStringLiteral("Não foi possível copiar o arquivo \"%1\".").arg(NomeArquivo));
+  return Entrada(
+      QStringLiteral("Erro ao copiar arquivo do sistema"),
+      QStringLiteral("Não foi possível copiar o arquivo \"%1\".").arg(EscaparControles(NomeArquivo)));
 }
 
 TerroInstalacao TFalhasInstalacao::ConfigurarTerminal(const QString &Mensagem) {

@@ -8,6 +8,7 @@
 #include "Service/ServerProbe.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const QString BancoAtualizador = QStringLiteral("atualizador");
@@ -18,10 +19,13 @@ TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken) {
 }
 
 TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken, const TIPRange &Range,
-                                         const TProgressoBusca &Progresso) {
+                                         const TProgressoBusca &Progresso, QStringList *Incompletos) {
   TServerSearch Busca(CancelToken, TConfiguracao::DatabaseUsuario(), TConfiguracao::DatabaseSenha(),
                       Progresso);
-  return Busca.Run(Range);
+  TServidores Servidores = Busca.Run(Range);
+  if (Incompletos)
+    *Incompletos = Busca.Incompletos();
+  return Servidores;
 }
 
 TServidores ServerService::GetAllIp(const QString &Ip, const QString &Usuario, const QString &Senha) {

@@ -27,8 +27,12 @@ public:
   // EFaixaIPInvalida before anything is probed. Cancelling the token stops it: no
   // new address is probed, what is under way ends, and the partial list is returned.
   static TServidores GetAllNetwork(const ICancelTokenPtr &CancelToken);
+  // Incompletos, when given, receives the addresses whose identification did not
+  // complete (sorted): the probe login or a query got no answer (a frozen or vanished
+  // server), or the process lacked descriptors for it. Their databases may be missing
+  // from the result.
   static TServidores GetAllNetwork(const ICancelTokenPtr &CancelToken, const TIPRange &Range,
-                                   const TProgressoBusca &Progresso = {});
+                                   const TProgressoBusca &Progresso = {}, QStringList *Incompletos = nullptr);
   // Manual search: the store databases of one host (a name is resolved by the client
   // library); no probe.
   static TServidores GetAllIp(const QString &Ip, const QString &Usuario, const QString &Senha);

@@ -8,20 +8,32 @@
 #include "Threading/Parallel.h"
 #include "Threading/ThreadList.h"
 
+#include <atomic>
+
 namespace {
 const QString BancoAtualizador = QStringLiteral("atualizador");
 constexpr qint32 TimeOutSonda = 1;
+
+// The client library gave up without the server's answer: no connection, no reply in
+// time, the connection lost, or no descriptor or memory for it (errors 2000 to 2999).
+// A server's own refusal (1xxx) is an answer: the identification did complete.
+bool FicouSemResposta(const std::exception &Erro) {
+  const auto *E = dynamic_cast<const EDAError *>(&Erro);
+  return E && E->ErrorCode() >= 2000 && E->ErrorCode() <= 2999;
+}
 } // namespace
 
 QString TServerProbe::EstablishConnection(const QString &IP, const QString &DatabaseUsuario,
-                                          const QString &DatabaseSenha) {
+                                          const QString &DatabaseSenha, bool *SemResposta) {
   QString Resultado;
   try {
     TConnectionPtr Conn = TDatabase::GetConnection(
         TConnectionParam::Get(IP, BancoAtualizador, DatabaseUsuario, DatabaseSenha, TimeOutSonda));
     Conn->Close();
     Resultado = IP;
-  } catch (const std::exception &) {
+  } catch (const std::exception &E) {
+    if (SemResposta)
+      *SemResposta = FicouSemResposta(E);
   }
   LogEstablishConnection(IP, !Resultado.isEmpty());
   return Resultado;
@@ -33,14 +45,19 @@ void TServerProbe::LogEstablishConnection(const QString &IP, bool Conectou) {
 }
 
 TServidores TServerProbe::Get(const QString &Ip, const QString &Usuario, const QString &Senha,
-                              const ICancelTokenPtr &CancelToken) {
-  const QStringList Databases = GetDatabases(Ip, Usuario, Senha);
+                              const ICancelTokenPtr &CancelToken, bool *Incompleto) {
+  bool Falhou = false;
+  const QStringList Databases = GetDatabases(Ip, Usuario, Senha, &Falhou);
+  std::atomic<bool> AlgumSemResposta{false};
   TThreadList<TServidor> Lista;
   TParallel::For(0, Databases.size() - 1, [&](std::int64_t I, TLoopState &Estado) {
     try {
       CancelToken->CheckCanceled();
       TServidor Servidor;
-      GetDatabaseServidor(Ip, Databases.at(qsizetype(I)), Usuario, Senha, Servidor);
+      bool Esta = false;
+      GetDatabaseServidor(Ip, Databases.at(qsizetype(I)), Usuario, Senha, Servidor, &Esta);
+      if (Esta)
+        AlgumSemResposta = true;
       CancelToken->CheckCanceled();
       if (!Servidor.Database.isEmpty() && Servidor.Tipo != TTipoServidor::tsIndefinido)
         Lista.Add(Servidor);
@@ -48,10 +65,13 @@ TServidores TServerProbe::Get(const QString &Ip, const QString &Usuario, const Q
       Estado.Stop();
     }
   });
+  if (Incompleto)
+    *Incompleto = Falhou || AlgumSemResposta;
   return Lista.ToArray();
 }
 
-QStringList TServerProbe::GetDatabases(const QString &IP, const QString &Usuario, const QString &Senha) {
+QStringList TServerProbe::GetDatabases(const QString &IP, const QString &Usuario, const QString &Senha,
+                                       bool *Falhou) {
   QStringList Nomes;
   try {
     TConnectionPtr Conn =
@@ -63,6 +83,8 @@ QStringList TServerProbe::GetDatabases(const QString &IP, const QString &Usuario
         Nomes.append(Nome);
     }
   } catch (const std::exception &E) {
+    if (Falhou)
+      *Falhou = true;
     LoggerService::AddError(QStringLiteral("GetDatabases: ") + IP, E);
   }
   return Nomes;
@@ -70,7 +92,7 @@ QStringList TServerProbe::GetDatabases(const QString &IP, const QString &Usuario
 
 void TServerProbe::GetDatabaseServidor(const QString &DatabaseIP, const QString &DatabaseName,
                                        const QString &DatabaseUsuario, const QString &DatabaseSenha,
-                                       TServidor &Servidor) {
+                                       TServidor &Servidor, bool *SemResposta) {
   Servidor.Reset();
   try {
     TConnectionPtr Conn = TDatabase::GetConnection(
@@ -80,12 +102,16 @@ void TServerProbe::GetDatabaseServidor(const QString &DatabaseIP, const QString 
       PreencherServidor(*Query, DatabaseIP, DatabaseName, DatabaseUsuario, DatabaseSenha, Servidor);
   } catch (const std::exception &E) {
     Servidor.Reset();
+    if (SemResposta)
+      *SemResposta = FicouSemResposta(E);
     LogErroIdentificacao(
-        QStringLiteral("GetDatabaseServidor: %1|%2|%3").arg(DatabaseName, DatabaseIP, DatabaseUsuario), E);
+        QStringLiteral("GetDatabaseServidor: %1|%2|%3")
+            .arg(EscaparControles(DatabaseName), DatabaseIP, EscaparControles(DatabaseUsuario)),
+        E);
   }
   if (!Servidor.Database.isEmpty())
     LoggerService::Add(QStringLiteral("GetDatabaseServidor: %1|%2|%3")
-                           .arg(DatabaseName, DatabaseIP, TipoEmPalavras(Servidor.Tipo)));
+                           .arg(EscaparControles(DatabaseName), DatabaseIP, TipoEmPalavras(Servidor.Tipo)));
 }
 
 void TServerProbe::PreencherServidor(const TQuery &Query, const QString &DatabaseIP,

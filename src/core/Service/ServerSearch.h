@@ -35,6 +35,9 @@ public:
 
   TServerSearch(ICancelTokenPtr CancelToken, QString Usuario, QString Senha, TProgresso Progresso);
   TServidores Run(const TIPRange &Range);
+  // After Run: the addresses whose identification did not complete, sorted (see
+  // ServerService::GetAllNetwork).
+  QStringList Incompletos() const;
 
 private:
   void AoTerminarSonda(const TIPRange &Range, std::uint64_t Index, bool Aceitou);
@@ -51,6 +54,7 @@ private:
   QString FSenha;
   TProgresso FProgresso;
   TThreadList<TServidor> FResultado;
+  TThreadList<QString> FIncompletos;
   std::atomic<bool> FParado{false};
   std::atomic<std::uint64_t> FSondados{0};
   std::uint64_t FTotal = 0;
