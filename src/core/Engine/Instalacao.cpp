@@ -6,6 +6,7 @@
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
 #include "Helper/IniFile.h"
+#include "Interrupcao.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
 #include "Service/ConfFiles.h"
@@ -16,21 +17,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
 
-// Creates one folder level; an existing folder is fine. Raises with the system's reason.
-void CriarPasta(const QString &Pasta) {
-  if (QFileInfo(Pasta).isDir())
-    return;
-  std::error_code Erro;
-  std::filesystem::create_directory(std::filesystem::path(Pasta.toStdU16String()), Erro);
-  if (Erro)
-    throw EInOutError(QString::fromStdString(Erro.message()));
+template <typename F> auto ComoEInOut(F Acao) {
+  try {
+    return Acao();
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
 }
 
 QString Flags(const TAtalhos &Atalhos) {
@@ -63,20 +60,44 @@ void TInstalacao::AdicionarErro(const TerroInstalacao &Erro) {
   FObservador.AdicionarErro(Erro);
 }
 
+// A run interrupted by the user ends where it is: what it made temporarily is gone
+// (removed on the way out of the sub-step), the rest of the run is not done.
+TSubEtapa TInstalacao::Interromper() {
+  if (!FInterrompida) {
+    FInterrompida = true;
+    AdicionarErro(TFalhasInstalacao::Interrompida());
+  }
+  SetStatus(QString());
+  FPastaTerminal.reset();
+  return TSubEtapa::Fim;
+}
+
 TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
+  TSubEtapa Proxima = TSubEtapa::Fim;
   try {
+    if (Platform::Interrupcao::Solicitada())
+      return Interromper();
     switch (SubEtapa) {
     case TSubEtapa::CriarDiretorios:
-      return CriarDiretorios();
+      Proxima = CriarDiretorios();
+      break;
     case TSubEtapa::CopiarArquivos:
-      return CopiarArquivos();
+      Proxima = CopiarArquivos();
+      break;
     case TSubEtapa::RegistrarDLLs:
-      return RegistrarDLLs();
+      Proxima = RegistrarDLLs();
+      break;
     case TSubEtapa::CriarAtalhos:
-      return CriarAtalhos();
+      Proxima = CriarAtalhos();
+      break;
     case TSubEtapa::Fim:
       break;
     }
+    if (Proxima == TSubEtapa::Fim)
+      FPastaTerminal.reset(); // the next run may take the folder
+    return Proxima;
+  } catch (const EOperationCanceled &) {
+    return Interromper();
   } catch (const std::exception &E) {
     // The sub-steps guard their own work; this keeps a run going whatever happens,
     // even when the observer is what failed: then it is not called again here (the
@@ -103,16 +124,30 @@ void TInstalacao::ExecutarTudo() {
 }
 
 // The terminal folder under the root. A root that vanished since the options step
-// is a failure too: without a terminal folder there is nothing to install into.
+// is a failure too: without a terminal folder there is nothing to install into. The
+// folder is held by its descriptor and locked for the whole run: a second run into the
+// same folder is refused at once instead of mixing its files with this one's. A link
+// planted where the folder belongs is refused.
 TSubEtapa TInstalacao::CriarDiretorios() {
   SetStatus(QStringLiteral("Criando diretórios..."));
   try {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
-    const QString Dir = Local + TAtalhosDesktop::PastaTerminal(FParametros.Servidor.Tipo);
-    CriarPasta(Dir);
-    FDiretorios << Dir + Separador();
+    const QString Nome = TAtalhosDesktop::PastaTerminal(FParametros.Servidor.Tipo);
+    const QString Dir = Local + Nome + Separador();
+    Platform::DonoArquivo Dono = FParametros.Dono;
+    Dono.Modo = 0755;
+    Platform::PastaSegura Pasta = ComoEInOut([&] {
+      return Platform::PastaSegura::Abrir(Local.toStdString()).Subpasta(Nome.toStdString(), &Dono);
+    });
+    if (!ComoEInOut([&] { return Pasta.Travar(); })) {
+      FPastaOcupada = true;
+      AdicionarErro(TFalhasInstalacao::PastaOcupada(Dir));
+    } else {
+      FPastaTerminal.emplace(std::move(Pasta));
+      FDiretorios << Dir;
+    }
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CriarDiretorio(ExceptionMessage(E)));
   }
@@ -124,6 +159,8 @@ TSubEtapa TInstalacao::CopiarArquivos() {
   SetStatus(QStringLiteral("Copiando arquivos do sistema..."));
   try {
     CopiarPacote();
+  } catch (const EOperationCanceled &) {
+    return Interromper();
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
@@ -133,8 +170,8 @@ TSubEtapa TInstalacao::CopiarArquivos() {
 }
 
 void TInstalacao::CopiarPacote() {
-  TPacoteAtualizador Pacote(FParametros.Servidor,
-                            [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); });
+  TPacoteAtualizador Pacote(
+      FParametros.Servidor, [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); }, FParametros.Dono);
   for (const QString &Dir : FDiretorios)
     Pacote.InstalarEm(Dir);
 }
@@ -146,6 +183,7 @@ void TInstalacao::CreateConfFiles() {
     Conf.SetServidor(FParametros.Servidor);
     Conf.SetUsuario(FParametros.Usuario);
     Conf.SetAtalhos(FParametros.Atalhos);
+    Conf.SetDono(FParametros.Dono);
     for (const QString &Dir : FDiretorios) {
       Conf.SetDir(Dir);
       Conf.CreateConfFiles();
@@ -195,36 +233,66 @@ bool TInstalacao::RegistrarGrFinger() {
   return true;
 }
 
+// Copies Nome of the terminal folder into Pasta (the Wine prefix belongs to the desktop
+// user) unless something of that name is there already; a link there is left alone.
+void TInstalacao::CopiarParaPasta(const Platform::PastaSegura &Origem, const QString &Pasta,
+                                  const QString &Nome) {
+  ComoEInOut([&] {
+    const Platform::PastaSegura Destino = Platform::PastaSegura::Abrir(Pasta.toStdString());
+    if (Destino.TipoDe(Nome.toStdString()) != Platform::PastaSegura::Tipo::Nenhum)
+      return;
+    const std::optional<std::string> Bytes = Origem.Ler(Nome.toStdString(), std::size_t(256) << 20);
+    if (!Bytes)
+      throw EInOutError(QStringLiteral("O arquivo \"%1\" não está na pasta do terminal.").arg(Nome));
+    Destino.Gravar(Nome.toStdString(), *Bytes, Destino.DonoDaPasta(0644));
+  });
+}
+
 // midas.dll goes into the system folder unless one is there already, and is
 // registered in every case.
 bool TInstalacao::RegistrarMidas() {
-  const QString Sistema =
-      QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
-  if (!QFileInfo::exists(Sistema) && !QFile::copy(FDiretorios.value(0) + TNomesInstalacao::DllMidas, Sistema))
+  const QString Pasta = QString::fromStdString(Platform::Get().SystemDirectory());
+  if (!FPastaTerminal)
     return false;
-  return Platform::Get().RegisterLibrary(Sistema.toStdString());
+  CopiarParaPasta(*FPastaTerminal, Pasta, TNomesInstalacao::DllMidas);
+  return Platform::Get().RegisterLibrary((Pasta + TNomesInstalacao::DllMidas).toStdString());
 }
 
 bool TInstalacao::InstalarFontes() {
   const QString Fontes = QString::fromStdString(Platform::Get().FontsDirectory());
   bool Alguma = false;
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15}) {
-    if (!QFileInfo::exists(Fontes + Fonte))
-      QFile::copy(FDiretorios.value(0) + Fonte, Fontes + Fonte);
+    try {
+      if (FPastaTerminal)
+        CopiarParaPasta(*FPastaTerminal, Fontes, Fonte);
+    } catch (const std::exception &) {
+      // A font that cannot be copied is not reported on its own: adding both decides.
+    }
   }
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
     Alguma = Platform::Get().AddFont((Fontes + Fonte).toStdString()) || Alguma;
   return Alguma;
 }
 
+// The desktop belongs to the desktop user: the earlier file is read without following a
+// link, and the new one replaces it whole, owned by the desktop folder's owner.
 void TInstalacao::CriarAtalhoYoutube() {
   const QString Playlist = QString::fromUtf8(KapBuildSettings::UrlYoutubePlaylist);
-  TIniFile Ini(FParametros.Desktop + TNomesInstalacao::AtalhoYoutube);
+  const std::string Nome = TNomesInstalacao::AtalhoYoutube.toStdString();
+  const Platform::PastaSegura Desktop =
+      ComoEInOut([&] { return Platform::PastaSegura::Abrir(FParametros.Desktop.toStdString()); });
+  const std::optional<std::string> Anterior = ComoEInOut([&] { return Desktop.Ler(Nome); });
+  TIniFile Ini = TIniFile::EmMemoria(Anterior ? QByteArray::fromStdString(*Anterior) : QByteArray());
   Ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("BASEURL"), Playlist);
   Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), Playlist);
   Ini.WriteInteger(QStringLiteral("InternetShortcut"), QStringLiteral("IconIndex"), 1);
   Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
                   QString::fromUtf8(KapBuildSettings::UrlYoutubeFavicon));
+  const QByteArray Bytes = Ini.Conteudo();
+  ComoEInOut([&] {
+    Desktop.Gravar(Nome, std::string_view(Bytes.constData(), size_t(Bytes.size())),
+                   Desktop.DonoDaPasta(0644));
+  });
 }
 
 void TInstalacao::SalvarLog() {

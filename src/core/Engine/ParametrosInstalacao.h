@@ -1,6 +1,7 @@
 // What an installation run needs from the steps before it.
 #pragma once
 
+#include "ArquivoSeguro.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
 #include "Types/Usuario.h"
@@ -13,4 +14,7 @@ struct TParametrosInstalacao {
   TAtalhos Atalhos;   // the terminal kinds to set up
   QString Local;      // installation root, with a trailing separator
   QString Desktop;    // desktop folder that receives the shortcuts, with a trailing separator
+  // Owner of the terminal folder and of every file installed into it (the mode is set per
+  // file); by default the running user.
+  Platform::DonoArquivo Dono;
 };

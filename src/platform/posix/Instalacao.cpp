@@ -1,3 +1,4 @@
+#include "ArquivoSeguro.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 
@@ -90,13 +91,6 @@ std::string EntradaDesktop(const ShortcutSpec &Definicao) {
   return Texto;
 }
 
-bool GravarArquivo(const std::string &Caminho, const std::string &Conteudo) {
-  std::ofstream F(Caminho, std::ios::binary | std::ios::trunc);
-  F << Conteudo;
-  F.close();
-  return bool(F);
-}
-
 } // namespace
 
 bool PosixPlatform::RegisterLibrary(const std::string &LibraryPath) {
@@ -120,26 +114,17 @@ bool PosixPlatform::AddFont(const std::string &FontPath) {
 
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the owner of the desktop folder (the wizard may run as root
-// for another user's desktop). Wine has no elevation, so RunAsAdmin changes nothing.
+// for another user's desktop, who may have planted a link there: it is replaced, never
+// written through). Wine has no elevation, so RunAsAdmin changes nothing.
 bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
-  const std::string Pasta = PastaDe(Definicao.Destination);
-  const std::string Destino = Pasta + NomeBase(Definicao.Destination) + ".desktop";
-  const std::string Temporario = Destino + ".tmp" + std::to_string(getpid());
-  if (!GravarArquivo(Temporario, EntradaDesktop(Definicao))) {
-    std::remove(Temporario.c_str());
+  try {
+    const PastaSegura Pasta = PastaSegura::Abrir(PastaDe(Definicao.Destination));
+    Pasta.Gravar(NomeBase(Definicao.Destination) + ".desktop", EntradaDesktop(Definicao),
+                 Pasta.DonoDaPasta(0755));
+    return true;
+  } catch (const ErroArquivo &) {
     return false;
   }
-  chmod(Temporario.c_str(), 0755);
-  struct stat Dono {};
-  if (geteuid() == 0 && stat(Pasta.c_str(), &Dono) == 0 &&
-      chown(Temporario.c_str(), Dono.st_uid, Dono.st_gid) != 0) {
-    // Not fatal: the entry still works, only owned by root.
-  }
-  if (std::rename(Temporario.c_str(), Destino.c_str()) != 0) {
-    std::remove(Temporario.c_str());
-    return false;
-  }
-  return true;
 }
 
 bool PosixPlatform::OpenUrl(const std::string &Url) {
