@@ -9,6 +9,7 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Service/Network.h"
 #include "posix/Spawn.h"
+#include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
@@ -398,6 +399,26 @@ bool SinalPendente(pid_t Pid, int Sinal) {
       return (Linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (Sinal - 1)) & 1;
   }
   return false;
+}
+
+// A package whose archive expands far beyond the disk: refused before anything is
+// written, listed, and the run does not end with 0.
+TEST_F(KapinstInstalar, AnArchiveLargerThanTheDiskIsAFailure) {
+  DiscoPequeno Disco(16 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  Fixtures::PacoteSpec Bomba = Pacote();
+  Bomba.Arquivos << ArquivoSpec(
+      "Bomba.zip", ZipFixture::Criar({{.Nome = "zeros.bin", .Conteudo = QByteArray(64 << 20, '\0')}}));
+  Fixtures::CriarAtualizador(TestServers::Geral, {Bomba});
+  Raiz = Disco.Caminho() + "raiz";
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_TRUE(S.Erro.contains("Não foi possível extrair o arquivo \"Bomba.zip\"")) << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains("só há")) << S.Erro.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/zeros.bin"));
+  EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/version.upd"));
+  EXPECT_EQ(Ler(Raiz + "/SistemaKAP_ret/a.exe"), "programa a");
 }
 
 // While another run holds the terminal folder, kapinst is refused at once (status 3).

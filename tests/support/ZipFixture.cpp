@@ -42,8 +42,6 @@ void Adicionar(archive *A, const Entrada &E) {
   archive_entry_set_perm(Item, mode_t(E.Tipo == TipoEntrada::Pasta ? 0755 : E.Modo));
   Verificar(A, E.Comprimir ? archive_write_zip_set_compression_deflate(A)
                            : archive_write_zip_set_compression_store(A));
-  Verificar(A,
-            archive_write_set_format_option(A, "zip", "encryption", E.Criptografada ? "zipcrypt" : nullptr));
   Verificar(A, archive_write_header(A, Item));
   if (E.Tipo == TipoEntrada::Arquivo && !E.Conteudo.isEmpty())
     archive_write_data(A, E.Conteudo.constData(), size_t(E.Conteudo.size()));
@@ -67,6 +65,12 @@ QByteArray Criar(const QList<Entrada> &Entradas) {
   archive_write_set_format_zip(A);
   if (Utf8)
     Verificar(A, archive_write_set_format_option(A, "zip", "hdrcharset", "UTF-8"));
+  for (const Entrada &E : Entradas) {
+    if (E.Criptografada) {
+      Verificar(A, archive_write_set_format_option(A, "zip", "encryption", "zipcrypt"));
+      break;
+    }
+  }
   Verificar(A, archive_write_set_passphrase(A, "senha"));
   archive_write_set_bytes_in_last_block(A, 1);
   Verificar(A, archive_write_open(A, &Saida, nullptr, &Escrever, nullptr));

@@ -24,7 +24,9 @@ struct Entrada {
   // the other names of such an archive ASCII: an archive with a non-ASCII Nome is
   // written with the UTF-8 flag on every name.
   QByteArray NomeBruto{};
-  bool Criptografada = false; // ZipCrypto with the password "senha"
+  // ZipCrypto with the password "senha"; libarchive encrypts a whole archive, so one
+  // such entry makes every entry of the archive encrypted.
+  bool Criptografada = false;
 };
 
 QByteArray Criar(const QList<Entrada> &Entradas);
