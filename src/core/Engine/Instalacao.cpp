@@ -5,7 +5,6 @@
 #include "Engine/NomesInstalacao.h"
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
-#include "Helper/IniFile.h"
 #include "Interrupcao.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
@@ -134,8 +133,8 @@ TSubEtapa TInstalacao::CriarDiretorios() {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
-    const QString Nome = TAtalhosDesktop::PastaTerminal(FParametros.Servidor.Tipo);
-    const QString Dir = Local + Nome + Separador();
+    const QString Nome = QFileInfo(FParametros.PastaTerminal()).fileName();
+    const QString Dir = FParametros.PastaTerminal() + Separador();
     Platform::DonoArquivo Dono = FParametros.Dono;
     Dono.Modo = 0755;
     Platform::PastaSegura Pasta = ComoEInOut([&] {
@@ -165,8 +164,28 @@ TSubEtapa TInstalacao::CopiarArquivos() {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
   CreateConfFiles();
+  EntregarAoUsuario();
   SetStatus(QString());
   return TSubEtapa::RegistrarDLLs;
+}
+
+// The terminal folders, with the package, version.upd and the configuration files,
+// belong to the person who uses the terminal, also when the installation ran with
+// someone else's rights; the files that hold the database password are theirs alone.
+void TInstalacao::EntregarAoUsuario() {
+  static const QStringList ComSenha = {QStringLiteral("connection.conf"), QStringLiteral("sistema_kap.ini"),
+                                       QStringLiteral("conf_vemar.ini")};
+  QStringList Falhas;
+  for (const QString &Dir : FDiretorios) {
+    for (const QString &Arquivo : ComSenha)
+      if (QFileInfo::exists(Dir + Arquivo) && !Platform::Get().HandOver((Dir + Arquivo).toStdString(), true))
+        Falhas << Dir + Arquivo;
+    if (!Platform::Get().HandOver(Dir.toStdString(), false))
+      Falhas << Dir;
+  }
+  if (!Falhas.isEmpty())
+    AdicionarErro(TFalhasInstalacao::ConfigurarTerminal(
+        QStringLiteral("Não foi possível entregar ao usuário: %1").arg(Falhas.join(QStringLiteral(", ")))));
 }
 
 void TInstalacao::CopiarPacote() {
@@ -207,15 +226,13 @@ template <typename F> void TInstalacao::Grupo(F Acao, TerroInstalacao (*Falha)()
 
 TSubEtapa TInstalacao::RegistrarDLLs() {
   SetStatus(QStringLiteral("Registrando DLLs..."));
+  // A system that was never set up (a Wine prefix never started) gets its folders
+  // first; when that fails, the groups below fail and say so.
+  Platform::Get().PrepareSystemFolders();
   Grupo([this] { return RegistrarGrFinger(); }, &TFalhasInstalacao::GrFinger);
   Grupo([this] { return RegistrarMidas(); }, &TFalhasInstalacao::Midas);
   Grupo([this] { return InstalarFontes(); }, &TFalhasInstalacao::FonteOrator);
-  Grupo(
-      [this] {
-        CriarAtalhoYoutube();
-        return true;
-      },
-      &TFalhasInstalacao::DicaTolv);
+  Grupo([this] { return CriarAtalhoYoutube(); }, &TFalhasInstalacao::DicaTolv);
   try {
     SalvarLog();
   } catch (const std::exception &E) {
@@ -233,66 +250,38 @@ bool TInstalacao::RegistrarGrFinger() {
   return true;
 }
 
-// Copies Nome of the terminal folder into Pasta (the Wine prefix belongs to the desktop
-// user) unless something of that name is there already; a link there is left alone.
-void TInstalacao::CopiarParaPasta(const Platform::PastaSegura &Origem, const QString &Pasta,
-                                  const QString &Nome) {
-  ComoEInOut([&] {
-    const Platform::PastaSegura Destino = Platform::PastaSegura::Abrir(Pasta.toStdString());
-    if (Destino.TipoDe(Nome.toStdString()) != Platform::PastaSegura::Tipo::Nenhum)
-      return;
-    const std::optional<std::string> Bytes = Origem.Ler(Nome.toStdString(), std::size_t(256) << 20);
-    if (!Bytes)
-      throw EInOutError(QStringLiteral("O arquivo \"%1\" não está na pasta do terminal.").arg(Nome));
-    Destino.Gravar(Nome.toStdString(), *Bytes, Destino.DonoDaPasta(0644));
-  });
-}
-
 // midas.dll goes into the system folder unless one is there already, and is
 // registered in every case.
 bool TInstalacao::RegistrarMidas() {
-  const QString Pasta = QString::fromStdString(Platform::Get().SystemDirectory());
-  if (!FPastaTerminal)
+  const QString Sistema =
+      QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
+  if (!QFileInfo::exists(Sistema) &&
+      !Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + TNomesInstalacao::DllMidas).toStdString(),
+                                          Sistema.toStdString()))
     return false;
-  CopiarParaPasta(*FPastaTerminal, Pasta, TNomesInstalacao::DllMidas);
-  return Platform::Get().RegisterLibrary((Pasta + TNomesInstalacao::DllMidas).toStdString());
+  return Platform::Get().RegisterLibrary(Sistema.toStdString());
 }
 
 bool TInstalacao::InstalarFontes() {
   const QString Fontes = QString::fromStdString(Platform::Get().FontsDirectory());
   bool Alguma = false;
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15}) {
-    try {
-      if (FPastaTerminal)
-        CopiarParaPasta(*FPastaTerminal, Fontes, Fonte);
-    } catch (const std::exception &) {
-      // A font that cannot be copied is not reported on its own: adding both decides.
-    }
+    if (!QFileInfo::exists(Fontes + Fonte))
+      Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + Fonte).toStdString(),
+                                         (Fontes + Fonte).toStdString());
   }
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
     Alguma = Platform::Get().AddFont((Fontes + Fonte).toStdString()) || Alguma;
   return Alguma;
 }
 
-// The desktop belongs to the desktop user: the earlier file is read without following a
-// link, and the new one replaces it whole, owned by the desktop folder's owner.
-void TInstalacao::CriarAtalhoYoutube() {
-  const QString Playlist = QString::fromUtf8(KapBuildSettings::UrlYoutubePlaylist);
-  const std::string Nome = TNomesInstalacao::AtalhoYoutube.toStdString();
-  const Platform::PastaSegura Desktop =
-      ComoEInOut([&] { return Platform::PastaSegura::Abrir(FParametros.Desktop.toStdString()); });
-  const std::optional<std::string> Anterior = ComoEInOut([&] { return Desktop.Ler(Nome); });
-  TIniFile Ini = TIniFile::EmMemoria(Anterior ? QByteArray::fromStdString(*Anterior) : QByteArray());
-  Ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("BASEURL"), Playlist);
-  Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), Playlist);
-  Ini.WriteInteger(QStringLiteral("InternetShortcut"), QStringLiteral("IconIndex"), 1);
-  Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
-                  QString::fromUtf8(KapBuildSettings::UrlYoutubeFavicon));
-  const QByteArray Bytes = Ini.Conteudo();
-  ComoEInOut([&] {
-    Desktop.Gravar(Nome, std::string_view(Bytes.constData(), size_t(Bytes.size())),
-                   Desktop.DonoDaPasta(0644));
-  });
+// The ".URL" file of Windows; each platform writes its own form of it.
+bool TInstalacao::CriarAtalhoYoutube() {
+  Platform::InternetShortcutSpec Definicao;
+  Definicao.Destination = (FParametros.Desktop + TNomesInstalacao::AtalhoYoutube).toStdString();
+  Definicao.Url = KapBuildSettings::UrlYoutubePlaylist;
+  Definicao.IconUrl = KapBuildSettings::UrlYoutubeFavicon;
+  return Platform::Get().CreateInternetShortcut(Definicao);
 }
 
 void TInstalacao::SalvarLog() {
@@ -316,7 +305,7 @@ void TInstalacao::SalvarLog() {
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
   for (const Platform::ShortcutSpec &Definicao :
-       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.Local, FParametros.Desktop)) {
+       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));

@@ -44,7 +44,8 @@ public:
   // Parts of the sub-steps.
   void CreateConfFiles();
   void SalvarLog();
-  void CriarAtalhoYoutube();
+  bool CriarAtalhoYoutube();
+  void EntregarAoUsuario();
 
 private:
   void SetStatus(const QString &Texto);
@@ -55,7 +56,6 @@ private:
   bool InstalarFontes();
   template <typename F> void Grupo(F Acao, TerroInstalacao (*Falha)());
   TSubEtapa Interromper();
-  void CopiarParaPasta(const Platform::PastaSegura &Origem, const QString &Pasta, const QString &Nome);
 
   TParametrosInstalacao FParametros;
   IObservadorInstalacao &FObservador;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ArquivoSeguro.h"
+#include "Engine/LocalInstalacao.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
 #include "Types/Usuario.h"
@@ -17,4 +18,7 @@ struct TParametrosInstalacao {
   // Owner of the terminal folder and of every file installed into it (the mode is set per
   // file); by default the running user.
   Platform::DonoArquivo Dono;
+
+  // The folder the terminal is installed into, under Local (no trailing separator).
+  QString PastaTerminal() const { return TLocalInstalacao::PastaTerminal(Local, Servidor.Tipo); }
 };
