@@ -404,8 +404,8 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
 // Names that are not ASCII install whatever the caller's locale: none at all (LANG and
 // LC_ALL unset) or a UTF-8 one.
 TEST_F(KapinstInstalar, NonAsciiNamesInstallWhateverTheLocale) {
-  Fixtures::PacoteSpec ComNomes = Pacote();
-  ComNomes.Arquivos << ArquivoSpec(
+  Fixtures::PacoteArmazenado ComNomes = Pacote();
+  ComNomes.Arquivos << ArquivoArmazenado(
       "Nomes.zip", ZipFixture::Criar({{.Nome = QStringLiteral("Relatório ação.txt"), .Conteudo = "pt"},
                                       {.Nome = QStringLiteral("Русский/Отчёт.txt"), .Conteudo = "ru"},
                                       {.Nome = QStringLiteral("日本語.txt"), .Conteudo = "ja"}}));
@@ -449,8 +449,8 @@ TEST_F(KapinstInstalar, AnArchiveLargerThanTheDiskIsAFailure) {
   DiscoPequeno Disco(16 << 20);
   if (!Disco.Montado())
     GTEST_SKIP() << Disco.Motivo().toStdString();
-  Fixtures::PacoteSpec Bomba = Pacote();
-  Bomba.Arquivos << ArquivoSpec(
+  Fixtures::PacoteArmazenado Bomba = Pacote();
+  Bomba.Arquivos << ArquivoArmazenado(
       "Bomba.zip", ZipFixture::Criar({{.Nome = "zeros.bin", .Conteudo = QByteArray(64 << 20, '\0')}}));
   Fixtures::CriarAtualizador(TestServers::Geral, {Bomba});
   Raiz = Disco.Caminho() + "raiz";

@@ -408,11 +408,11 @@ TEST_F(Instalacao, WithoutThePackageDatabaseTheRestStillRuns) {
 // the moment of the installation.
 TEST_F(Instalacao, AWholePackageWritesItsVersion) {
   Fixtures::CriarAtualizador(
-      Papel,
-      {PacoteSpec(5, 2024050101,
-                  {ArquivoSpec("Programas.zip", ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}})),
-                   ArquivoSpec("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
-                   ArquivoSpec("midas.dll", "midas")})});
+      Papel, {PacoteArmazenado(
+                 5, 2024050101,
+                 {ArquivoArmazenado("Programas.zip", ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}})),
+                  ArquivoArmazenado("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
+                  ArquivoArmazenado("midas.dll", "midas")})});
   ASSERT_TRUE(QDir().mkpath(Dir));
   Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=2023010101\r\n");
 
@@ -430,15 +430,15 @@ TEST_F(Instalacao, AWholePackageWritesItsVersion) {
 TEST_F(Instalacao, TheVersionStaysWhenThePackageIsNotInstalledWhole) {
   struct Caso {
     const char *Nome;
-    QList<PacoteSpec> Pacotes;
+    QList<PacoteArmazenado> Pacotes;
     QString Primeira; // the first failure entry's description starts so
   };
-  ArquivoSpec Faltando("Faltando.dll", Fixtures::Bytes(3000, 1), 1000);
+  ArquivoArmazenado Faltando("Faltando.dll", Fixtures::Bytes(3000, 1), 1000);
   Faltando.Partes = 4; // one piece more than stored
-  PacoteSpec Retido(5, 2024050101, {ArquivoSpec("a.dll", "a")});
+  PacoteArmazenado Retido(5, 2024050101, {ArquivoArmazenado("a.dll", "a")});
   Retido.Liberado = "N";
   const QList<Caso> Casos = {{"a piece missing",
-                              {PacoteSpec(5, 2024050101, {ArquivoSpec("a.dll", "a"), Faltando})},
+                              {PacoteArmazenado(5, 2024050101, {ArquivoArmazenado("a.dll", "a"), Faltando})},
                               "Não foi possível restaurar o arquivo \"Faltando.dll\"."},
                              {"no released package", {Retido}, TFalhasInstalacao::SemPacote().Descricao}};
   for (const Caso &C : Casos) {
