@@ -182,13 +182,15 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
              Pasta + QStringLiteral("/cliente.bin"), Senha);
   });
   bool Confere = true;
+  const Platform::PastaSegura Saida = Platform::PastaSegura::Abrir(Pasta.toStdString());
   const double Reconstrucao = Melhor([&] {
-    Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll")) && Confere;
+    Confere =
+        TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {}) && Confere;
   });
   const double PicoReconstrucao = PicoMib();
 
   const QString Zip = Pasta + QStringLiteral("/Programas.zip");
-  TReconstrucaoArquivo::Executar(*Conn, Programas, Zip);
+  TReconstrucaoArquivo::Executar(*Conn, Programas, Saida, QStringLiteral("Programas.zip"), {});
   const QString DestinoUnzip = Pasta + QStringLiteral("/unzip/");
   const QString DestinoNosso = Pasta + QStringLiteral("/extrator/");
   const double Unzip = Melhor(

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,5 +274,46 @@ TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
   EXPECT_EQ(Programas::ValidarEntradaDesktop(Caminho), QString());
   EXPECT_FALSE(Ler(Caminho).contains("Comment="));
+}
+} // namespace
+
+namespace {
+// The desktop belongs to its user, who may plant links there before root installs:
+// at the entry's name and at the temporary names earlier versions used. The file the
+// links point to (another user's) keeps its bytes and owner; the entry is a new file.
+TEST(PlatformAtalhoSeguro, APlantedLinkIsNeverWrittenThroughNorGivenAway) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "links of another user and changes of owner need root";
+  constexpr uid_t Ninguem = 65534;
+  QTemporaryDir Raiz;
+  const QString Desktop = Raiz.path() + "/desktop/";
+  const QString Alheio = Raiz.path() + "/shadow";
+  ASSERT_TRUE(QDir().mkpath(Desktop));
+  ASSERT_EQ(chown(Desktop.toUtf8().constData(), Ninguem, Ninguem), 0);
+  Gravar(Alheio, "root:x:0:0");
+  ASSERT_EQ(chmod(Alheio.toUtf8().constData(), 0600), 0);
+  for (const QString &Nome :
+       {QStringLiteral("Caixa.desktop"), QStringLiteral("Caixa.desktop.tmp%1").arg(getpid())}) {
+    const QByteArray Link = (Desktop + Nome).toUtf8();
+    ASSERT_EQ(symlink(Alheio.toUtf8().constData(), Link.constData()), 0);
+    ASSERT_EQ(lchown(Link.constData(), Ninguem, Ninguem), 0);
+  }
+
+  Platform::PosixPlatform Plataforma;
+  Platform::ShortcutSpec Definicao;
+  Definicao.Destination = (Desktop + "Caixa.lnk").toStdString();
+  Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
+  Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
+  Definicao.Description = "Vemar";
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+
+  struct stat Estado {};
+  ASSERT_EQ(stat(Alheio.toUtf8().constData(), &Estado), 0);
+  EXPECT_EQ(Estado.st_uid, 0u);
+  EXPECT_EQ(Estado.st_mode & 07777, 0600u);
+  EXPECT_EQ(Ler(Alheio), QStringLiteral("root:x:0:0"));
+  ASSERT_EQ(lstat((Desktop + "Caixa.desktop").toUtf8().constData(), &Estado), 0);
+  EXPECT_TRUE(S_ISREG(Estado.st_mode));
+  EXPECT_TRUE(Ler(Desktop + "Caixa.desktop").startsWith("[Desktop Entry]\n"));
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
 #include "Helper/MensagensConexao.h"
+#include "Interrupcao.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
 #include "Service/Autenticacao.h"
@@ -188,11 +189,17 @@ int Instalar(const TArgumentos &Argumentos) {
     ImprimirDiagnostico(ExceptionMessage(E));
     return 3;
   }
+  // Ctrl+C or a stop request lets the run remove its temporary files before the end.
+  Platform::Interrupcao::Instalar();
   TObservadorConsole Observador;
   TInstalacao Instalacao(Parametros, Observador);
   Instalacao.ExecutarTudo();
   for (const TerroInstalacao &Erro : Instalacao.Erros())
     ImprimirDiagnostico(Erro.Titulo + QStringLiteral(": ") + Erro.Descricao);
+  if (Instalacao.Interrompida())
+    return 128 + Platform::Interrupcao::Sinal();
+  if (Instalacao.PastaOcupada())
+    return 3; // refused like the other refusals: nothing was installed
   return Instalacao.Erros().isEmpty() ? 0 : 1;
 }
 

@@ -39,6 +39,7 @@ void TExecucaoEmTarefas::ExecutarSubEtapa(TSubEtapa SubEtapa) {
 // The end of the run is handed over first; only then does the run count as ended, so
 // that a front end waiting for it has also seen the hand-over pass.
 void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
+  FInstalacao.LiberarPasta(); // a stopped run lets the next one take the folder
   bool Entregar = false;
   {
     std::lock_guard<std::mutex> Guard(FLock);

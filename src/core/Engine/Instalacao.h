@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 enum class TSubEtapa { CriarDiretorios, CopiarArquivos, RegistrarDLLs, CriarAtalhos, Fim };
 
@@ -27,6 +28,12 @@ public:
   // The terminal folders made by the folder sub-step, each with a trailing separator.
   const QStringList &Diretorios() const { return FDiretorios; }
   const TErrosInstalacao &Erros() const { return FErros; }
+  // True when another run held the terminal folder, so this one installed nothing.
+  bool PastaOcupada() const { return FPastaOcupada; }
+  // Lets the terminal folder go (a run that ends does it itself).
+  void LiberarPasta() { FPastaTerminal.reset(); }
+  // True when the run stopped early at the user's request (Platform::Interrupcao).
+  bool Interrompida() const { return FInterrompida; }
 
   // The sub-steps; each starts with its status text and ends with an empty one.
   TSubEtapa CriarDiretorios();
@@ -48,9 +55,14 @@ private:
   bool RegistrarMidas();
   bool InstalarFontes();
   template <typename F> void Grupo(F Acao, TerroInstalacao (*Falha)());
+  TSubEtapa Interromper();
 
   TParametrosInstalacao FParametros;
   IObservadorInstalacao &FObservador;
   QStringList FDiretorios;
   TErrosInstalacao FErros;
+  // The terminal folder, held (and locked) from the folder sub-step to the end of the run.
+  std::optional<Platform::PastaSegura> FPastaTerminal;
+  bool FPastaOcupada = false;
+  bool FInterrompida = false;
 };

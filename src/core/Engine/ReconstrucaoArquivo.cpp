@@ -1,11 +1,11 @@
 #include "Engine/ReconstrucaoArquivo.h"
 
 #include "Exceptions.h"
+#include "Interrupcao.h"
 #include "Service/Database.h"
 #include "Threading/Task.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <utility>
 
 namespace {
@@ -18,11 +18,6 @@ QByteArray LerParte(TConnection &Conn, qint64 ExecutavelId, qint32 Parte) {
   if (Query->IsEmpty())
     throw EInOutError(QStringLiteral("A parte %1 do arquivo não está no servidor.").arg(Parte));
   return Query->Field(0).toByteArray();
-}
-
-void Gravar(QFile &Arquivo, const QByteArray &Bytes) {
-  if (Arquivo.write(Bytes) != Bytes.size())
-    throw EInOutError(Arquivo.errorString());
 }
 
 // The write in flight, a task of the worker pool. It uses the caller's hash and file:
@@ -46,24 +41,30 @@ struct TGravacao {
 // The checksum and the disk write of a piece run while the next piece comes from the
 // server, so at most two pieces are held: the one arriving and the one being written.
 bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo,
-                                    const QString &Destino) {
-  QFile Saida(Destino);
-  if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EInOutError(Saida.errorString());
-  QCryptographicHash Md5(QCryptographicHash::Md5);
-  TGravacao Gravacao;
-  for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
-    QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
-    Gravacao.Esperar(); // raises the failure of the previous write
-    Gravacao.Tarefa = TTask::Run([&Md5, &Saida, Bytes = std::move(Bytes)] {
-      Md5.addData(Bytes);
-      Gravar(Saida, Bytes);
-    });
+                                    const Platform::PastaSegura &Pasta, const QString &Nome,
+                                    const Platform::DonoArquivo &Dono) {
+  try {
+    Platform::ArquivoNovo Saida(Pasta, Nome.toStdString(), Dono);
+    QCryptographicHash Md5(QCryptographicHash::Md5);
+    TGravacao Gravacao; // declared after Saida: the write in flight ends before Saida goes
+    for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
+      if (Platform::Interrupcao::Solicitada())
+        throw EOperationCanceled();
+      QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
+      Gravacao.Esperar(); // raises the failure of the previous write
+      Gravacao.Tarefa = TTask::Run([&Md5, &Saida, Bytes = std::move(Bytes)] {
+        Md5.addData(Bytes);
+        Saida.Gravar(Bytes.constData(), size_t(Bytes.size()));
+      });
+    }
+    Gravacao.Esperar();
+    // A file whose checksum differs is not put in place at all.
+    const QString Calculado = QString::fromLatin1(Md5.result().toHex());
+    if (Arquivo.Md5.compare(Calculado, Qt::CaseInsensitive) != 0)
+      return false;
+    Saida.Concluir();
+    return true;
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
   }
-  Gravacao.Esperar();
-  if (!Saida.flush())
-    throw EInOutError(Saida.errorString());
-  Saida.close();
-  const QString Calculado = QString::fromLatin1(Md5.result().toHex());
-  return Arquivo.Md5.compare(Calculado, Qt::CaseInsensitive) == 0;
 }
