@@ -1,4 +1,5 @@
 #include "posix/PosixPlatform.h"
+#include "posix/Relancamento.h"
 #include "posix/Spawn.h"
 
 #include <QStandardPaths>
@@ -56,20 +57,8 @@ std::string PosixPlatform::DesktopPath() {
 }
 
 bool PosixPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
-  std::vector<std::string> Argumentos;
-  const std::string Pkexec = FindProgram("pkexec");
-  if (geteuid() != 0 && !Pkexec.empty()) {
-    // pkexec clears the environment: hand the display over explicitly.
-    Argumentos = {Pkexec, "env"};
-    for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
-      if (const char *Valor = std::getenv(Nome))
-        Argumentos.push_back(std::string(Nome) + "=" + Valor);
-    }
-  }
-  Argumentos.push_back(FileName);
-  if (!Parameters.empty())
-    Argumentos.push_back(Parameters);
-  return SpawnDetached(Argumentos);
+  return SpawnDetached(
+      ComandoRelancamento(FileName, Parameters, FindProgram("pkexec"), geteuid() == 0, PoliticaInstalada()));
 }
 
 bool PosixPlatform::IsDebuggerPresent() {
