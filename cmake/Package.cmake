@@ -40,13 +40,14 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/pacote)
 set(CPACK_PACKAGING_INSTALL_PREFIX ${KAP_PACOTE_PREFIXO})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "installer of the Tolv KAP retail system's terminals")
+# The summary above is the synopsis; this is the extended description, lines of at
+# most 80 characters.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "installer of the Tolv KAP retail system's terminals\n"
-    "DidizuruviVidaveve is the wizard that turns this computer into a terminal of the\n"
-    "store's retail system: it finds the store's database server, downloads the\n"
-    "released package and installs it for Wine. kapinst does the same without a\n"
-    "window, for scripted installations; kapsuporte is the support team's tool.")
-string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
+    "DidizuruviVidaveve is the wizard that turns this computer into a terminal\n"
+    "of the store's retail system: it finds the store's database server, downloads\n"
+    "the released package and installs it for Wine. kapinst does the same without\n"
+    "a window, for scripted installations. kapsuporte is the support team's tool.")
+string(JOIN "" CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_DEBIAN_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
