@@ -18,6 +18,7 @@ const std::string Politica =
 
 struct TCaso {
   const char *Nome;
+  const char *WinePrefix; // nullptr: unset
   std::string FileName;
   std::string Parameters;
   std::string Pkexec;
@@ -29,11 +30,18 @@ struct TCaso {
 class ComandoRelancamentoTest : public ::testing::TestWithParam<TCaso> {};
 
 TEST_P(ComandoRelancamentoTest, Comando) {
-  ::setenv("DISPLAY", ":7", 1);
+  const TCaso &Caso = GetParam();
+  if (std::string(Caso.Nome) == "SemDisplay")
+    ::unsetenv("DISPLAY");
+  else
+    ::setenv("DISPLAY", ":7", 1);
   ::unsetenv("XAUTHORITY");
   ::unsetenv("WAYLAND_DISPLAY");
   ::unsetenv("XDG_RUNTIME_DIR");
-  const TCaso &Caso = GetParam();
+  if (Caso.WinePrefix)
+    ::setenv("WINEPREFIX", Caso.WinePrefix, 1);
+  else
+    ::unsetenv("WINEPREFIX");
   EXPECT_EQ(
       Platform::ComandoRelancamento(Caso.FileName, Caso.Parameters, Caso.Pkexec, Caso.Root, Caso.Politica),
       Caso.Esperado);
@@ -43,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ComandoRelancamentoTest,
     ::testing::Values(
         TCaso{"AcaoInstalada",
+              nullptr,
               Assistente,
               "<Log>",
               "/usr/bin/pkexec",
@@ -50,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
               Politica,
               {"/usr/bin/pkexec", Assistente, "<Log>"}},
         TCaso{"AcaoInstaladaSemParametros",
+              nullptr,
               Assistente,
               "",
               "/usr/bin/pkexec",
@@ -57,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
               Politica,
               {"/usr/bin/pkexec", Assistente}},
         TCaso{"SemAcao",
+              nullptr,
               Assistente,
               "<Log>",
               "/usr/bin/pkexec",
@@ -65,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
               {"/usr/bin/pkexec", "env", "DISPLAY=:7", Assistente, "<Log>"}},
         // A copy of the wizard elsewhere (unpacked by hand) is not the program the action names.
         TCaso{"OutroCaminho",
+              nullptr,
               "/home/u/DidizuruviVidaveve",
               "",
               "/usr/bin/pkexec",
@@ -72,18 +84,39 @@ INSTANTIATE_TEST_SUITE_P(
               Politica,
               {"/usr/bin/pkexec", "env", "DISPLAY=:7", "/home/u/DidizuruviVidaveve"}},
         TCaso{"CaminhoQueComecaIgual",
+              nullptr,
               "/usr/bin/Didi",
               "",
               "/usr/bin/pkexec",
               false,
               Politica,
               {"/usr/bin/pkexec", "env", "DISPLAY=:7", "/usr/bin/Didi"}},
-        TCaso{"JaRoot", Assistente, "<Log>", "/usr/bin/pkexec", true, Politica, {Assistente, "<Log>"}},
-        TCaso{"SemPkexec", Assistente, "<Log>", "", false, Politica, {Assistente, "<Log>"}}),
+        // The action keeps only DISPLAY and XAUTHORITY: the user's prefix needs env.
+        TCaso{"ComWinePrefix",
+              "/home/u/.wine-kap",
+              Assistente,
+              "",
+              "/usr/bin/pkexec",
+              false,
+              Politica,
+              {"/usr/bin/pkexec", "env", "DISPLAY=:7", "WINEPREFIX=/home/u/.wine-kap", Assistente}},
+        TCaso{"SemDisplay",
+              nullptr,
+              Assistente,
+              "",
+              "/usr/bin/pkexec",
+              false,
+              Politica,
+              {"/usr/bin/pkexec", "env", Assistente}},
+        TCaso{
+            "JaRoot", nullptr, Assistente, "<Log>", "/usr/bin/pkexec", true, Politica, {Assistente, "<Log>"}},
+        TCaso{"SemPkexec", nullptr, Assistente, "<Log>", "", false, Politica, {Assistente, "<Log>"}}),
     [](const ::testing::TestParamInfo<TCaso> &Info) { return std::string(Info.param.Nome); });
 
 // The action the package installs names the path the package installs the wizard to.
 TEST(PoliticaPacote, NomeiaOAssistenteInstalado) {
+  ::setenv("DISPLAY", ":7", 1);
+  ::unsetenv("WINEPREFIX");
   const QString Modelo = QString::fromLocal8Bit(std::getenv("KAP_SOURCE_DIR")) +
                          QStringLiteral("/packaging/br.com.tolvkap.instalador.policy.in");
   QFile Arquivo(Modelo);

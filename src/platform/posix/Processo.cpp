@@ -1,6 +1,7 @@
 #include "posix/PosixPlatform.h"
 #include "posix/Relancamento.h"
 #include "posix/Spawn.h"
+#include "posix/UsuarioDesktop.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -48,7 +49,16 @@ std::string PosixPlatform::RawCommandLine() {
 }
 
 std::string PosixPlatform::DesktopPath() {
-  std::string Pasta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  std::string Pasta;
+  if (AgindoPorOutroUsuario()) {
+    // Run with sudo: the desktop of the person who asked, not root's.
+    const UsuarioDesktop &U = UsuarioDesktopAtual();
+    Pasta = PastaDesktopDe(LerArquivo((U.Home + "/.config/user-dirs.dirs").c_str()), U.Home);
+    if (Pasta.empty())
+      Pasta = U.Home + "/Desktop";
+  } else {
+    Pasta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  }
   if (Pasta.empty())
     return Pasta;
   if (Pasta.back() != '/')

@@ -22,10 +22,15 @@ std::vector<std::string> ComandoRelancamento(const std::string &FileName, const 
     const std::string Anotacao =
         "<annotate key=\"org.freedesktop.policykit.exec.path\">" + FileName + "</annotate>";
     Argumentos = {Pkexec};
-    if (Politica.find(Anotacao) == std::string::npos) {
-      // pkexec clears the environment: hand the display over explicitly.
+    // The action keeps DISPLAY and XAUTHORITY only: a user's own Wine prefix, or a
+    // desktop without X, needs the env form.
+    const bool Direto = Politica.find(Anotacao) != std::string::npos && std::getenv("DISPLAY") != nullptr &&
+                        std::getenv("WINEPREFIX") == nullptr;
+    if (!Direto) {
+      // pkexec clears the environment: hand the display over explicitly, and the
+      // user's own Wine prefix too: the elevated copy works in it, as the user.
       Argumentos.push_back("env");
-      for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+      for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "WINEPREFIX"}) {
         if (const char *Valor = std::getenv(Nome))
           Argumentos.push_back(std::string(Nome) + "=" + Valor);
       }

@@ -15,8 +15,9 @@ std::string PoliticaInstalada();
 // The command that starts FileName with Parameters as root. Without root and with
 // pkexec (its path in Pkexec, "" when missing): pkexec runs FileName itself when the
 // installed action Politica names exactly that path, so the prompt names the program
-// (the action keeps DISPLAY and XAUTHORITY); otherwise pkexec runs env, which hands
-// the display variables over. As root, or without pkexec, the program alone.
+// (the action keeps DISPLAY and XAUTHORITY: so only when DISPLAY is set and WINEPREFIX
+// is not); otherwise pkexec runs env, which hands the display variables and WINEPREFIX
+// over. As root, or without pkexec, the program alone.
 std::vector<std::string> ComandoRelancamento(const std::string &FileName, const std::string &Parameters,
                                              const std::string &Pkexec, bool Root,
                                              const std::string &Politica);
