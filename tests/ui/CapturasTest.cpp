@@ -60,9 +60,8 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   if (auto *Inicial = J.View<TViewEtapaInicial>();
       Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
     Inicial->LabelAvancadoClick();
-  J->FServidor = ServidorExemplo();
-  J->FEtapa = TEtapaInstalacao::eiEtapa1_Servidores;
-  J->ButtonProximoClick(nullptr);
+  J.Alterar([&](TDadosAssistente &D) { D.Servidor = ServidorExemplo(); });
+  J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }
 } // namespace
@@ -76,15 +75,17 @@ TEST_F(Capturas, Inicial) {
 
 TEST_F(Capturas, Conclusao) {
   TJanelaTeste J;
-  J->FServidor = ServidorExemplo();
-  J->FUsuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
-  J->FAtalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Servidor = ServidorExemplo();
+    D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+    D.Atalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
+  });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("20-conclusao-sucesso"));
-  J->FAtalhos = {TTipoTerminal::ttCaixa};
+  J.Alterar([&](TDadosAssistente &D) { D.Atalhos = {TTipoTerminal::ttCaixa}; });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("21-conclusao-caixa"));
-  J->FErros = {
+  const TErrosInstalacao Falhas = {
       {QStringLiteral("Não foi possível registrar a biblioteca grFingerX.dll"),
        QStringLiteral("O registro da biblioteca do leitor biométrico falhou. Registre-a manualmente."),
        QStringLiteral("https://ajuda.tolvkap.com.br/artigos/1041")},
@@ -93,6 +94,7 @@ TEST_F(Capturas, Conclusao) {
        QStringLiteral("https://ajuda.tolvkap.com.br/artigos/1043")},
       {QStringLiteral("Atalho não criado"), QStringLiteral("O atalho da Retaguarda não foi criado."),
        QString()}};
+  J.Alterar([&](TDadosAssistente &D) { D.Erros = Falhas; });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("22-conclusao-falhas"));
   J->MostrarErros();

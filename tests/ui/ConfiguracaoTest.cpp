@@ -23,7 +23,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 using TTipo = TMensagensRoteirizadas::TTipo;
 
 namespace {
@@ -47,26 +47,27 @@ protected:
     ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
     Fake->Drives = {Disco.toStdString()};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
-    ArquivoSpec Ruim("Ruim.dll", "ruim");
+    ArquivoArmazenado Ruim("Ruim.dll", "ruim");
     Ruim.Md5 = Fixtures::Md5("outra coisa");
     Fixtures::CriarAtualizador(
         TestServers::Geral,
-        {Fixtures::PacoteSpec(4, 77,
-                              {ArquivoSpec("Caixa.exe", "caixa"), ArquivoSpec("midas.dll", "m"), Ruim})});
+        {Fixtures::PacoteArmazenado(
+            4, 77, {ArquivoArmazenado("Caixa.exe", "caixa"), ArquivoArmazenado("midas.dll", "m"), Ruim})});
   }
 
   // The window on the run step, as the user gets there.
   TViewEtapaConfiguracao *IrParaExecucao(TJanelaTeste &J) {
-    J->FServidor.IP = TestServers::Address(TestServers::Geral);
-    J->FServidor.Database = Banco;
-    J->FServidor.Usuario = QStringLiteral("root");
-    J->FServidor.Senha = TestServers::RootPassword(TestServers::Geral);
-    J->FServidor.Tipo = TTipoServidor::tsLoja;
-    J->FServidor.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
-    J->FUsuario = {7, QStringLiteral("MARIA"), QString(), false};
+    J.Alterar([&](TDadosAssistente &D) {
+      D.Servidor.IP = TestServers::Address(TestServers::Geral);
+      D.Servidor.Database = Banco;
+      D.Servidor.Usuario = QStringLiteral("root");
+      D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
+      D.Servidor.Tipo = TTipoServidor::tsLoja;
+      D.Servidor.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
+      D.Usuario = {7, QStringLiteral("MARIA"), QString(), false};
+    });
     J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-    J->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
-    J->ButtonProximoClick(nullptr);
+    J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
     TJanelaTeste::ProcessarEventos();
     auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
     emit Opcoes->ComboLocal->activated(0);
@@ -109,9 +110,9 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(V->TimerExecutar->interval(), 500);
   Observar(J, V);
 
-  Aguardar([&] { return J->FEtapa == TEtapaInstalacao::eiEtapa6_Feedback; });
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
 
-  ASSERT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
+  ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
   QStringList Textos;
   for (const Momento &M : Momentos) {
     Textos << M.Status;
@@ -121,8 +122,8 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(Textos, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
                                  "Registrando DLLs...", "", "Criando atalhos...", ""}));
   EXPECT_TRUE(J->ButtonFechar->isEnabled());
-  ASSERT_EQ(J->FErros.size(), 1);
-  EXPECT_EQ(J->FErros[0], TFalhasInstalacao::RestaurarArquivo("Ruim.dll", QString()));
+  ASSERT_EQ(J->Assistente().Erros().size(), 1);
+  EXPECT_EQ(J->Assistente().Erros()[0], TFalhasInstalacao::RestaurarArquivo("Ruim.dll", QString()));
   auto *Conclusao = J.View<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
   EXPECT_TRUE(Conclusao->PanelFalha->isVisibleTo(Conclusao));
@@ -156,7 +157,7 @@ TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOthe
   ASSERT_NE(V->Execucao(), nullptr);
   EXPECT_TRUE(V->Execucao()->Terminada());
   EXPECT_EQ(J.Mensagens().Textos(TTipo::Confirm), QStringList({"Quer realmente finalizar o assistente?"}));
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa5_Configuracao);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa5_Configuracao);
   ASSERT_FALSE(Momentos.isEmpty());
   EXPECT_EQ(Momentos.back().Status, QString()); // the copy sub-step ended
   EXPECT_TRUE(QFile::exists(Disco + "SistemaKAP/SistemaKAP_ret/Caixa.exe"));

@@ -1,18 +1,14 @@
 #include "View/Etapa/Configuracao.h"
 
 #include "Engine/ExecucaoEmTarefas.h"
-#include "Helper/Instalador.h"
+#include "Helper/Espera.h"
 #include "Threading/Synchronize.h"
 #include "View/Cores.h"
-#include "View/Principal.h"
 #include "View/Propagandas.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -47,17 +43,10 @@ private:
   QPointer<TViewEtapaConfiguracao> FView;
 };
 
-void HabilitarBotoes(bool Habilitar) {
-  if (!ViewPrincipal)
-    return;
-  ViewPrincipal->ButtonAnterior->setEnabled(Habilitar);
-  ViewPrincipal->ButtonFechar->setEnabled(Habilitar);
-  ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
-}
-
 } // namespace
 
-TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner) : TViewEtapa(AOwner) {
+TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros)
+    : TViewEtapa(AOwner), FParametros(Parametros) {
   setWindowTitle(QStringLiteral("Passo 5 de 6 - Criando e configurando o terminal"));
   SetBorda(Cores::BordaEtapa);
   auto *Layout = new QVBoxLayout(this);
@@ -99,7 +88,10 @@ void TViewEtapaConfiguracao::TimerExecutarTimer() {
   TimerExecutar->stop();
   if (FFechando)
     return;
-  HabilitarBotoes(false);
+  // No way back, out or on while the run goes.
+  emit AnteriorHabilitado(false);
+  emit FecharHabilitado(false);
+  emit ProximoHabilitado(false);
   FView = new TViewPropagandas(PanelPropaganda);
   PanelPropaganda->layout()->addWidget(FView);
   FView->show();
@@ -108,15 +100,7 @@ void TViewEtapaConfiguracao::TimerExecutarTimer() {
 }
 
 void TViewEtapaConfiguracao::CriarAmbiente() {
-  TParametrosInstalacao Parametros;
-  if (ViewPrincipal) {
-    Parametros.Servidor = ViewPrincipal->FServidor;
-    Parametros.Usuario = ViewPrincipal->FUsuario;
-    Parametros.Atalhos = ViewPrincipal->FAtalhos;
-    Parametros.Local = ViewPrincipal->FLocal;
-  }
-  Parametros.Desktop = GetDesktopPath();
-  FExecucao = TExecucaoEmTarefas::Iniciar(Parametros, std::make_shared<TObservadorConfiguracao>(this));
+  FExecucao = TExecucaoEmTarefas::Iniciar(FParametros, std::make_shared<TObservadorConfiguracao>(this));
 }
 
 void TViewEtapaConfiguracao::SetStatus(const QString &Texto) {
@@ -125,16 +109,12 @@ void TViewEtapaConfiguracao::SetStatus(const QString &Texto) {
   emit StatusAlterado(Texto);
 }
 
-void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) {
-  if (ViewPrincipal)
-    ViewPrincipal->FErros.append(Erro);
-}
+void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) { emit FalhaRegistrada(Erro); }
 
+// The end of the run: only Fechar comes back, and the wizard moves on to the conclusion.
 void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
-  if (!ViewPrincipal)
-    return;
-  ViewPrincipal->ButtonFechar->setEnabled(true);
-  ViewPrincipal->ButtonProximoClick(nullptr);
+  emit FecharHabilitado(true);
+  emit AvancoSolicitado();
 }
 
 // Lets the running sub-step end (its status texts still reach this thread) and
@@ -144,10 +124,8 @@ void TViewEtapaConfiguracao::AguardarExecucao() {
   if (!FExecucao)
     return;
   FExecucao->SolicitarParada();
-  while (!FExecucao->Terminada()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
+  const std::shared_ptr<TExecucaoEmTarefas> Execucao = FExecucao;
+  AguardarProcessandoEventos([&Execucao] { return Execucao->Terminada(); });
 }
 
 TNotifyEvent TViewEtapaConfiguracao::GetEncerrar() {

@@ -1,9 +1,10 @@
 // Step 5: installs the terminal without asking anything. The installation engine runs
 // its four sub-steps on worker tasks; this view shows their status texts over an
-// endless progress bar and the slideshow, collects the failures in the window's list
-// and, at the end, moves the wizard to its conclusion.
+// endless progress bar and the slideshow, passes each failure on to the wizard and,
+// at the end, moves the wizard to its conclusion.
 #pragma once
 
+#include "Engine/ParametrosInstalacao.h"
 #include "Types/Instalador.h"
 #include "View/Etapa.h"
 
@@ -19,7 +20,8 @@ class TViewPropagandas;
 class TViewEtapaConfiguracao : public TViewEtapa {
   Q_OBJECT
 public:
-  explicit TViewEtapaConfiguracao(QWidget *AOwner = nullptr);
+  // Parametros: what the earlier steps chose, as the run needs it.
+  TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros);
   ~TViewEtapaConfiguracao() override;
 
   // Closing the wizard during the run: the running sub-step ends, no other starts,
@@ -35,6 +37,7 @@ public:
   void TimerExecutarTimer();
   // The run, once started (empty before the timer fires).
   std::shared_ptr<TExecucaoEmTarefas> Execucao() const { return FExecucao; }
+  const TParametrosInstalacao &Parametros() const { return FParametros; }
   bool Fechando() const { return FFechando; }
 
   QLabel *LabelAguarde = nullptr;
@@ -49,6 +52,7 @@ private:
   void CriarAmbiente();
   void AguardarExecucao();
 
+  TParametrosInstalacao FParametros;
   std::shared_ptr<TExecucaoEmTarefas> FExecucao;
   TViewPropagandas *FView = nullptr;
   bool FFechando = false;
