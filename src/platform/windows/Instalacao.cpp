@@ -30,6 +30,15 @@ bool WindowsPlatform::AddFont(const std::string &FontPath) {
 // run-as-administrator flag of IShellLinkDataList) or an Internet shortcut (.URL).
 bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &) { return false; }
 
+// Never over an existing file, like the copy into the system folders elsewhere.
+bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+  return CopyFileW(Largo(Source).c_str(), Largo(Destination).c_str(), TRUE) != 0;
+}
+
+// Filled in by the Windows side: the ".URL" profile file with [InternetShortcut] URL=
+// and IconFile=.
+bool WindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &) { return false; }
+
 bool WindowsPlatform::OpenUrl(const std::string &Url) {
   const auto Resultado = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", Largo(Url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
