@@ -300,7 +300,7 @@ TEST(PlatformAtalhoSeguro, APlantedLinkIsNeverWrittenThroughNorGivenAway) {
   }
 
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + "Caixa.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
