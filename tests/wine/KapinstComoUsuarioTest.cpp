@@ -127,18 +127,24 @@ protected:
              ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))})});
   }
 
-  // The user's Wine is shut down and waited for, then the user goes.
-  void TearDown() override {
-    if (!Criado)
-      return;
+  // wineserver as the user, on their prefix: "-w" waits until it has ended by itself
+  // (it writes the registry files then), "-k" ends it at once.
+  void WineserverDoUsuario(const QString &Opcao) {
     QProcessEnvironment Ambiente;
     Ambiente.insert("PATH", qEnvironmentVariable("PATH"));
     Ambiente.insert("WINEPREFIX", Home + "/.wine");
     Ambiente.insert("HOME", Home);
     Rodar("setpriv",
           {"--reuid", QString::number(Uid), "--regid", QString::number(Gid), "--clear-groups", "wineserver",
-           "-k"},
+           Opcao},
           Ambiente);
+  }
+
+  // The user's Wine is shut down and waited for, then the user goes.
+  void TearDown() override {
+    if (!Criado)
+      return;
+    WineserverDoUsuario("-k");
     bool Sobrou = true;
     for (int I = 0; I < 200 && Sobrou; ++I) {
       // Zombies wait for init to collect them; they run nothing.
@@ -212,7 +218,9 @@ TEST_F(KapinstComoUsuario, TheTerminalAndTheWinePrefixAreTheUsers) {
     EXPECT_EQ(Programas::ValidarEntradaDesktop(Desktop + Entrada), QString()) << Entrada.toStdString();
   }
 
-  // A Wine prefix made for the user, in their home, with the library and the fonts.
+  // A Wine prefix made for the user, in their home, with the library and the fonts. The
+  // registry files are written when the user's wineserver ends, a moment after the run.
+  WineserverDoUsuario("-w");
   const QString Prefixo = Home + "/.wine/";
   EXPECT_EQ(DonoDe(Prefixo).Uid, Uid);
   EXPECT_TRUE(QFileInfo::exists(Prefixo + "system.reg"));
