@@ -10,6 +10,7 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Service/Network.h"
 #include "posix/Spawn.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
@@ -42,16 +43,9 @@ using Programas::TSaida;
 
 QString Kapinst() { return Programas::Caminho(QStringLiteral("kapinst")); }
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-QByteArray FonteDoSistema(const char *Nome) {
-  return Ler(
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                             QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
-}
+using ArquivosDeTeste::FonteDoSistema;
 
 // Every line on standard error starts with the program's name.
 QString Linha(const TerroInstalacao &Erro) { return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao; }

@@ -2,6 +2,7 @@
 // that user (here "nobody") is never written through nor followed, owner and mode land
 // on the new file, a full disk leaves no half file, and a folder is locked by one run.
 #include "ArquivoSeguro.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/DiscoPequeno.h"
 
 #include <QDir>
@@ -21,16 +22,9 @@ namespace {
 
 constexpr uid_t Ninguem = 65534;
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-void Gravar(const QString &Caminho, const QByteArray &Bytes) {
-  QFile F(Caminho);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  F.write(Bytes);
-}
+using ArquivosDeTeste::Gravar;
 
 struct stat Estado(const QString &Caminho) {
   struct stat E {};

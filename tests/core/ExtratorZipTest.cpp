@@ -2,6 +2,7 @@
 // and entries that would land outside the folder refused while the rest installs.
 #include "Engine/ExtratorZip.h"
 #include "Exceptions.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/DiscoPequeno.h"
 #include "support/ZipFixture.h"
 
@@ -17,10 +18,7 @@ using ZipFixture::TipoEntrada;
 
 namespace {
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
 class ExtratorZip : public ::testing::Test {
 protected:

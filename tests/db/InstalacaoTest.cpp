@@ -7,6 +7,7 @@
 #include "Engine/FalhasInstalacao.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/DiscoPequeno.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
@@ -36,16 +37,9 @@ namespace {
 const QString Banco = QStringLiteral("db_inst_loja");
 const QString Mac = QStringLiteral("02FC00000001");
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-void Gravar(const QString &Caminho, const QByteArray &Bytes) {
-  QFile F(Caminho);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  F.write(Bytes);
-}
+using ArquivosDeTeste::Gravar;
 
 std::string Texto(const TErrosInstalacao &Erros) {
   std::string Saida;

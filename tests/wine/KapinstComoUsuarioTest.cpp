@@ -3,6 +3,7 @@
 // root's home is left alone. Real Wine, a real user made by the test (root only).
 #include "Engine/FalhasInstalacao.h"
 #include "posix/Spawn.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
@@ -28,16 +29,9 @@ namespace {
 
 const QString Banco = QStringLiteral("wine_inst_loja");
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-QByteArray FonteDoSistema(const char *Nome) {
-  return Ler(
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                             QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
-}
+using ArquivosDeTeste::FonteDoSistema;
 
 // A library that registers under Wine: one of Wine's own PE libraries with a
 // DllRegisterServer, under the names of the package.
