@@ -24,8 +24,7 @@ void TTask::ExecuteWork() {
     if (FStatus != TTaskStatus::WaitingToRun)
       return;
     if (FCancelRequested) {
-      FStatus = TTaskStatus::Canceled;
-      FEnded.notify_all();
+      Finish(TTaskStatus::Canceled, nullptr);
       return;
     }
     FStatus = TTaskStatus::Running;
@@ -46,7 +45,9 @@ void TTask::ExecuteWork() {
 void TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
   FStatus = Status;
   FError = std::move(Error);
-  FProc = nullptr; // releases what the procedure holds
+  // Releases what the procedure holds, on every way a task ends: a procedure that holds
+  // the token that holds this task would otherwise keep both alive.
+  FProc = nullptr;
   FEnded.notify_all();
 }
 
@@ -78,10 +79,8 @@ bool TTask::Wait(std::chrono::milliseconds TimeOut) {
 void TTask::Cancel() {
   std::lock_guard<std::mutex> Guard(FLock);
   FCancelRequested = true;
-  if (FStatus == TTaskStatus::Created) {
-    FStatus = TTaskStatus::Canceled;
-    FEnded.notify_all();
-  }
+  if (FStatus == TTaskStatus::Created)
+    Finish(TTaskStatus::Canceled, nullptr);
 }
 
 void TTask::CheckCanceled() {
