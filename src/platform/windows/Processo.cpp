@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -44,12 +45,7 @@ std::string WindowsPlatform::RawCommandLine() {
   return Linha;
 }
 
-std::string WindowsPlatform::DesktopPath() {
-  wchar_t Pasta[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, Pasta)))
-    return {};
-  return ComBarra(Utf8(Pasta));
-}
+std::string WindowsPlatform::DesktopPath() { return PastaConhecida(FOLDERID_Desktop); }
 
 bool WindowsPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
   const std::wstring Programa = Largo(FileName);
