@@ -265,3 +265,20 @@ TEST_F(ArquivoSeguroWindows, AHeldFolderCannotBeSwapped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ArquivoSeguroWindows, LogsAreAppendedToAndASecondNameIsRefused) {
+  const std::string Log = Pasta + "instalação.log";
+  Platform::AcrescentarAoArquivo(Log, "um\r\n");
+  Platform::AcrescentarAoArquivo(Log, "dois\r\n");
+  EXPECT_EQ(Conteudo(Log), "um\r\ndois\r\n");
+  // A second name of someone else's file would make the append land there.
+  if (!CreateHardLinkW(Largo(Pasta + "forjado.log").c_str(), Largo(Fora + "segredo").c_str(), nullptr))
+    GTEST_SKIP() << "this system makes no hard links here";
+  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta + "forjado.log", "forjado\r\n"), ErroArquivo);
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta, "x"), ErroArquivo); // no file name
+}
+
+} // namespace

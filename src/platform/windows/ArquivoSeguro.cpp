@@ -393,6 +393,46 @@ void FecharDescritor(int Fd) {
     _close(Fd);
 }
 
+// The log is opened as itself inside its folder, held meanwhile: a reparse point in
+// its place is opened, not followed, and refused, as is a second name (a hard link
+// made by someone else would make this an append to another file).
+void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo) {
+  const std::size_t Barra = Caminho.find_last_of("\\/");
+  const std::string Nome = Barra == std::string::npos ? Caminho : Caminho.substr(Barra + 1);
+  const auto Falhar = [&](int Codigo) {
+    throw ErroArquivo(Codigo, "Não foi possível gravar \"" + Caminho + "\": " + DescricaoErro(Codigo) + ".");
+  };
+  if (!NomeSimples(Nome))
+    Falhar(EINVAL);
+  const PastaSegura Pasta =
+      PastaSegura::Abrir(Barra == std::string::npos ? "." : Caminho.substr(0, Barra + 1));
+  const HANDLE Arquivo = CreateFileW(Largo(Pasta.Caminho(), Nome).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (Arquivo == INVALID_HANDLE_VALUE)
+    Falhar(UltimoErro());
+  BY_HANDLE_FILE_INFORMATION Info{};
+  int Erro = GetFileInformationByHandle(Arquivo, &Info) ? 0 : UltimoErro();
+  if (Erro == 0 && ((Info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+                    Info.nNumberOfLinks != 1))
+    Erro = EPERM;
+  const char *Bytes = Conteudo.data();
+  std::size_t Falta = Conteudo.size();
+  while (Erro == 0 && Falta > 0) {
+    DWORD Gravados = 0;
+    if (!WriteFile(Arquivo, Bytes, DWORD(std::min<std::size_t>(Falta, 1u << 30)), &Gravados, nullptr))
+      Erro = UltimoErro();
+    else if (Gravados == 0)
+      Erro = EIO;
+    Bytes += Gravados;
+    Falta -= Gravados;
+  }
+  if (!CloseHandle(Arquivo) && Erro == 0)
+    Erro = UltimoErro();
+  if (Erro != 0)
+    Falhar(Erro);
+}
+
 PastaSegura::PastaSegura(int Fd, std::string Caminho)
     : FFd(Fd), FCaminho(ComBarraInvertida(std::move(Caminho))) {}
 
