@@ -3,12 +3,15 @@
 #include "ApoioWindows.h"
 #include "Platform.h"
 
+#include <iphlpapi.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <regex>
+#include <vector>
 
 using namespace ApoioWindows;
 
@@ -33,15 +36,9 @@ TEST(PlatformWindowsFilho, WritesItsRawCommandLine) {
   ASSERT_TRUE(GravarArquivo(Saida, Platform::CreateNative()->RawCommandLine()));
 }
 
-TEST(PlatformWindows, RawCommandLineIsTheProgramAndItsArguments) {
-  const auto P = Platform::CreateNative();
-  TPastaTemporaria Pasta;
-  const std::string Saida = Pasta.Caminho() + "linha.txt";
-  const std::string Programa = P->ExecutablePath();
-  ASSERT_FALSE(Programa.empty());
-  // Arguments with spaces and accents, as the shell hands them over.
-  std::wstring Linha =
-      L"\"" + Largo(Programa) + L"\" --gtest_filter=PlatformWindowsFilho.* \"ação com espaço\" b";
+// Starts this test program with Linha and the child test writing to Saida, and
+// waits for it.
+void ExecutarFilho(const std::string &Programa, std::wstring Linha, const std::string &Saida) {
   ASSERT_TRUE(SetEnvironmentVariableW(L"KAP_LINHA_SAIDA", Largo(Saida).c_str()));
   STARTUPINFOW Inicio{};
   Inicio.cb = sizeof(Inicio);
@@ -56,9 +53,51 @@ TEST(PlatformWindows, RawCommandLineIsTheProgramAndItsArguments) {
   CloseHandle(Processo.hThread);
   CloseHandle(Processo.hProcess);
   EXPECT_EQ(Codigo, 0u);
+}
+
+// What the process was started with, quotes and spacing included.
+TEST(PlatformWindows, RawCommandLineIsTheOneGiven) {
+  const auto P = Platform::CreateNative();
+  TPastaTemporaria Pasta;
+  const std::string Programa = P->ExecutablePath();
+  ASSERT_FALSE(Programa.empty());
+  const std::vector<std::string> Linhas = {
+      "\"" + Programa + "\" --gtest_filter=PlatformWindowsFilho.* \"ação com espaço\" b",
+      "\"" + Programa +
+          "\" --gtest_filter=PlatformWindowsFilho.*  <DesktopUsuario>C:\\Área de "
+          "Trabalho\\</DesktopUsuario>",
+  };
+  for (std::size_t I = 0; I < Linhas.size(); ++I) {
+    SCOPED_TRACE(Linhas[I]);
+    const std::string Saida = Pasta.Caminho() + "linha" + std::to_string(I) + ".txt";
+    ExecutarFilho(Programa, Largo(Linhas[I]), Saida);
+    std::string Lida;
+    ASSERT_TRUE(LerArquivo(Saida, Lida));
+    EXPECT_EQ(Lida, Linhas[I]);
+  }
+}
+
+// Under Wine the "runas" verb starts the program as it is (there is no elevation):
+// the launch is handed over with the parameters as given, and not awaited.
+TEST(PlatformWindows, RelaunchHandsTheParametersOver) {
+  if (!SobWine())
+    GTEST_SKIP() << "on Windows the relaunch asks the user for elevation";
+  const auto P = Platform::CreateNative();
+  TPastaTemporaria Pasta;
+  const std::string Saida = Pasta.Caminho() + "relancado.txt";
+  const std::string Parametros =
+      "--gtest_filter=PlatformWindowsFilho.* <DesktopUsuario>C:\\Área\\</DesktopUsuario>";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"KAP_LINHA_SAIDA", Largo(Saida).c_str()));
+  const bool Entregue = P->RunAsAdmin(P->ExecutablePath(), Parametros);
+  SetEnvironmentVariableW(L"KAP_LINHA_SAIDA", nullptr);
+  ASSERT_TRUE(Entregue);
   std::string Lida;
-  ASSERT_TRUE(LerArquivo(Saida, Lida));
-  EXPECT_EQ(Lida, "\"" + Programa + "\" --gtest_filter=PlatformWindowsFilho.* ação com espaço b");
+  for (int Espera = 0; Espera < 600 && (!LerArquivo(Saida, Lida) || Lida.empty()); ++Espera)
+    Sleep(100);
+  EXPECT_NE(Lida.find(Parametros), std::string::npos) << Lida;
+  // Give the child time to end before its folder goes.
+  for (int Espera = 0; Espera < 50 && !DeleteFileW(Largo(Saida).c_str()); ++Espera)
+    Sleep(100);
 }
 
 TEST(PlatformWindows, ExecutableFolderHoldsTheProgram) {
@@ -137,11 +176,21 @@ TEST(PlatformWindows, ComputerAndNetwork) {
       EXPECT_EQ(I.Broadcast, I.Address | ~I.Netmask);
     }
   }
-  // The machine's identity is the first adapter's hardware address.
-  for (const Platform::NetAdapter &A : P->NetworkAdapters()) {
-    EXPECT_GE(A.HardwareAddress.size(), 6u) << A.Description;
-    EXPECT_LE(A.HardwareAddress.size(), 8u) << A.Description;
+  // The machine's identity is the first adapter's hardware address: the same table
+  // as the IP Helper's own, in its order.
+  const std::vector<Platform::NetAdapter> Adaptadores = P->NetworkAdapters();
+  ULONG Tamanho = 0;
+  GetAdaptersInfo(nullptr, &Tamanho);
+  std::vector<unsigned char> Buffer(Tamanho + 1, 0);
+  std::size_t Esperados = 0;
+  if (Tamanho > 0 && GetAdaptersInfo(reinterpret_cast<IP_ADAPTER_INFO *>(Buffer.data()), &Tamanho) == 0) {
+    for (auto *A = reinterpret_cast<IP_ADAPTER_INFO *>(Buffer.data()); A; A = A->Next, ++Esperados) {
+      ASSERT_LT(Esperados, Adaptadores.size());
+      EXPECT_EQ(Adaptadores[Esperados].HardwareAddress,
+                std::vector<std::uint8_t>(A->Address, A->Address + std::min<UINT>(A->AddressLength, 8)));
+    }
   }
+  EXPECT_EQ(Adaptadores.size(), Esperados);
 }
 
 TEST(PlatformWindows, ServiceControlOfAnUnknownServiceIsNotConfirmed) {

@@ -1,5 +1,5 @@
 // Network: the computer's name, its IPv4 addresses, interfaces and adapters, read
-// from Windows Sockets and the IP Helper's adapter list.
+// from Windows Sockets and the IP Helper's adapter lists.
 #include "windows/Sockets.h"
 #include "windows/Texto.h"
 #include "windows/WindowsPlatform.h"
@@ -10,6 +10,7 @@
 #include <iphlpapi.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <set>
 
 namespace Platform {
@@ -46,6 +47,17 @@ std::uint32_t Ipv4(const SOCKET_ADDRESS &Endereco) {
 std::string Texto(std::uint32_t Endereco) {
   return std::to_string(Endereco >> 24) + "." + std::to_string((Endereco >> 16) & 255) + "." +
          std::to_string((Endereco >> 8) & 255) + "." + std::to_string(Endereco & 255);
+}
+
+// Texts of the older IP Helper calls are in the system's ANSI code page.
+std::wstring LargoAnsi(const char *Texto) {
+  const int N = MultiByteToWideChar(CP_ACP, 0, Texto, -1, nullptr, 0);
+  if (N <= 1)
+    return {};
+  std::wstring Saida(std::size_t(N), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, Texto, -1, Saida.data(), N);
+  Saida.resize(std::size_t(N - 1));
+  return Saida;
 }
 
 bool Loopback(const IP_ADAPTER_ADDRESSES &A) { return A.IfType == IF_TYPE_SOFTWARE_LOOPBACK; }
@@ -127,19 +139,29 @@ std::optional<std::vector<NetInterface>> WindowsPlatform::NetworkInterfaces() {
   return Interfaces;
 }
 
-// Adapters with a hardware address, loopback left out, in the system's order: the
-// first one's address identifies the machine.
+// The adapter table of the IP Helper in its chained order (it holds no loopback): the
+// first adapter's hardware address identifies the machine, as the retail system
+// reads it. The size is learnt first; an empty or unreadable table gives no adapter.
 std::vector<NetAdapter> WindowsPlatform::NetworkAdapters() {
   std::vector<NetAdapter> Saida;
-  const std::vector<unsigned char> Adaptadores = ListaDeAdaptadores();
-  for (const IP_ADAPTER_ADDRESSES *A = Primeiro(Adaptadores); A; A = A->Next) {
-    if (Loopback(*A) || A->PhysicalAddressLength == 0)
-      continue;
-    NetAdapter N;
-    N.Description = Utf8(A->Description);
-    N.HardwareAddress.assign(A->PhysicalAddress,
-                             A->PhysicalAddress + std::min<ULONG>(A->PhysicalAddressLength, 8));
-    Saida.push_back(std::move(N));
+  ULONG Tamanho = 0;
+  for (int Tentativa = 0; Tentativa < 4; ++Tentativa) {
+    if (GetAdaptersInfo(nullptr, &Tamanho) != ERROR_BUFFER_OVERFLOW || Tamanho == 0)
+      return Saida;
+    std::vector<unsigned char> Buffer(Tamanho, 0);
+    auto *Lista = reinterpret_cast<IP_ADAPTER_INFO *>(Buffer.data());
+    const ULONG R = GetAdaptersInfo(Lista, &Tamanho);
+    if (R == ERROR_BUFFER_OVERFLOW)
+      continue; // an adapter came meanwhile
+    if (R != ERROR_SUCCESS)
+      return Saida;
+    for (const IP_ADAPTER_INFO *A = Lista; A; A = A->Next) {
+      NetAdapter N;
+      N.Description = Utf8(LargoAnsi(A->Description));
+      N.HardwareAddress.assign(A->Address, A->Address + std::min<UINT>(A->AddressLength, 8));
+      Saida.push_back(std::move(N));
+    }
+    return Saida;
   }
   return Saida;
 }
