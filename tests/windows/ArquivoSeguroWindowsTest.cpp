@@ -37,6 +37,39 @@ bool LinkSimbolico(const std::string &Link, const std::string &Alvo, bool Pasta)
   return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+// Under Wine: a Unix symbolic link planted from outside Windows, as another user of
+// the machine would plant it ("ln -s", started as the Unix program it is). Wine shows
+// such a link as the file it points at, so only the effect can be checked.
+bool LinkUnix(const std::string &Link, const std::string &Alvo) {
+  using TNomeUnix = char *(__cdecl *)(const wchar_t *);
+  const auto NomeUnix = reinterpret_cast<TNomeUnix>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!NomeUnix || !Existe("Z:\\bin\\ln"))
+    return false;
+  char *LinkUnix = NomeUnix(Largo(Link).c_str());
+  char *AlvoUnix = NomeUnix(Largo(Alvo).c_str());
+  const bool Nomes = LinkUnix && AlvoUnix;
+  std::wstring Linha = Nomes ? Largo(std::string("ln -s \"") + AlvoUnix + "\" \"" + LinkUnix + "\"") : L"";
+  HeapFree(GetProcessHeap(), 0, LinkUnix);
+  HeapFree(GetProcessHeap(), 0, AlvoUnix);
+  if (!Nomes)
+    return false;
+  STARTUPINFOW Inicio{};
+  Inicio.cb = sizeof(Inicio);
+  PROCESS_INFORMATION Processo{};
+  if (!CreateProcessW(L"Z:\\bin\\ln", Linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Inicio,
+                      &Processo))
+    return false;
+  if (Processo.hThread)
+    CloseHandle(Processo.hThread);
+  if (Processo.hProcess)
+    CloseHandle(Processo.hProcess);
+  // A Unix program gives no process to wait for: the link appears when it is done.
+  for (int Espera = 0; Espera < 100 && !Existe(Link); ++Espera)
+    Sleep(50);
+  return Existe(Link);
+}
+
 // A junction (mount point) from Link to the folder Alvo, as "mklink /J" makes it.
 bool Juncao(const std::string &Link, const std::string &Alvo) {
   if (!CreateDirectoryW(Largo(Link).c_str(), nullptr))
@@ -142,6 +175,18 @@ TEST_F(ArquivoSeguroWindows, APlantedLinkIsReplacedNotWrittenThrough) {
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
   EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
   EXPECT_FALSE(Atributos(Pasta + "Caixa.lnk") & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST_F(ArquivoSeguroWindows, AUnixLinkPlantedUnderWineIsReplacedNotWrittenThrough) {
+  if (!SobWine())
+    GTEST_SKIP() << "Unix links exist under Wine only";
+  if (!LinkUnix(Pasta + "Caixa.lnk", Fora + "segredo"))
+    GTEST_SKIP() << "no Unix program could plant the link";
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+  EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
+  EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"Caixa.lnk"}));
 }
 
 TEST_F(ArquivoSeguroWindows, APlantedJunctionIsReplacedNotFollowed) {

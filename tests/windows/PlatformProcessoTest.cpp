@@ -28,11 +28,11 @@ bool EhPasta(const std::string &Caminho) {
   return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-// The child of RawCommandLineIsTheProgramAndItsArguments: writes what it was given.
+// The child of the command-line tests: writes what it was given.
 TEST(PlatformWindowsFilho, WritesItsRawCommandLine) {
   const char *Saida = std::getenv("KAP_LINHA_SAIDA");
   if (!Saida)
-    GTEST_SKIP() << "run by RawCommandLineIsTheProgramAndItsArguments only";
+    GTEST_SKIP() << "run by RawCommandLineIsTheOneGiven and RelaunchHandsTheParametersOver only";
   ASSERT_TRUE(GravarArquivo(Saida, Platform::CreateNative()->RawCommandLine()));
 }
 
