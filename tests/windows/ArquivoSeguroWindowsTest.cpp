@@ -134,6 +134,8 @@ protected:
     ASSERT_TRUE(GravarArquivo(Fora + "segredo", "original"));
   }
 
+  std::string PastaRaiz() const { return Raiz.Caminho(); }
+
   TPastaTemporaria Raiz;
   std::string Pasta, Fora;
 };
@@ -324,6 +326,31 @@ TEST_F(ArquivoSeguroWindows, LogsAreAppendedToAndASecondNameIsRefused) {
   EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta + "forjado.log", "forjado\r\n"), ErroArquivo);
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
   EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta, "x"), ErroArquivo); // no file name
+}
+
+} // namespace
+
+namespace {
+
+// The roots of the drives and a path relative to the current folder open too; a
+// duplicate is a handle of its own on the same folder.
+TEST_F(ArquivoSeguroWindows, RootsRelativePathsAndDuplicates) {
+  const PastaSegura Raiz = PastaSegura::Abrir("C:\\");
+  EXPECT_EQ(Raiz.Caminho(), "C:\\");
+  EXPECT_GT(Raiz.EspacoLivre(), 0u);
+  EXPECT_EQ(Raiz.TipoDe("windows"), PastaSegura::Tipo::Pasta);
+
+  wchar_t Antes[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, Antes), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(Largo(PastaRaiz()).c_str()));
+  const PastaSegura Relativa = PastaSegura::Abrir("Área de Trabalho");
+  SetCurrentDirectoryW(Antes);
+  EXPECT_EQ(Relativa.Caminho(), Pasta);
+
+  const PastaSegura Copia = Relativa.Duplicar();
+  Copia.Gravar("pela copia", "1", DonoArquivo{});
+  EXPECT_EQ(Relativa.Arquivos(), std::vector<std::string>({"pela copia"}));
+  EXPECT_THROW(Relativa.Subpasta("pela copia"), ErroArquivo); // a file, not a folder
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <regex>
 #include <vector>
 
@@ -28,12 +27,28 @@ bool EhPasta(const std::string &Caminho) {
   return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+std::string Variavel(const wchar_t *Nome) {
+  wchar_t Valor[1024] = {};
+  const DWORD N = GetEnvironmentVariableW(Nome, Valor, 1024);
+  return N == 0 || N >= 1024 ? std::string() : Utf8(Valor);
+}
+
 // The child of the command-line tests: writes what it was given.
 TEST(PlatformWindowsFilho, WritesItsRawCommandLine) {
-  const char *Saida = std::getenv("KAP_LINHA_SAIDA");
-  if (!Saida)
+  const std::string Saida = Variavel(L"KAP_LINHA_SAIDA");
+  if (Saida.empty())
     GTEST_SKIP() << "run by RawCommandLineIsTheOneGiven and RelaunchHandsTheParametersOver only";
   ASSERT_TRUE(GravarArquivo(Saida, Platform::CreateNative()->RawCommandLine()));
+}
+
+// The child of ProgressLineWithoutAConsole: two progress lines on its standard output.
+TEST(PlatformWindowsFilho, RewritesItsProgressLine) {
+  if (Variavel(L"KAP_REESCREVER").empty())
+    GTEST_SKIP() << "run by ProgressLineWithoutAConsole only";
+  const auto P = Platform::CreateNative();
+  EXPECT_FALSE(P->IsTerminal(Platform::StdStream::Output));
+  P->RewriteLine(Platform::StdStream::Output, "ação 1");
+  P->RewriteLine(Platform::StdStream::Output, "ação 2");
 }
 
 // Starts this test program with Linha and the child test writing to Saida, and
@@ -98,6 +113,42 @@ TEST(PlatformWindows, RelaunchHandsTheParametersOver) {
   // Give the child time to end before its folder goes.
   for (int Espera = 0; Espera < 50 && !DeleteFileW(Largo(Saida).c_str()); ++Espera)
     Sleep(100);
+}
+
+// Into a file or a pipe the progress line goes as UTF-8 text after a carriage return,
+// each new line over the last.
+TEST(PlatformWindows, ProgressLineWithoutAConsole) {
+  const auto P = Platform::CreateNative();
+  TPastaTemporaria Pasta;
+  const std::string Saida = Pasta.Caminho() + "saida.txt";
+  SECURITY_ATTRIBUTES Heranca{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  const HANDLE Arquivo = CreateFileW(Largo(Saida).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &Heranca,
+                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(Arquivo, INVALID_HANDLE_VALUE);
+  STARTUPINFOW Inicio{};
+  Inicio.cb = sizeof(Inicio);
+  Inicio.dwFlags = STARTF_USESTDHANDLES;
+  Inicio.hStdOutput = Arquivo;
+  Inicio.hStdError = Arquivo;
+  Inicio.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  std::wstring Linha =
+      L"\"" + Largo(P->ExecutablePath()) + L"\" --gtest_filter=PlatformWindowsFilho.Rewrites*";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"KAP_REESCREVER", L"1"));
+  PROCESS_INFORMATION Processo{};
+  const BOOL Iniciado = CreateProcessW(Largo(P->ExecutablePath()).c_str(), Linha.data(), nullptr, nullptr,
+                                       TRUE, 0, nullptr, nullptr, &Inicio, &Processo);
+  SetEnvironmentVariableW(L"KAP_REESCREVER", nullptr);
+  CloseHandle(Arquivo);
+  ASSERT_TRUE(Iniciado);
+  WaitForSingleObject(Processo.hProcess, 60000);
+  DWORD Codigo = 1;
+  GetExitCodeProcess(Processo.hProcess, &Codigo);
+  CloseHandle(Processo.hThread);
+  CloseHandle(Processo.hProcess);
+  EXPECT_EQ(Codigo, 0u);
+  std::string Texto;
+  ASSERT_TRUE(LerArquivo(Saida, Texto));
+  EXPECT_NE(Texto.find("\ração 1\ração 2"), std::string::npos) << Texto;
 }
 
 TEST(PlatformWindows, ExecutableFolderHoldsTheProgram) {
@@ -200,12 +251,25 @@ TEST(PlatformWindows, ServiceControlOfAnUnknownServiceIsNotConfirmed) {
   EXPECT_EQ(P->EnsureServiceRunning("a\\b", "MySQL", 100), Platform::ServiceState::NotConfirmed);
 }
 
-// Wine has its own services: one that runs already is confirmed at once.
-TEST(PlatformWindows, ServiceControlConfirmsARunningService) {
+// Wine has its own services: one that runs already is confirmed at once, one that is
+// stopped is started and awaited.
+TEST(PlatformWindows, ServiceControlConfirmsOrStartsAService) {
   if (!SobWine())
-    GTEST_SKIP() << "the service asked for is one of Wine's";
-  EXPECT_EQ(Platform::CreateNative()->EnsureServiceRunning("", "PlugPlay", 5000),
-            Platform::ServiceState::Running);
+    GTEST_SKIP() << "the services asked for are Wine's";
+  const auto P = Platform::CreateNative();
+  EXPECT_EQ(P->EnsureServiceRunning("", "PlugPlay", 5000), Platform::ServiceState::Running);
+  const SC_HANDLE Gerenciador = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
+  ASSERT_TRUE(Gerenciador);
+  const SC_HANDLE Servico = OpenServiceW(Gerenciador, L"Spooler", SERVICE_QUERY_STATUS);
+  SERVICE_STATUS Estado{};
+  const bool Parado =
+      Servico && QueryServiceStatus(Servico, &Estado) && Estado.dwCurrentState == SERVICE_STOPPED;
+  if (Servico)
+    CloseServiceHandle(Servico);
+  CloseServiceHandle(Gerenciador);
+  if (!Parado)
+    GTEST_SKIP() << "no stopped service to start";
+  EXPECT_EQ(P->EnsureServiceRunning("", "Spooler", 10000), Platform::ServiceState::Running);
 }
 
 TEST(PlatformWindows, ConsoleChecksAnswerWithoutAConsole) {
