@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -58,8 +59,10 @@ public:
   }
   void AdicionarErro(const TerroInstalacao &Erro) override { Erros << Erro; }
   void FimExecucao() override { ++Fins; }
+  void Progresso(const TProgressoInstalacao &P) override { Progressos << P; }
 
   QStringList Status;
+  QList<TProgressoInstalacao> Progressos;
   TErrosInstalacao Erros;
   int Fins = 0;
   std::function<void(const QString &)> AoStatus;
@@ -138,6 +141,9 @@ protected:
     EXPECT_EQ(Obs.Fins, 1);
     EXPECT_EQ(Texto(Obs.Erros), Texto(Run.Erros()));
     Status = Obs.Status;
+    Progressos = Obs.Progressos;
+    ArquivosInstalados = Run.ArquivosInstalados();
+    BytesBaixados = Run.BytesBaixados();
     return Run.Erros();
   }
 
@@ -151,7 +157,43 @@ protected:
   QString Raiz, Dir;
   TParametrosInstalacao P;
   QStringList Status;
+  QList<TProgressoInstalacao> Progressos;
+  qint64 ArquivosInstalados = -1;
+  qint64 BytesBaixados = -1;
 };
+
+// The totals come from what the copy reads anyway: the piece counts of the package's
+// rows and the archives' end records; the figures climb to them and then end.
+TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
+  Executar();
+  TConnectionPtr Conn = TestServers::Admin(Papel, "atualizador");
+  const qint64 Partes =
+      TDatabase::GetValue(*Conn, "SELECT SUM(c.partes) FROM executavel_cab c JOIN pacote_det d "
+                                 "ON d.executavel_id = c.executavel_id WHERE d.pacote_id = 5")
+          .toLongLong();
+  const qint64 Bytes =
+      TDatabase::GetValue(*Conn, "SELECT SUM(LENGTH(e.binario)) FROM executavel_det e JOIN pacote_det d "
+                                 "ON d.executavel_id = e.executavel_id WHERE d.pacote_id = 5")
+          .toLongLong();
+  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 7 (not
+  // Corrompido.exe, which failed its checksum, nor x.update.dll).
+  const qint64 Arquivos = 5 + 1 + 7;
+  ASSERT_GE(Progressos.size(), 5);
+  EXPECT_EQ(Progressos.first(), (TProgressoInstalacao{TFaseProgresso::Download, 0, Partes, 0}));
+  EXPECT_EQ(Progressos.last(), TProgressoInstalacao{});
+  const auto InicioArquivos = std::find(Progressos.begin(), Progressos.end(),
+                                        TProgressoInstalacao{TFaseProgresso::Arquivos, 0, Arquivos, 0});
+  ASSERT_NE(InicioArquivos, Progressos.end());
+  EXPECT_EQ(*(InicioArquivos - 1), (TProgressoInstalacao{TFaseProgresso::Download, Partes, Partes, Bytes}));
+  EXPECT_EQ(*(Progressos.end() - 2), (TProgressoInstalacao{TFaseProgresso::Arquivos, Arquivos, Arquivos, 0}));
+  for (auto I = Progressos.begin() + 1; I != Progressos.end() - 1; ++I) {
+    if (I->Fase == (I - 1)->Fase)
+      EXPECT_GE(I->Feito, (I - 1)->Feito);
+  }
+  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 7 copies.
+  EXPECT_EQ(ArquivosInstalados, 11);
+  EXPECT_EQ(BytesBaixados, Bytes);
+}
 
 TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   // A read-only file left by an earlier installation.

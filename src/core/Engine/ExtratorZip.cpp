@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <filesystem>
@@ -61,28 +62,37 @@ bool AlvoSeguro(const char *Alvo) {
 
 class TExtracao {
 public:
-  TExtracao(const QString &Destino) : FDestino(Destino) {}
+  TExtracao(const QString &Destino, const std::function<void()> &AoLerEntrada)
+      : FDestino(Destino), FAoLerEntrada(AoLerEntrada) {}
 
   void Executar(archive *Leitor, archive *Escritor, TResultadoExtracao &Resultado) {
     archive_entry *Entrada = nullptr;
     int Estado;
     while ((Estado = archive_read_next_header(Leitor, &Entrada)) == ARCHIVE_OK || Estado == ARCHIVE_WARN) {
-      const QString Nome = NomeDaEntrada(Entrada);
-      const std::optional<QString> Relativo = Preparar(Entrada, Nome);
-      if (!Relativo) {
-        Resultado.Recusados << Nome;
-        continue;
-      }
-      if (Relativo->isEmpty())
-        continue;
-      if (const QString Falha = Gravar(Leitor, Escritor, Entrada); !Falha.isEmpty())
-        Resultado.Falhas << Nome + QStringLiteral(": ") + Falha;
+      Tratar(Leitor, Escritor, Entrada, Resultado);
+      if (FAoLerEntrada)
+        FAoLerEntrada();
     }
     if (Estado != ARCHIVE_EOF)
       throw EInOutError(TextoErro(Leitor));
   }
 
 private:
+  void Tratar(archive *Leitor, archive *Escritor, archive_entry *Entrada, TResultadoExtracao &Resultado) {
+    const QString Nome = NomeDaEntrada(Entrada);
+    const std::optional<QString> Relativo = Preparar(Entrada, Nome);
+    if (!Relativo) {
+      Resultado.Recusados << Nome;
+      return;
+    }
+    if (Relativo->isEmpty())
+      return;
+    if (const QString Falha = Gravar(Leitor, Escritor, Entrada); !Falha.isEmpty())
+      Resultado.Falhas << Nome + QStringLiteral(": ") + Falha;
+    else if (archive_entry_filetype(Entrada) == AE_IFREG)
+      ++Resultado.Arquivos;
+  }
+
   // Checks the entry and points it at its place below the folder.
   std::optional<QString> Preparar(archive_entry *Entrada, const QString &Nome) {
     const std::optional<QString> Relativo = CaminhoRelativo(Nome);
@@ -140,12 +150,21 @@ private:
   }
 
   QString FDestino;
+  const std::function<void()> &FAoLerEntrada;
   QSet<QString> FPastasSeguras;
 };
 
+quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
+  quint64 Valor = 0;
+  for (int I = Tamanho - 1; I >= 0; --I)
+    Valor = (Valor << 8) | quint8(Bytes.at(Posicao + I));
+  return Valor;
+}
+
 } // namespace
 
-TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &Destino) {
+TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &Destino,
+                                         const std::function<void()> &AoLerEntrada) {
   TLeitor Leitor(archive_read_new());
   archive_read_support_format_zip(Leitor.get());
   if (archive_read_open_filename(Leitor.get(), QFile::encodeName(Arquivo).constData(), 1 << 16) != ARCHIVE_OK)
@@ -154,6 +173,39 @@ TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &
   archive_write_disk_set_options(Escritor.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_UNLINK |
                                                      ARCHIVE_EXTRACT_SECURE_NODOTDOT);
   TResultadoExtracao Resultado;
-  TExtracao(Destino).Executar(Leitor.get(), Escritor.get(), Resultado);
+  TExtracao(Destino, AoLerEntrada).Executar(Leitor.get(), Escritor.get(), Resultado);
   return Resultado;
+}
+
+// The end-of-central-directory record sits in the last 22 bytes plus the archive's
+// comment (at most 65535 bytes); a count of 0xFFFF sends to the ZIP64 record, whose
+// locator sits just before it.
+qint64 TExtratorZip::ContarEntradas(const QString &Arquivo) {
+  constexpr qsizetype TamanhoFim = 22;
+  constexpr qsizetype TamanhoLocalizador = 20;
+  QFile Zip(Arquivo);
+  if (!Zip.open(QIODevice::ReadOnly) || Zip.size() < TamanhoFim)
+    return -1;
+  const qint64 Inicio = std::max<qint64>(0, Zip.size() - TamanhoFim - 0xFFFF);
+  if (!Zip.seek(Inicio))
+    return -1;
+  const QByteArray Cauda = Zip.readAll();
+  const qsizetype Fim = Cauda.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+  if (Fim < 0 || Fim + TamanhoFim > Cauda.size())
+    return -1;
+  const quint64 Entradas = Numero(Cauda, Fim + 10, 2);
+  if (Entradas != 0xFFFF)
+    return qint64(Entradas);
+  const qint64 Localizador = Inicio + Fim - TamanhoLocalizador;
+  if (Localizador < 0 || !Zip.seek(Localizador))
+    return -1;
+  const QByteArray Local = Zip.read(TamanhoLocalizador);
+  if (Local.size() != TamanhoLocalizador || !Local.startsWith(QByteArrayLiteral("PK\x06\x07")))
+    return -1;
+  if (!Zip.seek(qint64(Numero(Local, 8, 8))))
+    return -1;
+  const QByteArray Registro64 = Zip.read(56);
+  if (Registro64.size() != 56 || !Registro64.startsWith(QByteArrayLiteral("PK\x06\x06")))
+    return -1;
+  return qint64(Numero(Registro64, 32, 8));
 }

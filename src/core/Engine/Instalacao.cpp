@@ -135,6 +135,17 @@ TSubEtapa TInstalacao::CopiarArquivos() {
 void TInstalacao::CopiarPacote() {
   TPacoteAtualizador Pacote(FParametros.Servidor,
                             [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); });
+  TRelatorProgresso Progresso([this](const TProgressoInstalacao &P) { FObservador.Progresso(P); });
+  Pacote.SetProgresso(&Progresso);
+  // The figures count also when a pass raises half-way.
+  struct TContagem {
+    TInstalacao &Instalacao;
+    const TPacoteAtualizador &Pacote;
+    ~TContagem() {
+      Instalacao.FArquivosInstalados += Pacote.ArquivosInstalados();
+      Instalacao.FBytesBaixados += Pacote.BytesBaixados();
+    }
+  } Contagem{*this, Pacote};
   for (const QString &Dir : FDiretorios)
     Pacote.InstalarEm(Dir);
 }

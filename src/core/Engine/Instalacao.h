@@ -27,6 +27,9 @@ public:
   // The terminal folders made by the folder sub-step, each with a trailing separator.
   const QStringList &Diretorios() const { return FDiretorios; }
   const TErrosInstalacao &Erros() const { return FErros; }
+  // What the copy sub-step placed: files in the terminal folders, bytes downloaded.
+  qint64 ArquivosInstalados() const { return FArquivosInstalados; }
+  qint64 BytesBaixados() const { return FBytesBaixados; }
 
   // The sub-steps; each starts with its status text and ends with an empty one.
   TSubEtapa CriarDiretorios();
@@ -52,4 +55,6 @@ private:
   IObservadorInstalacao &FObservador;
   QStringList FDiretorios;
   TErrosInstalacao FErros;
+  qint64 FArquivosInstalados = 0;
+  qint64 FBytesBaixados = 0;
 };

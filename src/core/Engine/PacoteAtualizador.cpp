@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -97,7 +99,11 @@ void TPacoteAtualizador::LerPacote() {
 
 void TPacoteAtualizador::InstalarEm(const QString &Dir) {
   TPastasTemporarias Pastas(Dir);
+  // The figures end with the pass, also when it raises.
+  const std::unique_ptr<TRelatorProgresso, void (*)(TRelatorProgresso *)> Figuras(
+      FProgresso, [](TRelatorProgresso *P) { P->Encerrar(); });
   Baixar(Dir);
+  FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Dir));
   Extrair(Dir);
   GravarVersao(Dir);
   Copiar(Dir);
@@ -106,6 +112,10 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
 }
 
 void TPacoteAtualizador::Baixar(const QString &Dir) {
+  qint64 Partes = 0;
+  for (const TArquivoPacote &Arquivo : FArquivos)
+    Partes += std::max(Arquivo.Partes, 0);
+  FProgresso->Iniciar(TFaseProgresso::Download, Partes);
   for (const TArquivoPacote &Arquivo : FArquivos)
     BaixarArquivo(Dir, Arquivo);
 }
@@ -117,7 +127,11 @@ void TPacoteAtualizador::BaixarArquivo(const QString &Dir, const TArquivoPacote 
   const QString Nome = Pasta + Arquivo.NomeArquivo + SufixoTemp;
   try {
     ValidarNome(Arquivo.NomeArquivo);
-    if (TReconstrucaoArquivo::Executar(*FConn, Arquivo, Nome))
+    const auto AoReceberParte = [this](qint64 Bytes) {
+      FBytesBaixados += Bytes;
+      FProgresso->Avancar(1, Bytes);
+    };
+    if (TReconstrucaoArquivo::Executar(*FConn, Arquivo, Nome, AoReceberParte))
       return;
     QFile::remove(Nome);
     FRelator(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, QString()));
@@ -133,7 +147,9 @@ void TPacoteAtualizador::Extrair(const QString &Dir) {
     QString Nome = NomeTemp;
     Nome.chop(SufixoTemp.size());
     try {
-      const TResultadoExtracao Resultado = TExtratorZip::Extrair(DirTempUnzip(Dir) + NomeTemp, Dir);
+      const TResultadoExtracao Resultado =
+          TExtratorZip::Extrair(DirTempUnzip(Dir) + NomeTemp, Dir, [this] { FProgresso->Avancar(); });
+      FArquivosInstalados += Resultado.Arquivos;
       for (const QString &Item : Resultado.Recusados)
         FRelator(TFalhasInstalacao::ItemRecusado(Nome, Item));
       for (const QString &Falha : Resultado.Falhas)
@@ -153,10 +169,23 @@ void TPacoteAtualizador::GravarVersao(const QString &Dir) {
                   QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
+// The archives' entries and the plain files to copy: what the extraction and the copy
+// will go through, known before either starts.
+qint64 TPacoteAtualizador::ArquivosAInstalar(const QString &Dir) const {
+  qint64 Total = 0;
+  for (const QString &NomeTemp : ArquivosDa(DirTempUnzip(Dir)))
+    Total += std::max<qint64>(TExtratorZip::ContarEntradas(DirTempUnzip(Dir) + NomeTemp), 0);
+  for (const QString &NomeTemp : ArquivosDa(DirTemp(Dir)))
+    Total += NomeTemp.contains(QLatin1String(".upd")) ? 0 : 1;
+  return Total;
+}
+
 void TPacoteAtualizador::Copiar(const QString &Dir) {
   for (const QString &NomeTemp : ArquivosDa(DirTemp(Dir))) {
-    if (!NomeTemp.contains(QLatin1String(".upd")))
+    if (!NomeTemp.contains(QLatin1String(".upd"))) {
       CopiarArquivo(Dir, NomeTemp);
+      FProgresso->Avancar();
+    }
   }
 }
 
@@ -165,4 +194,6 @@ void TPacoteAtualizador::CopiarArquivo(const QString &Dir, const QString &NomeTe
   const bool Copiado = !Nome.isEmpty() && Substituir(DirTemp(Dir) + NomeTemp, Dir + Nome);
   if (!Copiado || !QFileInfo(Dir + Nome).isFile())
     FRelator(TFalhasInstalacao::CopiarArquivo(Nome));
+  else
+    ++FArquivosInstalados;
 }

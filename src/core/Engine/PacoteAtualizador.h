@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Engine/ArquivoPacote.h"
+#include "Engine/RelatorProgresso.h"
 #include "Service/Database.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
@@ -25,6 +26,12 @@ public:
   qint64 Versao() const { return FVersao; }
   const QList<TArquivoPacote> &Arquivos() const { return FArquivos; }
 
+  // Where the folder passes report their figures; none by default.
+  void SetProgresso(TRelatorProgresso *Progresso) { FProgresso = Progresso; }
+  // What the passes so far did: files placed in terminal folders, bytes downloaded.
+  qint64 ArquivosInstalados() const { return FArquivosInstalados; }
+  qint64 BytesBaixados() const { return FBytesBaixados; }
+
   // One folder pass into Dir (with separator). A file that cannot be rebuilt, fails its
   // checksum, cannot be extracted or copied is reported and left out; the temporary
   // folders are removed in every case. Raises when the temporary folders or
@@ -39,12 +46,17 @@ private:
   void Baixar(const QString &Dir);
   void BaixarArquivo(const QString &Dir, const TArquivoPacote &Arquivo);
   void Extrair(const QString &Dir);
+  qint64 ArquivosAInstalar(const QString &Dir) const;
   void GravarVersao(const QString &Dir);
   void Copiar(const QString &Dir);
   void CopiarArquivo(const QString &Dir, const QString &NomeTemp);
 
   TConnectionPtr FConn;
   TRelatorFalha FRelator;
+  TRelatorProgresso FSemProgresso;
+  TRelatorProgresso *FProgresso = &FSemProgresso;
+  qint64 FArquivosInstalados = 0;
+  qint64 FBytesBaixados = 0;
   qint64 FPacoteId = 0;
   qint64 FVersao = 0;
   QList<TArquivoPacote> FArquivos;

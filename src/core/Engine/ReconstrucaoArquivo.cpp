@@ -28,8 +28,8 @@ void Gravar(QFile &Arquivo, const QByteArray &Bytes) {
 
 // The checksum and the disk write of a piece run while the next piece comes from the
 // server, so at most two pieces are held: the one arriving and the one being written.
-bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo,
-                                    const QString &Destino) {
+bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo, const QString &Destino,
+                                    const std::function<void(qint64 Bytes)> &AoReceberParte) {
   QFile Saida(Destino);
   if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw EInOutError(Saida.errorString());
@@ -37,6 +37,8 @@ bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arq
   std::future<void> Gravacao;
   for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
     QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
+    if (AoReceberParte)
+      AoReceberParte(Bytes.size());
     if (Gravacao.valid())
       Gravacao.get(); // raises the failure of the previous write
     Gravacao = std::async(std::launch::async, [&Md5, &Saida, Bytes = std::move(Bytes)] {
