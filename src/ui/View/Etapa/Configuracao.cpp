@@ -1,6 +1,8 @@
 #include "View/Etapa/Configuracao.h"
 
 #include "Engine/ExecucaoEmTarefas.h"
+#include "Engine/TextoProgresso.h"
+#include "Helper/Fontes.h"
 #include "Helper/Instalador.h"
 #include "Threading/Synchronize.h"
 #include "View/Cores.h"
@@ -29,6 +31,17 @@ public:
       if (FView)
         FView->SetStatus(Texto);
     });
+  }
+  // Not waited for: the figures come a few times a second and must not slow the copy.
+  // Queued behind them, the next status text still arrives after them.
+  void Progresso(const TProgressoInstalacao &Progresso) override {
+    QMetaObject::invokeMethod(
+        qApp,
+        [View = FView, Progresso] {
+          if (View)
+            View->SetProgresso(Progresso);
+        },
+        Qt::QueuedConnection);
   }
   void AdicionarErro(const TerroInstalacao &Erro) override {
     Synchronize([&] {
@@ -72,7 +85,14 @@ TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner) : TViewEtapa(AOw
   Progress->setRange(0, 0); // marquee
   Progress->setTextVisible(false);
   Layout->addWidget(Progress);
-  Layout->addSpacing(11);
+  LabelFiguras = new QLabel(this);
+  LabelFiguras->setObjectName(QStringLiteral("LabelFiguras"));
+  LabelFiguras->setFont(Fontes::Tahoma(11));
+  LabelFiguras->setFixedHeight(16);
+  LabelFiguras->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelFiguras->setStyleSheet(QStringLiteral("color: #555555"));
+  Layout->addWidget(LabelFiguras);
+  Layout->addSpacing(11 - 4);
   PanelPropaganda = new QWidget(this);
   PanelPropaganda->setObjectName(QStringLiteral("PanelPropaganda"));
   auto *LayoutPropaganda = new QVBoxLayout(PanelPropaganda);
@@ -123,6 +143,18 @@ void TViewEtapaConfiguracao::SetStatus(const QString &Texto) {
   LabelAguarde->setText(Texto);
   LabelAguarde->repaint();
   emit StatusAlterado(Texto);
+}
+
+// The bar fills while a total is known; without one it goes back to its endless style.
+void TViewEtapaConfiguracao::SetProgresso(const TProgressoInstalacao &Progresso) {
+  LabelFiguras->setText(TTextoProgresso::Texto(Progresso));
+  constexpr int Escala = 1000;
+  if (Progresso.Fase != TFaseProgresso::Nenhuma && Progresso.Total > 0) {
+    Progress->setRange(0, Escala);
+    Progress->setValue(int(qBound<qint64>(0, Progresso.Feito * Escala / Progresso.Total, Escala)));
+  } else {
+    Progress->setRange(0, 0);
+  }
 }
 
 void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) {

@@ -1,9 +1,12 @@
 // Step 5: installs the terminal without asking anything. The installation engine runs
-// its four sub-steps on worker tasks; this view shows their status texts over an
-// endless progress bar and the slideshow, collects the failures in the window's list
-// and, at the end, moves the wizard to its conclusion.
+// its four sub-steps on worker tasks; this view shows their status texts over a
+// progress bar and the slideshow, collects the failures in the window's list and, at
+// the end, moves the wizard to its conclusion. While the package is copied, a figure
+// line under the bar counts the pieces downloaded and then the files installed, and
+// the bar fills by them; otherwise it keeps its endless style.
 #pragma once
 
+#include "Engine/ProgressoInstalacao.h"
 #include "Types/Instalador.h"
 #include "View/Etapa.h"
 
@@ -29,6 +32,7 @@ public:
 
   // Called by the run's observer on the user-interface thread.
   void SetStatus(const QString &Texto);
+  void SetProgresso(const TProgressoInstalacao &Progresso);
   void AdicionarErro(const TerroInstalacao &Erro);
   void NotifyTerminateExecucao();
 
@@ -39,6 +43,7 @@ public:
 
   QLabel *LabelAguarde = nullptr;
   QProgressBar *Progress = nullptr;
+  QLabel *LabelFiguras = nullptr; // the copy's figures, empty without them
   QWidget *PanelPropaganda = nullptr;
   QTimer *TimerExecutar = nullptr;
 
