@@ -3,20 +3,31 @@
 // and runs the message loop until that window closes.
 #include "Helper/Fontes.h"
 #include "Helper/Inicializacao.h"
+#include "Helper/InstanciaUnica.h"
 #include "Lib/UMensagemPerdaConexaoServidorLib.h"
+#include "PastaDeExecucao.h"
 #include "Service/MessageBoxPresenter.h"
 #include "Service/Messages.h"
 #include "View/Principal.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
 int IniciarAplicacao(int argc, char **argv) {
+  // Before Qt looks at it: the elevated copy inherits the desktop user's folder.
+  Platform::PrepararPastaDeExecucao();
   QApplication Aplicacao(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Duvovararo do Vodirivor"));
   Fontes::Carregar();
   Messages::SetPresenter(std::make_shared<TMessageBoxPresenter>());
+  TInstanciaUnica Instancia(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+                            QStringLiteral("DidizuruviVidaveve"));
+  if (!Instancia.Adquirir()) {
+    Messages::Warning(TInstanciaUnica::MensagemJaEmExecucao);
+    return 0;
+  }
   TFMensagemPerdaConexaoServidorLib::Instalar();
   TViewPrincipal Principal;
   if (Principal.SistemaRecusado())
