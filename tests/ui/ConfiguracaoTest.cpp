@@ -139,6 +139,51 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(Opcoes->ComboLocal->currentText(), Disco);
 }
 
+// The figures of the copy: under the bar, with the bar filled by them, and the bar
+// back to its endless style once they end.
+TEST_F(Configuracao, ShowsTheCopyFiguresUnderTheBar) {
+  struct Figura {
+    QString Texto;
+    int Maximo, Valor;
+    bool operator==(const Figura &) const = default;
+  };
+  TJanelaTeste J;
+  TViewEtapaConfiguracao *V = IrParaExecucao(J);
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->LabelFiguras->text(), QString());
+  EXPECT_GT(V->LabelFiguras->geometry().top(), V->Progress->geometry().top());
+  QList<Figura> Figuras;
+  QString StatusNaFigura;
+  QObject::connect(V, &TViewEtapaConfiguracao::FigurasAlteradas, V, [&](const QString &Texto) {
+    Figuras.append({Texto, V->Progress->maximum(), V->Progress->value()});
+    StatusNaFigura = V->LabelAguarde->text();
+    EXPECT_TRUE(V->LabelFiguras->isVisible());
+  });
+
+  Aguardar([&] { return J->FEtapa == TEtapaInstalacao::eiEtapa6_Feedback; });
+
+  // Three pieces of 10 bytes in all; Caixa.exe and midas.dll are copied, Ruim.dll
+  // failed its checksum. Figures in between depend on the clock and are left out.
+  const QList<Figura> Marcos = {{"Partes baixadas: 0 de 3 (0,0 MiB)", 1000, 0},
+                                {"Partes baixadas: 3 de 3 (0,0 MiB)", 1000, 1000},
+                                {"Arquivos instalados: 0 de 2", 1000, 0},
+                                {"Arquivos instalados: 2 de 2", 1000, 1000},
+                                {"", 0, -1}};
+  QList<Figura> Vistos;
+  for (Figura F : Figuras) {
+    if (F.Maximo == 0)
+      F.Valor = -1; // an endless bar has no value worth comparing
+    if (Marcos.contains(F))
+      Vistos << F;
+  }
+  EXPECT_EQ(Vistos.size(), Marcos.size());
+  for (qsizetype I = 0; I < std::min(Vistos.size(), Marcos.size()); ++I)
+    EXPECT_EQ(Vistos[I].Texto, Marcos[I].Texto);
+  ASSERT_FALSE(Figuras.isEmpty());
+  EXPECT_EQ(Figuras.back().Texto, QString());
+  EXPECT_EQ(StatusNaFigura, QStringLiteral("Copiando arquivos do sistema..."));
+}
+
 TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOther) {
   TJanelaTeste J;
   TViewEtapaConfiguracao *V = IrParaExecucao(J);

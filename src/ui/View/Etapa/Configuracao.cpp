@@ -155,6 +155,7 @@ void TViewEtapaConfiguracao::SetProgresso(const TProgressoInstalacao &Progresso)
   } else {
     Progress->setRange(0, 0);
   }
+  emit FigurasAlteradas(LabelFiguras->text());
 }
 
 void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) {

@@ -49,6 +49,7 @@ public:
 
 signals:
   void StatusAlterado(const QString &Texto);
+  void FigurasAlteradas(const QString &Texto);
 
 private:
   void CriarAmbiente();
