@@ -10,6 +10,7 @@
 #include "posix/Spawn.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
+#include "support/Pseudoterminal.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,7 +49,11 @@ QByteArray FonteDoSistema(const char *Nome) {
                              QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
 }
 
-QString Linha(const TerroInstalacao &Erro) { return Erro.Titulo + ": " + Erro.Descricao; }
+// A failure as kapinst writes it: the description, then the article's address.
+QString Linha(const TerroInstalacao &Erro) {
+  return Erro.Titulo + ": " + Erro.Descricao +
+         (Erro.LinkArtigo.isEmpty() ? QString() : "\n" + Erro.LinkArtigo);
+}
 
 class KapinstInstalar : public ::testing::Test {
 protected:
@@ -180,9 +186,15 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
 
   EXPECT_EQ(S.Status, TemWine ? 0 : 1) << S.Erro.toStdString();
-  EXPECT_EQ(S.Saida,
-            QStringLiteral("Criando diretórios...\nCopiando arquivos do sistema...\nRegistrando DLLs...\n"
-                           "Criando atalhos...\n"));
+  // Not on a terminal: nothing while it runs, then the failures and one summary line
+  // (a.exe, sub/b.dll and the five plain files).
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^Instalado em %1: 7 arquivos, \\d+,\\d MiB, \\d+,\\d s, %2\n$")
+                             .arg(QRegularExpression::escape(Raiz + "/SistemaKAP_ret/"),
+                                  TemWine ? QStringLiteral("0 falhas") : QStringLiteral("2 falhas")))
+          .match(S.Saida)
+          .hasMatch())
+      << S.Saida.toStdString();
   EXPECT_EQ(S.Erro, FalhasEsperadas());
 
   const QString Dir = Raiz + "/SistemaKAP_ret/";
@@ -220,6 +232,33 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   EXPECT_EQ(Linhas("identificacao_terminais"), 1);
   EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 2);
   EXPECT_EQ(QDir(Desktop).entryList(QDir::Files).size(), 5);
+}
+
+// A person at a terminal sees one line of standard error rewritten in place with the
+// sub-step and the copy's figures; it is cleared at the end, and the summary goes to
+// standard output.
+TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  Ambiente.insert("HOME", Home);
+  Ambiente.insert("WINEPREFIX", Wine);
+  Ambiente.insert("KAP_SENHA", "segredo");
+  const Pseudoterminal::TSaida S = Pseudoterminal::Executar(
+      Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), Ambiente);
+  EXPECT_EQ(S.Status, TemWine ? 0 : 1) << S.Terminal.toStdString();
+  const QString Reescrita = QStringLiteral("\r\033[K");
+  for (const QString &Trecho :
+       {Reescrita + "Criando diretórios...", Reescrita + "Copiando arquivos do sistema...",
+        Reescrita + "Copiando arquivos do sistema...  Partes baixadas: ",
+        Reescrita + "Copiando arquivos do sistema...  Arquivos instalados: 7 de 7",
+        Reescrita + "Criando atalhos..."})
+    EXPECT_TRUE(S.Terminal.contains(Trecho)) << Trecho.toStdString() << "\n" << S.Terminal.toStdString();
+  // Cleared before the failures, which stay readable on lines of their own.
+  const qsizetype Fim = S.Terminal.lastIndexOf(Reescrita);
+  ASSERT_GE(Fim, 0);
+  EXPECT_EQ(S.Terminal.mid(Fim + Reescrita.size()), FalhasEsperadas().replace("\n", "\r\n"));
+  EXPECT_FALSE(S.Terminal.contains("Senha"));
+  EXPECT_TRUE(S.Saida.startsWith("Instalado em ")) << S.Saida.toStdString();
+  EXPECT_EQ(S.Saida.count('\n'), 1);
 }
 
 TEST_F(KapinstInstalar, ThePasswordOfTheDayComesFromStandardInput) {

@@ -3,6 +3,7 @@
 // from the first line of standard input, never from the command line.
 #include "Comandos.h"
 #include "Comum/Saida.h"
+#include "ObservadorConsole.h"
 
 #include "Engine/Instalacao.h"
 #include "Exceptions.h"
@@ -16,6 +17,7 @@
 #include "Service/Server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <iostream>
 #include <optional>
@@ -178,16 +180,6 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
   return Usuario;
 }
 
-class TObservadorConsole : public IObservadorInstalacao {
-public:
-  void SetStatus(const QString &Texto) override {
-    if (!Texto.isEmpty())
-      Imprimir(Texto);
-  }
-  void AdicionarErro(const TerroInstalacao &) override {}
-  void FimExecucao() override {}
-};
-
 TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   const QString Senha = LerSenha();
   TParametrosInstalacao P;
@@ -216,10 +208,13 @@ int Instalar(const QStringList &Argumentos) {
     ImprimirErro(ExceptionMessage(E));
     return 3;
   }
-  TObservadorConsole Observador;
+  QElapsedTimer Relogio;
+  Relogio.start();
+  TObservadorConsole Observador(ErroEhTerminal());
   TInstalacao Instalacao(Parametros, Observador);
   Instalacao.ExecutarTudo();
   for (const TerroInstalacao &Erro : Instalacao.Erros())
-    ImprimirErro(Erro.Titulo + QStringLiteral(": ") + Erro.Descricao);
+    ImprimirErro(TObservadorConsole::Falha(Erro));
+  Imprimir(TObservadorConsole::Resumo(Instalacao, Relogio.elapsed(), false));
   return Instalacao.Erros().isEmpty() ? 0 : 1;
 }
