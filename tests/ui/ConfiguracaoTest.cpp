@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -184,6 +185,9 @@ TEST_F(Configuracao, ShowsTheCopyFiguresUnderTheBar) {
   EXPECT_EQ(StatusNaFigura, QStringLiteral("Copiando arquivos do sistema..."));
 }
 
+// Closing during the run: the question says an installation is in progress (No by
+// default); after Yes the status line says it is being interrupted, the running
+// sub-step ends, no later one starts, nothing temporary is left and the window closes.
 TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOther) {
   TJanelaTeste J;
   TViewEtapaConfiguracao *V = IrParaExecucao(J);
@@ -200,11 +204,20 @@ TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOthe
   ASSERT_FALSE(J->isVisible());
   ASSERT_NE(V->Execucao(), nullptr);
   EXPECT_TRUE(V->Execucao()->Terminada());
-  EXPECT_EQ(J.Mensagens().Textos(TTipo::Confirm), QStringList({"Quer realmente finalizar o assistente?"}));
+  const auto Perguntas = J.Mensagens().Mensagens();
+  ASSERT_EQ(Perguntas.size(), 1);
+  EXPECT_EQ(Perguntas[0].Tipo, TTipo::Confirm);
+  EXPECT_EQ(Perguntas[0].Texto, TViewEtapaConfiguracao::PerguntaInterromper);
+  EXPECT_FALSE(Perguntas[0].DefaultYes);
   EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa5_Configuracao);
-  ASSERT_FALSE(Momentos.isEmpty());
-  EXPECT_EQ(Momentos.back().Status, QString()); // the copy sub-step ended
-  EXPECT_TRUE(QFile::exists(Disco + "SistemaKAP/SistemaKAP_ret/Caixa.exe"));
+  QStringList Textos;
+  for (const Momento &M : Momentos)
+    Textos << M.Status;
+  // The copy's own closing "" may come before the close is handled; nothing comes after.
+  EXPECT_EQ(Textos.mid(0, 3), QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema..."}));
+  EXPECT_EQ(Textos.back(), TViewEtapaConfiguracao::StatusInterrompendo);
+  EXPECT_FALSE(Textos.contains("Registrando DLLs..."));
+  EXPECT_FALSE(QFileInfo::exists(Disco + "SistemaKAP/SistemaKAP_ret/UpdateTemp"));
   EXPECT_TRUE(Fake->Shortcuts.empty());
   EXPECT_TRUE(Fake->RegisteredLibraries.empty());
 }

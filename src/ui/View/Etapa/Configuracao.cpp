@@ -10,11 +10,11 @@
 #include "View/Propagandas.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -26,9 +26,11 @@ class TObservadorConfiguracao : public IObservadorInstalacao {
 public:
   explicit TObservadorConfiguracao(TViewEtapaConfiguracao *View) : FView(View) {}
 
+  // Once the window is closing, the line keeps saying that the run is being
+  // interrupted; the sub-step's own texts no longer reach it.
   void SetStatus(const QString &Texto) override {
     Synchronize([&] {
-      if (FView)
+      if (FView && !FView->Fechando())
         FView->SetStatus(Texto);
     });
   }
@@ -170,17 +172,38 @@ void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
   ViewPrincipal->ButtonProximoClick(nullptr);
 }
 
-// Lets the running sub-step end (its status texts still reach this thread) and
-// starts no other; the end of the run is not handed over.
+// Lets the running sub-step end (its hand-overs still reach this thread) and starts
+// no other; the end of the run is not handed over. The status line says meanwhile
+// that the installation is being interrupted.
 void TViewEtapaConfiguracao::AguardarExecucao() {
+  if (FExecucao && !FExecucao->Terminada() && !FFechando)
+    SetStatus(StatusInterrompendo);
   FFechando = true;
   if (!FExecucao)
     return;
   FExecucao->SolicitarParada();
-  while (!FExecucao->Terminada()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(5);
-  }
+  if (FExecucao->Terminada())
+    return;
+  // The window keeps painting while the sub-step ends: an event loop that the run's
+  // end quits, checked on a short timer since the run ends on a worker.
+  QEventLoop Laco;
+  QTimer Verificar;
+  Verificar.setInterval(10);
+  const std::shared_ptr<TExecucaoEmTarefas> Execucao = FExecucao;
+  QObject::connect(&Verificar, &QTimer::timeout, &Laco, [&Laco, Execucao] {
+    if (Execucao->Terminada())
+      Laco.quit();
+  });
+  Verificar.start();
+  Laco.exec();
+}
+
+QString TViewEtapaConfiguracao::GetPerguntaEncerrar(bool &DefaultYes) {
+  DefaultYes = true;
+  if (!FExecucao || FExecucao->Terminada())
+    return QString();
+  DefaultYes = false;
+  return PerguntaInterromper;
 }
 
 TNotifyEvent TViewEtapaConfiguracao::GetEncerrar() {

@@ -28,6 +28,12 @@ public:
   // Closing the wizard during the run: the running sub-step ends, no other starts,
   // and the window waits for it before it goes.
   TNotifyEvent GetEncerrar() override;
+  // While the run goes on, the close question says so (No is the default).
+  QString GetPerguntaEncerrar(bool &DefaultYes) override;
+  static inline const QString PerguntaInterromper =
+      QStringLiteral("Uma instalação está em andamento.\r\n\r\nQuer realmente interromper a instalação e "
+                     "finalizar o assistente?");
+  static inline const QString StatusInterrompendo = QStringLiteral("Interrompendo a instalação...");
   void Interromper() override;
 
   // Called by the run's observer on the user-interface thread.
