@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class TEsperaResponsiva : public QObject {
   Q_OBJECT
