@@ -141,6 +141,25 @@ double Melhor(const std::function<void()> &Acao, const std::function<void()> &An
   return Menor;
 }
 
+// Two ways of the same work, run by turns so that both meet the same load of the
+// machine; the best of each, in milliseconds.
+std::pair<double, double> MelhorAlternado(const std::function<void()> &A, const std::function<void()> &B,
+                                          const std::function<void()> &Antes = {}) {
+  double MenorA = 1e18, MenorB = 1e18;
+  for (int V = 0; V < Voltas; ++V) {
+    for (const bool PrimeiroA : {true, false}) {
+      if (Antes)
+        Antes();
+      QElapsedTimer T;
+      T.start();
+      (PrimeiroA ? A : B)();
+      double &Menor = PrimeiroA ? MenorA : MenorB;
+      Menor = std::min(Menor, double(T.nsecsElapsed()) / 1e6);
+    }
+  }
+  return {MenorA, MenorB};
+}
+
 void Executar(const QString &Programa, const QStringList &Argumentos, const QString &Saida = QString(),
               const QString &Senha = QString()) {
   QProcess P;
@@ -188,16 +207,18 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   qint64 Relatos = 0;
   TRelatorProgresso Progresso([&](const TProgressoInstalacao &P) { Relatos += P.Feito >= 0 ? 1 : 0; });
   bool Confere = true;
-  const double ReconstrucaoSemFiguras = Melhor([&] {
-    Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll")) && Confere;
-  });
-  const double Reconstrucao = Melhor([&] {
-    Progresso.Iniciar(TFaseProgresso::Download, Grande.Partes);
-    Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll"),
-                                             [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); }) &&
-              Confere;
-    Progresso.Encerrar();
-  });
+  const auto [ReconstrucaoSemFiguras, Reconstrucao] = MelhorAlternado(
+      [&] {
+        Confere =
+            TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll")) && Confere;
+      },
+      [&] {
+        Progresso.Iniciar(TFaseProgresso::Download, Grande.Partes);
+        Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll"),
+                                                 [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); }) &&
+                  Confere;
+        Progresso.Encerrar();
+      });
   const double PicoReconstrucao = PicoMib();
 
   const QString Zip = Pasta + QStringLiteral("/Programas.zip");
@@ -214,16 +235,11 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
         QDir().mkpath(DestinoUnzip);
       });
   qsizetype Recusados = 0;
-  const double ExtracaoSemFiguras = Melhor(
+  const auto [ExtracaoSemFiguras, Extracao] = MelhorAlternado(
       [&] {
         const TResultadoExtracao R = TExtratorZip::Extrair(Zip, DestinoNosso);
         Recusados += R.Recusados.size() + R.Falhas.size();
       },
-      [&] {
-        QDir(DestinoNosso).removeRecursively();
-        QDir().mkpath(DestinoNosso);
-      });
-  const double Extracao = Melhor(
       [&] {
         Progresso.Iniciar(TFaseProgresso::Arquivos, TExtratorZip::ContarEntradas(Zip));
         const TResultadoExtracao R = TExtratorZip::Extrair(Zip, DestinoNosso, [&] { Progresso.Avancar(); });

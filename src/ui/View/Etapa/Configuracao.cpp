@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QLabel>
+#include <algorithm>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -153,7 +154,7 @@ void TViewEtapaConfiguracao::SetProgresso(const TProgressoInstalacao &Progresso)
   constexpr int Escala = 1000;
   if (Progresso.Fase != TFaseProgresso::Nenhuma && Progresso.Total > 0) {
     Progress->setRange(0, Escala);
-    Progress->setValue(int(qBound<qint64>(0, Progresso.Feito * Escala / Progresso.Total, Escala)));
+    Progress->setValue(int(std::clamp<qint64>(Progresso.Feito * Escala / Progresso.Total, 0, Escala)));
   } else {
     Progress->setRange(0, 0);
   }
