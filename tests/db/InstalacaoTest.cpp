@@ -187,8 +187,9 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
   EXPECT_EQ(*(InicioArquivos - 1), (TProgressoInstalacao{TFaseProgresso::Download, Partes, Partes, Bytes}));
   EXPECT_EQ(*(Progressos.end() - 2), (TProgressoInstalacao{TFaseProgresso::Arquivos, Arquivos, Arquivos, 0}));
   for (auto I = Progressos.begin() + 1; I != Progressos.end() - 1; ++I) {
-    if (I->Fase == (I - 1)->Fase)
+    if (I->Fase == (I - 1)->Fase) {
       EXPECT_GE(I->Feito, (I - 1)->Feito);
+    }
   }
   // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 7 copies.
   EXPECT_EQ(ArquivosInstalados, 11);
