@@ -138,7 +138,8 @@ TEST_F(ServidoresAvancado, ServidorSemAtualizadorDaOErro1049) {
 // search, with its message, is over. The server is let go from inside the wait, so the
 // test does not depend on the connection's time limit.
 TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
-  J->Mensagens().Responder({false}); // "Quer realmente finalizar o assistente?"
+  DropDatabase(Manual, "atualizador"); // the search ends with its 1049 message
+  J->Mensagens().Responder({false});   // "Quer realmente finalizar o assistente?"
   V->EditHost->setText(Address(Manual));
   int Batidas = 0;
   bool VistoAguardando = false, FechadaDuranteABusca = false;
