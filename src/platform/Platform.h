@@ -44,6 +44,13 @@ struct ShortcutSpec {
   bool RunAsAdmin = false;
 };
 
+// The Internet shortcut to a web address on the desktop.
+struct InternetShortcutSpec {
+  std::string Destination; // as named on Windows, e.g. ".../Tolv Prela Kap - YouTube.URL"
+  std::string Url;
+  std::string IconUrl; // the site's icon, where the shortcut form has a place for it
+};
+
 class IPlatform {
 public:
   virtual ~IPlatform() = default;
@@ -70,8 +77,9 @@ public:
   // Network.
   virtual std::string ComputerName() = 0; // at most 15 characters
   // IPv4 addresses of the host name, in resolver order; empty when it does not resolve.
-  // Where the name gives only loopback addresses while the machine has up, non-loopback
-  // interfaces (Debian's 127.0.1.1), the addresses of those interfaces, in their order.
+  // Where the name gives only loopback addresses (Debian's 127.0.1.1), the address of
+  // the machine on its network instead: the interface of the default route, else the
+  // first physical one; "127.0.0.1" when there is no network.
   virtual std::vector<std::string> HostAddresses() = 0;
   // IPv4 interfaces; none when the list cannot be read.
   virtual std::optional<std::vector<NetInterface>> NetworkInterfaces() = 0;
@@ -80,10 +88,22 @@ public:
   // Disks: roots of the local fixed drives (with separator), the system's one first.
   virtual std::vector<std::string> FixedDrives() = 0;
 
-  // Installation side effects.
-  virtual bool RegisterLibrary(const std::string &LibraryPath) = 0; // started, not awaited
-  virtual bool AddFont(const std::string &FontPath) = 0;            // font face usable
+  // Installation side effects. They are done for the user whose terminal it is (the
+  // desktop user), also when the installer runs with another user's rights.
+  // Makes the system folders ready to receive files (creates the Wine prefix when it
+  // is missing); false when they cannot be made.
+  virtual bool PrepareSystemFolders() = 0;
+  // Copies Source to Destination in a system folder; never overwrites.
+  virtual bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) = 0;
+  // Registers a COM library; awaited, true when the registration answered success.
+  virtual bool RegisterLibrary(const std::string &LibraryPath) = 0;
+  virtual bool AddFont(const std::string &FontPath) = 0; // font face usable
   virtual bool CreateShortcut(const ShortcutSpec &Definicao) = 0;
+  virtual bool CreateInternetShortcut(const InternetShortcutSpec &Definicao) = 0;
+  // Gives what the installation made at Path (a file, or a folder with everything in
+  // it) to the desktop user; Private: readable by that user alone (it holds a
+  // password). True when done.
+  virtual bool HandOver(const std::string &Path, bool Private) = 0;
   virtual bool OpenUrl(const std::string &Url) = 0;
   virtual bool DatabaseServiceControlAvailable() = 0;
 };

@@ -1,7 +1,8 @@
 // End-to-end runs of "kapinst instalar" on the real platform, against a test server:
 // the installed folder, the rows, the desktop entries (desktop-file-validate), the
 // fonts in the Wine prefix, and the refusals that install nothing. HOME, the Wine
-// prefix and the desktop are folders of the test.
+// prefix and the desktop are folders of the test; "wine" is a stand-in on PATH that
+// notes what it was asked (real Wine runs in tests/wine, as a user of its own).
 #include "Engine/FalhasInstalacao.h"
 #include "Helper/IniFile.h"
 #include "Helper/MacAddress.h"
@@ -28,7 +29,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 
 namespace {
 
@@ -66,22 +67,46 @@ protected:
     for (const QString &P :
          {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/Fonts", Desktop})
       ASSERT_TRUE(QDir().mkpath(P));
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
     Fixtures::CriarAtualizador(TestServers::Geral, {Pacote()});
-    TemWine = !Platform::FindProgram("wine").empty();
+    PastaDeProgramas = Pasta.path() + "/bin";
+    Notas = Pasta.path() + "/notas/";
+    ASSERT_TRUE(QDir().mkpath(PastaDeProgramas));
+    ASSERT_TRUE(QDir().mkpath(Notas));
+    QFile Script(PastaDeProgramas + "/wine");
+    ASSERT_TRUE(Script.open(QIODevice::WriteOnly));
+    Script.write(QStringLiteral("#!/bin/sh\n"
+                                "o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
+                                "{ printf '%s|' \"$@\"; echo; env; echo \"$o\"; echo \"$e\"; } > '%1tmp.'$$\n"
+                                "mv '%1tmp.'$$ '%1nota.'$$\n")
+                     .arg(Notas)
+                     .toUtf8());
+    Script.close();
+    ASSERT_TRUE(QFile::setPermissions(PastaDeProgramas + "/wine",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
   }
 
-  static Fixtures::PacoteSpec Pacote() {
+  // What the stand-in was asked, one line of arguments per call, in no fixed order.
+  QStringList Chamadas() const {
+    QStringList Linhas;
+    for (const QString &Arquivo : QDir(Notas).entryList({"nota.*"}, QDir::Files))
+      Linhas << QString::fromUtf8(Ler(Notas + Arquivo).split('\n').value(0));
+    Linhas.sort();
+    return Linhas;
+  }
+
+  static Fixtures::PacoteArmazenado Pacote() {
     const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
-    return Fixtures::PacoteSpec(3, 2024060101,
-                                {ArquivoSpec("Programas.zip", Zip, 100),
-                                 ArquivoSpec("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
-                                 ArquivoSpec("grFingerX.dll", "gr"), ArquivoSpec("midas.dll", "midas"),
-                                 ArquivoSpec("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
-                                 ArquivoSpec("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
+    return Fixtures::PacoteArmazenado(
+        3, 2024060101,
+        {ArquivoArmazenado("Programas.zip", Zip, 100),
+         ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
+         ArquivoArmazenado("grFingerX.dll", "gr"), ArquivoArmazenado("midas.dll", "midas"),
+         ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+         ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
   }
 
   QStringList Argumentos(const QStringList &Identificacao, const QString &Database = Banco) const {
@@ -98,8 +123,10 @@ protected:
     Ambiente.remove("XDG_DESKTOP_DIR");
     Ambiente.remove("XDG_CONFIG_HOME");
     Ambiente.remove("KAP_SENHA");
-    if (!PastaDeProgramas.isEmpty())
-      Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
+    for (const char *Nome : {"SUDO_UID", "SUDO_USER", "PKEXEC_UID"})
+      Ambiente.remove(Nome); // the person at the desktop is the one running the tests
+    Ambiente.insert("PATH",
+                    PathCompleto.isEmpty() ? PastaDeProgramas + ":" + Ambiente.value("PATH") : PathCompleto);
     if (!PelaEntrada)
       Ambiente.insert("KAP_SENHA", Senha);
     Programas::TOpcoes Opcoes;
@@ -115,19 +142,13 @@ protected:
     return TDatabase::GetValue(*Conn, "select count(*) from " + Tabela).toInt();
   }
 
-  // The failures a machine without Wine records: the two registrations.
-  QString FalhasEsperadas() const {
-    if (TemWine)
-      return QString();
-    return Linha(TFalhasInstalacao::GrFinger()) + "\n" + Linha(TFalhasInstalacao::Midas()) + "\n";
-  }
-
   // Runs kapinst on a terminal of its own, types Senha once the prompt shows and
   // returns all that the terminal showed.
   TSaida ExecutarNoTerminal(const QStringList &Args, const QByteArray &Senha) {
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.insert("HOME", Home);
     Ambiente.insert("WINEPREFIX", Wine);
+    Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
     Ambiente.remove("KAP_SENHA");
     std::vector<std::string> Textos{Kapinst().toStdString()};
     for (const QString &A : Args)
@@ -178,24 +199,24 @@ protected:
 
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
-  QString PastaDeProgramas; // put before PATH when not empty
-  bool TemWine = false;
+  QString PastaDeProgramas; // put before PATH: the stand-in for Wine
+  QString Notas;            // where the stand-in notes its calls
+  QString PathCompleto;     // the whole PATH instead, when not empty
 };
 
 TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
 
-  EXPECT_EQ(S.Status, TemWine ? 0 : 1) << S.Erro.toStdString();
-  // Not on a terminal: nothing while it runs, then the failures and one summary line
-  // (a.exe, sub/b.dll and the five plain files).
+  EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+  // Not on a terminal: nothing while it runs, then one summary line (a.exe, sub/b.dll
+  // and the five plain files).
   EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("^Instalado em %1: 7 arquivos, \\d+,\\d MiB, \\d+,\\d s, %2\n$")
-                             .arg(QRegularExpression::escape(Raiz + "/SistemaKAP_ret/"),
-                                  TemWine ? QStringLiteral("0 falhas") : QStringLiteral("2 falhas")))
+      QRegularExpression(QStringLiteral("^Instalado em %1: 7 arquivos, \\d+,\\d MiB, \\d+,\\d s, 0 falhas\n$")
+                             .arg(QRegularExpression::escape(Raiz + "/SistemaKAP_ret/")))
           .match(S.Saida)
           .hasMatch())
       << S.Saida.toStdString();
-  EXPECT_EQ(S.Erro, FalhasEsperadas());
+  EXPECT_EQ(S.Erro, QString());
 
   const QString Dir = Raiz + "/SistemaKAP_ret/";
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
@@ -213,7 +234,11 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
     EXPECT_EQ(Programas::ValidarEntradaDesktop(Entrada), QString()) << Nome;
   }
   EXPECT_TRUE(Ler(Desktop + "Caixa.desktop").contains(("Exec=wine \"" + Dir + "Vemar.exe\"").toUtf8()));
-  EXPECT_TRUE(QFileInfo::exists(Desktop + "Tolv Prela Kap - YouTube.URL"));
+  // The Internet shortcut in the desktop's own form: a link entry.
+  const QString Link = Desktop + "Tolv Prela Kap - YouTube.desktop";
+  EXPECT_EQ(Programas::ValidarEntradaDesktop(Link), QString());
+  EXPECT_TRUE(Ler(Link).contains("\nType=Link\n"));
+  EXPECT_TRUE(Ler(Link).contains("\nURL=https://"));
 
   TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
   const TQueryPtr Terminal = TDatabase::Get(*Conn, "select * from identificacao_terminais");
@@ -228,7 +253,7 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
 
   // A second installation over the first.
   const TSaida Segunda = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
-  EXPECT_EQ(Segunda.Erro, FalhasEsperadas());
+  EXPECT_EQ(Segunda.Erro, QString());
   EXPECT_EQ(Linhas("identificacao_terminais"), 1);
   EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 2);
   EXPECT_EQ(QDir(Desktop).entryList(QDir::Files).size(), 5);
@@ -241,10 +266,11 @@ TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
   QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
   Ambiente.insert("HOME", Home);
   Ambiente.insert("WINEPREFIX", Wine);
+  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
   Ambiente.insert("KAP_SENHA", "segredo");
   const Pseudoterminal::TSaida S = Pseudoterminal::Executar(
       Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), Ambiente);
-  EXPECT_EQ(S.Status, TemWine ? 0 : 1) << S.Terminal.toStdString();
+  EXPECT_EQ(S.Status, 0) << S.Terminal.toStdString();
   const QString Reescrita = QStringLiteral("\r\033[K");
   for (const QString &Trecho :
        {Reescrita + "Criando diretórios...", Reescrita + "Copiando arquivos do sistema...",
@@ -252,10 +278,10 @@ TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
         Reescrita + "Copiando arquivos do sistema...  Arquivos instalados: 7 de 7",
         Reescrita + "Criando atalhos..."})
     EXPECT_TRUE(S.Terminal.contains(Trecho)) << Trecho.toStdString() << "\n" << S.Terminal.toStdString();
-  // Cleared before the failures, which stay readable on lines of their own.
+  // Cleared at the end: what follows (failures, here none) starts on a clean line.
   const qsizetype Fim = S.Terminal.lastIndexOf(Reescrita);
   ASSERT_GE(Fim, 0);
-  EXPECT_EQ(S.Terminal.mid(Fim + Reescrita.size()), FalhasEsperadas().replace("\n", "\r\n"));
+  EXPECT_EQ(S.Terminal.mid(Fim + Reescrita.size()), QString());
   EXPECT_FALSE(S.Terminal.contains("Senha"));
   EXPECT_TRUE(S.Saida.startsWith("Instalado em ")) << S.Saida.toStdString();
   EXPECT_EQ(S.Saida.count('\n'), 1);
@@ -265,7 +291,7 @@ TEST_F(KapinstInstalar, ThePasswordOfTheDayComesFromStandardInput) {
   const QString Digitada =
       TLoginConfigSistemaHelper::GerarSenhaDigitada(QStringLiteral("12345678000195"), QDate::currentDate());
   const TSaida S = Executar(Argumentos({"--senha-do-dia", "--area-de-trabalho", Desktop}), Digitada, true);
-  EXPECT_EQ(S.Erro, FalhasEsperadas());
+  EXPECT_EQ(S.Erro, QString());
   TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
   EXPECT_EQ(TDatabase::GetValue(*Conn, "select usuario_id from didizuruvi_vidaveve_log").toInt(), 0);
 }
@@ -280,42 +306,58 @@ TEST_F(KapinstInstalar, AtATerminalThePasswordIsAskedForAndNotShown) {
   EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 1);
 }
 
-// The programs kapinst leaves running (Wine here, a stand-in that notes what it got)
-// inherit neither the password nor kapinst's output.
-TEST_F(KapinstInstalar, TheProgramsItStartsGetNeitherThePasswordNorItsOutput) {
-  PastaDeProgramas = Pasta.path() + "/bin";
-  const QString Notas = Pasta.path() + "/notas/";
-  ASSERT_TRUE(QDir().mkpath(PastaDeProgramas));
-  ASSERT_TRUE(QDir().mkpath(Notas));
-  {
-    QFile Script(PastaDeProgramas + "/wine");
-    ASSERT_TRUE(Script.open(QIODevice::WriteOnly));
-    Script.write(QStringLiteral("#!/bin/sh\n"
-                                "o=$(readlink /proc/$$/fd/1); e=$(readlink /proc/$$/fd/2)\n"
-                                "{ env; echo \"$o\"; echo \"$e\"; } > '%1tmp.'$$\n"
-                                "mv '%1tmp.'$$ '%1nota.'$$\n")
-                     .arg(Notas)
-                     .toUtf8());
-  }
-  ASSERT_TRUE(QFile::setPermissions(PastaDeProgramas + "/wine",
-                                    QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-
+// Wine is asked to make the prefix (which has no registry yet) and to register both
+// libraries, and is waited for. Its programs inherit neither the password nor
+// kapinst's output, and open no window.
+TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePassword) {
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
 
-  // Two registrations, grFinger.dll and midas.dll; each stand-in runs detached.
-  QStringList Arquivos;
-  for (int I = 0; I < 600 && Arquivos.size() < 2; ++I) {
-    Arquivos = QDir(Notas).entryList({"nota.*"}, QDir::Files);
-    QThread::msleep(50);
-  }
-  ASSERT_EQ(Arquivos.size(), 2);
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  const auto Windows = [](QString Caminho) { return "Z:" + Caminho.replace('/', '\\'); };
+  QStringList Esperadas = {"regsvr32|/s|" + Windows(Dir + "grFingerX.dll") + "|",
+                           "regsvr32|/s|" + Windows(Wine + "drive_c/windows/system32/midas.dll") + "|",
+                           "wineboot|--init|"};
+  Esperadas.sort();
+  EXPECT_EQ(Chamadas(), Esperadas);
+  const QStringList Arquivos = QDir(Notas).entryList({"nota.*"}, QDir::Files);
+  ASSERT_EQ(Arquivos.size(), 3);
   for (const QString &Arquivo : Arquivos) {
     const QByteArray Nota = Ler(Notas + Arquivo);
     EXPECT_FALSE(Nota.contains("KAP_SENHA")) << Nota.toStdString();
     EXPECT_FALSE(Nota.contains("segredo"));
+    EXPECT_FALSE(Nota.contains("\nDISPLAY=")) << Nota.toStdString();
+    EXPECT_TRUE(Nota.contains(("\nWINEPREFIX=" + Wine.chopped(1) + "\n").toUtf8())) << Nota.toStdString();
+    EXPECT_TRUE(Nota.contains("\nWINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d\n"));
     EXPECT_TRUE(Nota.endsWith("/dev/null\n/dev/null\n")) << Nota.toStdString();
   }
+}
+
+// A registration that Wine answers with a failure is listed; the rest goes on.
+TEST_F(KapinstInstalar, ARegistrationThatFailsInsideWineIsListed) {
+  QFile Script(PastaDeProgramas + "/wine");
+  ASSERT_TRUE(Script.open(QIODevice::Append));
+  Script.write("case \"$3\" in *midas.dll) exit 3;; esac\n");
+  Script.close();
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::Midas()) + "\n");
+}
+
+// Without Wine nothing can be registered: both libraries are listed.
+TEST_F(KapinstInstalar, WithoutWineBothRegistrationsAreListed) {
+  ASSERT_TRUE(QFile::remove(PastaDeProgramas + "/wine"));
+  const QString SemWine = Pasta.path() + "/sem-wine";
+  ASSERT_TRUE(QDir().mkpath(SemWine));
+  for (const char *Programa : {"cp"}) {
+    const QString Real = QStandardPaths::findExecutable(QString::fromLatin1(Programa));
+    if (!Real.isEmpty())
+      QFile::link(Real, SemWine + "/" + Programa);
+  }
+  PathCompleto = SemWine; // Wine may be installed on this computer: PATH leaves it out
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::GrFinger()) + "\n" + Linha(TFalhasInstalacao::Midas()) + "\n");
 }
 
 TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {
@@ -330,15 +372,15 @@ TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {
 }
 
 TEST_F(KapinstInstalar, AnOfficeServerGetsItsFolderAndOneShortcut) {
-  Fixtures::LojaSpec Escritorio;
+  Fixtures::BancoLoja Escritorio;
   Escritorio.TipoServidor = QStringLiteral("C");
   Escritorio.Usuarios = {{7, "MARIA", "segredo"}};
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Escritorio);
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
-  EXPECT_EQ(S.Erro, FalhasEsperadas());
+  EXPECT_EQ(S.Erro, QString());
   EXPECT_EQ(Ler(Raiz + "/SistemaKAP_esc/a.exe"), "programa a");
   EXPECT_EQ(QDir(Desktop).entryList({"*.desktop"}, QDir::Files),
-            QStringList({"SistemaKAP Escritório.desktop"}));
+            QStringList({"SistemaKAP Escritório.desktop", "Tolv Prela Kap - YouTube.desktop"}));
   EXPECT_EQ(Programas::ValidarEntradaDesktop(Desktop + "SistemaKAP Escritório.desktop"), QString());
 }
 
@@ -381,7 +423,7 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
 
   // A server without a released package: the check's own warning.
-  Fixtures::PacoteSpec Retido = Pacote();
+  Fixtures::PacoteArmazenado Retido = Pacote();
   Retido.Liberado = "N";
   Fixtures::CriarAtualizador(TestServers::Geral, {Retido});
   const TSaida S = Executar(Argumentos({"--usuario", "7"}), "segredo");

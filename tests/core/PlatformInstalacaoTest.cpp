@@ -109,22 +109,151 @@ TEST(PlatformRegistro, WithoutWineTheRegistrationIsNotStarted) {
   EXPECT_FALSE(Plataforma.RegisterLibrary("/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll"));
 }
 
-TEST(PlatformRegistro, StartsWineRegsvr32SilentlyWithTheWindowsPath) {
+// The registration is awaited and Wine's exit status decides; Wine runs with the
+// desktop user's prefix, no display, and no Mono/Gecko prompts.
+TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
+  for (const int Saida : {0, 3}) {
+    SCOPED_TRACE(Saida);
+    QTemporaryDir Pasta;
+    const QString Registro = Pasta.path() + "/argumentos";
+    const QString Wine = Pasta.path() + "/wine";
+    Gravar(Wine, ("#!/bin/sh\n{ printf '%s|' \"$@\"; echo; env; } > '" + Registro + "'\nexit " +
+                  QString::number(Saida) + "\n")
+                     .toUtf8());
+    QFile::setPermissions(Wine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Path Caminho(Pasta.path() + ":/usr/bin:/bin");
+    qputenv("DISPLAY", ":99");
+
+    Platform::PosixPlatform Plataforma;
+    EXPECT_EQ(Plataforma.RegisterLibrary("/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"), Saida == 0);
+    qunsetenv("DISPLAY");
+    const QStringList Linhas = Ler(Registro).split('\n');
+    EXPECT_EQ(Linhas.value(0),
+              QStringLiteral("regsvr32|/s|Z:\\opt\\Sistema KAP\\SistemaKAP_ret\\grFingerX.dll|"));
+    EXPECT_TRUE(Linhas.contains("WINEPREFIX=" + QString::fromStdString(Plataforma.WindowsDirectory())
+                                                    .chopped(QStringLiteral("drive_c/windows/").size() + 1)));
+    EXPECT_TRUE(Linhas.contains("WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d"));
+    EXPECT_FALSE(Linhas.contains("DISPLAY=:99"));
+  }
+}
+
+// A prefix with its registry is ready; one without is made by wineboot.
+TEST(PlatformRegistro, APrefixWithoutItsRegistryIsMadeByWineboot) {
   QTemporaryDir Pasta;
-  const QString Registro = Pasta.path() + "/argumentos";
+  const QString Registro = Pasta.path() + "/chamadas";
   const QString Wine = Pasta.path() + "/wine";
-  Gravar(Wine, ("#!/bin/sh\nprintf '%s|' \"$@\" > '" + Registro + ".part'\nmv '" + Registro + ".part' '" +
-                Registro + "'\n")
-                   .toUtf8());
+  Gravar(Wine, ("#!/bin/sh\nprintf '%s|' \"$@\" >> '" + Registro + "'\nexit 0\n").toUtf8());
   QFile::setPermissions(Wine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   Path Caminho(Pasta.path() + ":/usr/bin:/bin");
-
   Platform::PosixPlatform Plataforma;
-  ASSERT_TRUE(Plataforma.RegisterLibrary("/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"));
-  for (int I = 0; I < 600 && !QFile::exists(Registro); ++I)
-    QThread::msleep(50); // the registration is started, not awaited
-  EXPECT_EQ(Ler(Registro),
-            QStringLiteral("regsvr32|/s|Z:\\opt\\Sistema KAP\\SistemaKAP_ret\\grFingerX.dll|"));
+  const QString Prefixo = QString::fromStdString(Plataforma.WindowsDirectory()).chopped(16);
+  if (QFileInfo::exists(Prefixo + "system.reg")) {
+    EXPECT_TRUE(Plataforma.PrepareSystemFolders());
+    EXPECT_FALSE(QFileInfo::exists(Registro));
+  } else {
+    // This computer's user has no prefix: wineboot is asked for one (the stand-in
+    // makes nothing, so the folders are still missing afterwards).
+    EXPECT_FALSE(Plataforma.PrepareSystemFolders());
+    EXPECT_EQ(Ler(Registro), QStringLiteral("wineboot|--init|"));
+  }
+}
+
+// The Internet shortcut is a desktop entry of the link kind, named like the .URL file.
+TEST(PlatformLink, TheInternetShortcutIsAValidLinkEntry) {
+  QTemporaryDir Desktop;
+  Platform::PosixPlatform Plataforma;
+  Platform::InternetShortcutSpec Definicao;
+  Definicao.Destination = (Desktop.path() + "/Tolv Prela Kap - YouTube.URL").toStdString();
+  Definicao.Url = "https://www.youtube.com/playlist?list=PL123&x=1";
+  Definicao.IconUrl = "http://www.youtube.com/favicon.ico";
+  ASSERT_TRUE(Plataforma.CreateInternetShortcut(Definicao));
+  ASSERT_TRUE(Plataforma.CreateInternetShortcut(Definicao));
+  EXPECT_EQ(QDir(Desktop.path()).entryList(QDir::Files | QDir::Hidden),
+            QStringList{"Tolv Prela Kap - YouTube.desktop"});
+  const QString Caminho = Desktop.path() + "/Tolv Prela Kap - YouTube.desktop";
+  EXPECT_EQ(Programas::ValidarEntradaDesktop(Caminho), QString());
+  const QString Texto = Ler(Caminho);
+  EXPECT_TRUE(Texto.startsWith("[Desktop Entry]\nType=Link\n")) << Texto.toStdString();
+  EXPECT_TRUE(Texto.contains("\nName=Tolv Prela Kap - YouTube\n")) << Texto.toStdString();
+  EXPECT_TRUE(Texto.contains("\nURL=https://www.youtube.com/playlist?list=PL123&x=1\n"))
+      << Texto.toStdString();
+  EXPECT_TRUE(Texto.contains("\nIcon=")) << Texto.toStdString();
+}
+
+// An entry is written under a new name and renamed into place: a link left where the
+// entry goes is replaced, and what it pointed at is untouched.
+TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
+  QTemporaryDir Pasta;
+  const QString Desktop = Pasta.path() + "/Desktop";
+  ASSERT_TRUE(QDir().mkpath(Desktop));
+  const QString Alheio = Pasta.path() + "/alheio";
+  Gravar(Alheio, "de outro");
+  ASSERT_TRUE(QFile::link(Alheio, Desktop + "/Caixa.desktop"));
+  Platform::PosixPlatform Plataforma;
+  Platform::ShortcutSpec Definicao;
+  Definicao.Destination = (Desktop + "/Caixa.lnk").toStdString();
+  Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
+  Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
+  Definicao.Description = "Vemar";
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+  EXPECT_EQ(Ler(Alheio), QStringLiteral("de outro"));
+  EXPECT_FALSE(QFileInfo(Desktop + "/Caixa.desktop").isSymLink());
+  EXPECT_TRUE(Ler(Desktop + "/Caixa.desktop").startsWith("[Desktop Entry]\n"));
+
+  // A desktop folder that is a link is refused.
+  ASSERT_TRUE(QFile::link(Desktop, Pasta.path() + "/Ligado"));
+  Definicao.Destination = (Pasta.path() + "/Ligado/Caixa.lnk").toStdString();
+  EXPECT_FALSE(Plataforma.CreateShortcut(Definicao));
+}
+
+// Launchers carry the program's own icon, taken from the .exe; a program without one
+// gets a generic icon name.
+TEST(PlatformAtalhoIcone, TheProgramsIconOrAGenericOne) {
+  const QString Wrestool = QStandardPaths::findExecutable("wrestool");
+  const QString Notepad = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/notepad.exe";
+  if (Wrestool.isEmpty() || !QFileInfo::exists(Notepad))
+    GTEST_SKIP() << "needs icoutils and Wine's notepad.exe (a program with an icon)";
+  QTemporaryDir Pasta;
+  const QString Terminal = Pasta.path() + "/SistemaKAP_ret/";
+  ASSERT_TRUE(QDir().mkpath(Terminal));
+  ASSERT_TRUE(QFile::copy(Notepad, Terminal + "Vemar.exe"));
+  Gravar(Terminal + "VemarNFe.exe", "sem icone");
+  Platform::PosixPlatform Plataforma;
+  for (const char *Programa : {"Vemar", "VemarNFe"}) {
+    Platform::ShortcutSpec Definicao;
+    Definicao.Destination = (Pasta.path() + "/" + Programa + ".lnk").toStdString();
+    Definicao.Target = (Terminal + Programa + ".exe").toStdString();
+    Definicao.WorkingDir = Terminal.toStdString();
+    Definicao.Description = "Vemar";
+    ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+  }
+  const QString Icone = Terminal + ".icones/Vemar.png";
+  EXPECT_TRUE(Ler(Pasta.path() + "/Vemar.desktop").contains("\nIcon=" + Icone + "\n"));
+  QFile Png(Icone);
+  ASSERT_TRUE(Png.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(Png.read(8).startsWith("\x89PNG"));
+  EXPECT_TRUE(Ler(Pasta.path() + "/VemarNFe.desktop").contains("\nIcon=application-x-executable\n"));
+  EXPECT_EQ(Programas::ValidarEntradaDesktop(Pasta.path() + "/Vemar.desktop"), QString());
+}
+
+// The files with the password become readable by their owner alone; the others keep
+// their modes.
+TEST(PlatformEntrega, PrivateFilesAreForTheirOwnerAlone) {
+  QTemporaryDir Pasta;
+  const QString Dir = Pasta.path() + "/SistemaKAP_ret";
+  ASSERT_TRUE(QDir().mkpath(Dir + "/sub"));
+  Gravar(Dir + "/connection.conf", "senha");
+  Gravar(Dir + "/sub/b.dll", "b");
+  QFile::setPermissions(Dir + "/connection.conf",
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+  Platform::PosixPlatform Plataforma;
+  EXPECT_TRUE(Plataforma.HandOver((Dir + "/connection.conf").toStdString(), true));
+  EXPECT_TRUE(Plataforma.HandOver((Dir + "/").toStdString(), false));
+  EXPECT_EQ(QFile::permissions(Dir + "/connection.conf") &
+                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+            QFileDevice::Permissions());
+  EXPECT_TRUE(QFile::permissions(Dir + "/sub/b.dll") & QFile::ReadOther);
+  EXPECT_FALSE(Plataforma.HandOver((Pasta.path() + "/nada").toStdString(), true));
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TServidor Servidor(const QString &Database) {
 class AutenticacaoTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {
         {1, QStringLiteral("ANA"), QStringLiteral("Segredo1")},
         {2, QStringLiteral("APAGADO"), QStringLiteral("x"), QStringLiteral("S")},
@@ -43,7 +43,7 @@ protected:
     };
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
 
-    Fixtures::LojaSpec SemId;
+    Fixtures::BancoLoja SemId;
     SemId.IdentificacaoServidor = false;
     SemId.OutrasFiliais = {{2, QStringLiteral("FILIAL DOIS"), QStringLiteral("22.333.444/0001-55")},
                            {12, QStringLiteral("FILIAL DOZE"), QStringLiteral("12121212000112")}};
@@ -175,7 +175,7 @@ TEST_F(AutenticacaoTest, WithoutIdentificationTheBranchCodeOfTheRetailConfigurat
 TEST_F(AutenticacaoTest, UsaFisLogicaTakesTheBranchOfTheIdentificationThatConnectionConfPointsAt) {
   // connection.conf points at a store database identified as branch 12; the chosen
   // server's own database has no identification row.
-  Fixtures::LojaSpec Doze;
+  Fixtures::BancoLoja Doze;
   Doze.FilialId = 12;
   Doze.Cgc = QVariant();
   Fixtures::CriarBancoLoja(TestServers::Geral, QStringLiteral("db_ident_doze"), Doze);

@@ -11,8 +11,8 @@ namespace {
 
 const QString Banco = QStringLiteral("db_constantes");
 
-TConnectionPtr Loja(const std::optional<Fixtures::EmailSpec> &Email, bool Tabela = true) {
-  Fixtures::LojaSpec L;
+TConnectionPtr Loja(const std::optional<Fixtures::LinhaEmail> &Email, bool Tabela = true) {
+  Fixtures::BancoLoja L;
   L.Email = Email;
   L.TabelaEmail = Tabela;
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco, L);
@@ -20,7 +20,7 @@ TConnectionPtr Loja(const std::optional<Fixtures::EmailSpec> &Email, bool Tabela
 }
 
 TEST(ConstantesTest, MailSettingsOfTheFirstRow) {
-  Fixtures::EmailSpec E;
+  Fixtures::LinhaEmail E;
   E.Host = QStringLiteral("smtp.loja.com.br");
   E.Porta = QStringLiteral(" 587 ");
   E.Email = QStringLiteral("avisos@loja.com.br");
@@ -38,7 +38,7 @@ TEST(ConstantesTest, MailSettingsOfTheFirstRow) {
 }
 
 TEST(ConstantesTest, NullsAndOddValues) {
-  Fixtures::EmailSpec E;
+  Fixtures::LinhaEmail E;
   E.Host = QVariant();
   E.Porta = QStringLiteral("abc");
   E.Email = QVariant();

@@ -10,14 +10,14 @@ const QString Loja = QStringLiteral("db_fixture_loja");
 const QString Atualizador = QStringLiteral("db_fixture_atualizador");
 
 TEST(FixturesTest, StoreDatabaseHasTheIdentificationJoin) {
-  Fixtures::LojaSpec L;
+  Fixtures::BancoLoja L;
   L.FilialId = 3;
   L.TipoServidor = QStringLiteral("C");
   L.PsiNomest = QStringLiteral("FILIAL ÁGUA");
-  L.Usuarios = {Fixtures::UsuarioSpec(7, QStringLiteral("MARIA"), QStringLiteral("s'3\\nha")),
-                Fixtures::UsuarioSpec(8, QStringLiteral("JOSE"), QString(), QVariant(), QVariant())};
-  L.Terminais = {Fixtures::TerminalSpec(QStringLiteral("00-11-22-33-44-55"))};
-  L.Email = Fixtures::EmailSpec{};
+  L.Usuarios = {Fixtures::LinhaUsuario(7, QStringLiteral("MARIA"), QStringLiteral("s'3\\nha")),
+                Fixtures::LinhaUsuario(8, QStringLiteral("JOSE"), QString(), QVariant(), QVariant())};
+  L.Terminais = {Fixtures::LinhaTerminal(QStringLiteral("00-11-22-33-44-55"))};
+  L.Email = Fixtures::LinhaEmail{};
   Fixtures::CriarBancoLoja(TestServers::Geral, Loja, L);
 
   TConnectionPtr C = TestServers::Admin(TestServers::Geral, Loja);
@@ -48,7 +48,7 @@ TEST(FixturesTest, StoreDatabaseHasTheIdentificationJoin) {
 }
 
 TEST(FixturesTest, TablesCanBeLeftOut) {
-  Fixtures::LojaSpec L;
+  Fixtures::BancoLoja L;
   L.TabelaTerminais = false;
   L.IdentificacaoServidor = false;
   Fixtures::CriarBancoLoja(TestServers::Geral, Loja, L);
@@ -66,16 +66,16 @@ TEST(FixturesTest, TablesCanBeLeftOut) {
 // The package's files come back whole when their pieces are joined in parte_id order.
 TEST(FixturesTest, PackageFilesAreStoredInPieces) {
   const QByteArray Grande = Fixtures::Bytes(2500, 7);
-  Fixtures::ArquivoSpec Comum(QStringLiteral("Comum.dll"), "abc");
+  Fixtures::ArquivoArmazenado Comum(QStringLiteral("Comum.dll"), "abc");
   Comum.ExecutavelId = 5;
-  Fixtures::ArquivoSpec Ruim(QStringLiteral("Ruim.bin"), "x");
+  Fixtures::ArquivoArmazenado Ruim(QStringLiteral("Ruim.bin"), "x");
   Ruim.Md5 = QStringLiteral("0");
   Ruim.Partes = 3;
-  const Fixtures::PacoteSpec Antigo(1, 10, {Comum});
-  const Fixtures::PacoteSpec Novo(2, 20,
-                                  {Fixtures::ArquivoSpec(QStringLiteral("Caixa.exe"), Grande, 1000),
-                                   Fixtures::ArquivoSpec(QStringLiteral("Vazio.txt"), QByteArray()), Ruim,
-                                   Comum});
+  const Fixtures::PacoteArmazenado Antigo(1, 10, {Comum});
+  const Fixtures::PacoteArmazenado Novo(
+      2, 20,
+      {Fixtures::ArquivoArmazenado(QStringLiteral("Caixa.exe"), Grande, 1000),
+       Fixtures::ArquivoArmazenado(QStringLiteral("Vazio.txt"), QByteArray()), Ruim, Comum});
   Fixtures::CriarAtualizador(TestServers::Geral, {Antigo, Novo}, Atualizador);
 
   TConnectionPtr C = TestServers::Admin(TestServers::Geral, Atualizador);

@@ -38,7 +38,7 @@ const QString FimReconectar = QStringLiteral("Fim: function TDao.ReconectarServi
 class IdentificacaoFilialTest : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.FilialId = 12;
     Loja.CnpjServidor = QStringLiteral("99888777000166");
     Loja.TipoServidor = QStringLiteral("C");
@@ -72,7 +72,7 @@ TEST_F(IdentificacaoFilialTest, UsaFisLogicaOneGivesTheBranchOfTheIdentification
 
 TEST_F(IdentificacaoFilialTest, TheRowIsReadOncePerProcess) {
   const QString Proprio = QStringLiteral("db_ident_filial_uma_vez");
-  Fixtures::LojaSpec Loja;
+  Fixtures::BancoLoja Loja;
   Loja.FilialId = 5;
   Fixtures::CriarBancoLoja(TestServers::Geral, Proprio, Loja);
   ConnectionConfPara(Geral(), Proprio);
@@ -90,7 +90,7 @@ TEST_F(IdentificacaoFilialTest, LocalhostGoesToThisComputersAddress) {
 
 TEST_F(IdentificacaoFilialTest, MissingRowIsReportedWrapped) {
   const QString Vazio = QStringLiteral("db_ident_filial_vazio");
-  Fixtures::LojaSpec Loja;
+  Fixtures::BancoLoja Loja;
   Loja.IdentificacaoServidor = false;
   Fixtures::CriarBancoLoja(TestServers::Geral, Vazio, Loja);
   ConnectionConfPara(Geral(), Vazio);

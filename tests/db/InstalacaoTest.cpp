@@ -24,8 +24,8 @@
 #include <set>
 #include <thread>
 
-using Fixtures::ArquivoSpec;
-using Fixtures::PacoteSpec;
+using Fixtures::ArquivoArmazenado;
+using Fixtures::PacoteArmazenado;
 
 namespace {
 
@@ -77,29 +77,30 @@ QByteArray ZipProgramas() {
 }
 
 // A stored file whose md5_executavel is given.
-ArquivoSpec ComMd5(const QString &Nome, const QByteArray &Bytes, const QString &Md5) {
-  ArquivoSpec A(Nome, Bytes);
+ArquivoArmazenado ComMd5(const QString &Nome, const QByteArray &Bytes, const QString &Md5) {
+  ArquivoArmazenado A(Nome, Bytes);
   A.Md5 = Md5;
   return A;
 }
 
 // The newest released package of the tests, and packages that must not be used.
-QList<PacoteSpec> Pacotes() {
-  PacoteSpec Velho(2, 2023010101, {ArquivoSpec("Velho.exe", "velho")});
-  PacoteSpec Apagado(9, 2025010101, {ArquivoSpec("Apagado.exe", "apagado")});
+QList<PacoteArmazenado> Pacotes() {
+  PacoteArmazenado Velho(2, 2023010101, {ArquivoArmazenado("Velho.exe", "velho")});
+  PacoteArmazenado Apagado(9, 2025010101, {ArquivoArmazenado("Apagado.exe", "apagado")});
   Apagado.Apagado = "S";
-  PacoteSpec NaoLiberado(10, 2025020202, {ArquivoSpec("NaoLiberado.exe", "nao liberado")});
+  PacoteArmazenado NaoLiberado(10, 2025020202, {ArquivoArmazenado("NaoLiberado.exe", "nao liberado")});
   NaoLiberado.Liberado = "N";
-  PacoteSpec Novo(5, 2024050101,
-                  {ArquivoSpec("Programas.zip", ZipProgramas(), 200),
-                   ArquivoSpec("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
-                   ArquivoSpec("Vazio.dat", QByteArray()), ArquivoSpec("x.update.dll", "nao copiar"),
-                   ArquivoSpec("a.tmp.dll", "sem tmp"),
-                   ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
-                   ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
-                   ArquivoSpec("midas.dll", "midas"), ArquivoSpec("ORATOR10.TTF", "fonte 10"),
-                   ArquivoSpec("ORATOR15.TTF", "fonte 15"),
-                   ArquivoSpec("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
+  PacoteArmazenado Novo(
+      5, 2024050101,
+      {ArquivoArmazenado("Programas.zip", ZipProgramas(), 200),
+       ArquivoArmazenado("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
+       ArquivoArmazenado("Vazio.dat", QByteArray()), ArquivoArmazenado("x.update.dll", "nao copiar"),
+       ArquivoArmazenado("a.tmp.dll", "sem tmp"),
+       ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
+       ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
+       ArquivoArmazenado("midas.dll", "midas"), ArquivoArmazenado("ORATOR10.TTF", "fonte 10"),
+       ArquivoArmazenado("ORATOR15.TTF", "fonte 15"),
+       ArquivoArmazenado("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
   return {Velho, Novo, Apagado, NaoLiberado};
 }
 
@@ -304,13 +305,25 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Fake->Shortcuts[3].Target, Pasta + "SistemaKap.exe");
   EXPECT_EQ(Fake->Shortcuts[3].Description, "SistemaKAP");
   EXPECT_TRUE(Fake->Shortcuts[3].RunAsAdmin);
-  const QByteArray Url = Ler(P.Desktop + "Tolv Prela Kap - YouTube.URL");
-  EXPECT_TRUE(QRegularExpression(
-                  "^\\[DEFAULT\\]\r\nBASEURL=https://\\S+\r\n\\[InternetShortcut\\]\r\nURL=https://\\S+\r\n"
-                  "IconIndex=1\r\nIconFile=http://\\S+\r\n$")
-                  .match(QString::fromLatin1(Url))
-                  .hasMatch())
-      << Url.toStdString();
+  ASSERT_EQ(Fake->InternetShortcuts.size(), 1u);
+  EXPECT_EQ(Fake->InternetShortcuts[0].Destination, Desktop + "Tolv Prela Kap - YouTube.URL");
+  EXPECT_TRUE(QRegularExpression("^https://\\S+$")
+                  .match(QString::fromStdString(Fake->InternetShortcuts[0].Url))
+                  .hasMatch());
+  EXPECT_TRUE(QRegularExpression("^http://\\S+$")
+                  .match(QString::fromStdString(Fake->InternetShortcuts[0].IconUrl))
+                  .hasMatch());
+
+  // The system folders are made ready before the first copy, and the terminal folder
+  // goes to its user, the files with the password readable by that user alone.
+  EXPECT_EQ(Fake->PrepareSystemFoldersCalls, 1);
+  std::vector<std::pair<std::string, bool>> Entregues;
+  for (const auto &E : Fake->HandedOver)
+    Entregues.emplace_back(E.Path, E.Private);
+  EXPECT_EQ(Entregues, (std::vector<std::pair<std::string, bool>>{{Pasta + "connection.conf", true},
+                                                                  {Pasta + "sistema_kap.ini", true},
+                                                                  {Pasta + "conf_vemar.ini", true},
+                                                                  {Pasta, false}}));
 }
 
 TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
@@ -385,6 +398,29 @@ TEST_F(Instalacao, FailedRegistrationsAreListedAndTheLogIsStillWritten) {
   EXPECT_EQ(Erros[5], TFalhasInstalacao::FonteOrator());
   EXPECT_FALSE(Erros[3].LinkArtigo.isEmpty());
   EXPECT_EQ(Fake->RegisteredLibraries.size(), 2u);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// An Internet shortcut that cannot be written, and terminal files that cannot be
+// given to their user, are listed; the run goes on.
+TEST_F(Instalacao, AShortcutOrAHandOverThatFailsIsListed) {
+  Fake->CreateInternetShortcutResult = false;
+  Fake->HandOverResult = false;
+  Fake->PrepareSystemFoldersResult = false; // the copies below still find their folders
+
+  const TErrosInstalacao Erros = Executar();
+
+  QStringList Titulos;
+  for (const TerroInstalacao &E : Erros)
+    Titulos << E.Titulo;
+  EXPECT_TRUE(Titulos.contains(TFalhasInstalacao::DicaTolv().Titulo)) << Texto(Erros);
+  const auto Entrega = std::find_if(Erros.begin(), Erros.end(), [](const TerroInstalacao &E) {
+    return E.Descricao.contains(QStringLiteral("Não foi possível entregar ao usuário"));
+  });
+  ASSERT_NE(Entrega, Erros.end()) << Texto(Erros);
+  EXPECT_EQ(Entrega->Titulo, TFalhasInstalacao::ConfigurarTerminal("").Titulo);
+  EXPECT_TRUE(Entrega->Descricao.contains(Dir + "connection.conf")) << Entrega->Descricao.toStdString();
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
 }

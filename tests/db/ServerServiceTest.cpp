@@ -150,7 +150,7 @@ TEST_F(ServerService_, KindAndTaxNumberOfTheIdentificationRow) {
   for (const auto &Caso : Casos) {
     SCOPED_TRACE(N);
     const QString Banco = QStringLiteral("disc_tipo_%1").arg(N++);
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.TipoServidor = QString::fromLatin1(Caso.Tipo);
     Loja.FilialId = Caso.Filial;
     Loja.CnpjServidor = QString::fromLatin1(Caso.Cnpj);
@@ -168,7 +168,7 @@ TEST_F(ServerService_, KindAndTaxNumberOfTheIdentificationRow) {
     EXPECT_EQ(S.Database, Banco);
   }
   // No identification row, or no such tables: the record stays reset.
-  Fixtures::LojaSpec Vazia;
+  Fixtures::BancoLoja Vazia;
   Vazia.IdentificacaoServidor = false;
   Fixtures::CriarBancoLoja(DoisBancos, QStringLiteral("disc_tipo_vazia"), Vazia);
   TServidor S;
@@ -201,7 +201,7 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_EQ(ServerService::GetPacoteId(Loja.IP, Loja.Usuario, Loja.Senha), 1);
 
   // A database whose identification row is deleted and that has no terminal yet.
-  Fixtures::LojaSpec Antiga;
+  Fixtures::BancoLoja Antiga;
   Antiga.Apagado = QStringLiteral("S");
   Fixtures::CriarBancoLoja(DoisBancos, QStringLiteral("disc_loja_antiga"), Antiga);
   Loja.Database = QStringLiteral("disc_loja_antiga");
@@ -210,7 +210,7 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_EQ(Mensagens->Avisos, QStringList{ServerService::MensagemVersaoIncompativel});
 
   // No released package.
-  Fixtures::PacoteSpec Preso(4, 2024020202);
+  Fixtures::PacoteArmazenado Preso(4, 2024020202);
   Preso.Liberado = QStringLiteral("N");
   Fixtures::CriarAtualizador(DoisBancos, {Preso});
   Mensagens->Avisos.clear();
@@ -218,7 +218,7 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_FALSE(ServerService::ServidorValido(Loja));
   EXPECT_EQ(Mensagens->Avisos, QStringList{ServerService::MensagemSemPacote});
   EXPECT_EQ(ServerService::GetPacoteId(Loja.IP, Loja.Usuario, Loja.Senha), 0);
-  Fixtures::CriarAtualizador(DoisBancos, {Fixtures::PacoteSpec(1, 2024010101)});
+  Fixtures::CriarAtualizador(DoisBancos, {Fixtures::PacoteArmazenado(1, 2024010101)});
 
   // A server that refuses the credentials: the error reaches the caller.
   Loja.IP = Address(SenhaDiferente);

@@ -32,9 +32,9 @@ class VersaoValidaTest : public testing::TestWithParam<CasoVersao> {};
 
 TEST_P(VersaoValidaTest, TerminalRowOrLiveIdentification) {
   const CasoVersao &C = GetParam();
-  Fixtures::LojaSpec L;
+  Fixtures::BancoLoja L;
   if (C.ComTerminal)
-    L.Terminais = {Fixtures::TerminalSpec(QStringLiteral("AA-BB-CC-DD-EE-FF"))};
+    L.Terminais = {Fixtures::LinhaTerminal(QStringLiteral("AA-BB-CC-DD-EE-FF"))};
   L.IdentificacaoServidor = C.ComIdentificacao;
   L.Apagado = QString::fromLatin1(C.Apagado);
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco, L);
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Casos, VersaoValidaTest,
                          });
 
 TEST(VersaoValidaErroTest, MissingTableReachesTheCaller) {
-  Fixtures::LojaSpec L;
+  Fixtures::BancoLoja L;
   L.TabelaTerminais = false;
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco, L);
   try {

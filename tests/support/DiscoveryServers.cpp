@@ -7,8 +7,8 @@ namespace DiscoveryServers {
 namespace {
 using namespace TestServers;
 
-Fixtures::LojaSpec Loja(qint32 Filial, const QString &Tipo, const QString &Nome, const QString &Cnpj) {
-  Fixtures::LojaSpec L;
+Fixtures::BancoLoja Loja(qint32 Filial, const QString &Tipo, const QString &Nome, const QString &Cnpj) {
+  Fixtures::BancoLoja L;
   L.FilialId = Filial;
   L.TipoServidor = Tipo;
   L.PsiNomest = Nome;
@@ -29,7 +29,7 @@ void Limpar(int Role) {
 } // namespace
 
 void Preparar() {
-  const QList<Fixtures::PacoteSpec> Pacotes = {Fixtures::PacoteSpec(1, 2024010101)};
+  const QList<Fixtures::PacoteArmazenado> Pacotes = {Fixtures::PacoteArmazenado(1, 2024010101)};
   for (int Role : {DoisBancos, SemAtualizador, SenhaDiferente, EscritorioEFilialC})
     Limpar(Role);
 

@@ -3,6 +3,7 @@
 #include "Helper/Configuracao.h"
 
 #include <QDir>
+#include <QFile>
 
 void FakePlatform::SetArguments(const std::string &Arguments) {
   RawLine = "\"" + ExePath + "\"" + (Arguments.empty() ? std::string() : " " + Arguments);
@@ -18,6 +19,16 @@ bool FakePlatform::RunAsAdmin(const std::string &FileName, const std::string &Pa
   std::lock_guard<std::mutex> Guard(Lock);
   RunAsAdminCalls.push_back({FileName, Parameters});
   return RunAsAdminResult;
+}
+
+bool FakePlatform::PrepareSystemFolders() {
+  std::lock_guard<std::mutex> Guard(Lock);
+  ++PrepareSystemFoldersCalls;
+  return PrepareSystemFoldersResult;
+}
+
+bool FakePlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+  return QFile::copy(QString::fromStdString(Source), QString::fromStdString(Destination));
 }
 
 bool FakePlatform::RegisterLibrary(const std::string &LibraryPath) {
@@ -36,6 +47,18 @@ bool FakePlatform::CreateShortcut(const Platform::ShortcutSpec &Definicao) {
   std::lock_guard<std::mutex> Guard(Lock);
   Shortcuts.push_back(Definicao);
   return CreateShortcutResult;
+}
+
+bool FakePlatform::CreateInternetShortcut(const Platform::InternetShortcutSpec &Definicao) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  InternetShortcuts.push_back(Definicao);
+  return CreateInternetShortcutResult;
+}
+
+bool FakePlatform::HandOver(const std::string &Path, bool Private) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  HandedOver.push_back({Path, Private});
+  return HandOverResult;
 }
 
 bool FakePlatform::OpenUrl(const std::string &Url) {

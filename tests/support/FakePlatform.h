@@ -41,6 +41,9 @@ public:
   bool RegisterLibraryResult = true;
   bool AddFontResult = true;
   bool CreateShortcutResult = true;
+  bool PrepareSystemFoldersResult = true;
+  bool CreateInternetShortcutResult = true;
+  bool HandOverResult = true;
   bool OpenUrlResult = true;
 
   // Recorded actions, in call order.
@@ -53,6 +56,13 @@ public:
   std::vector<std::string> RegisteredLibraries;
   std::vector<std::string> AddedFonts;
   std::vector<Platform::ShortcutSpec> Shortcuts;
+  std::vector<Platform::InternetShortcutSpec> InternetShortcuts;
+  struct HandOverCall {
+    std::string Path;
+    bool Private = false;
+  };
+  std::vector<HandOverCall> HandedOver;
+  int PrepareSystemFoldersCalls = 0;
   std::vector<std::string> OpenedUrls;
 
   // The raw line becomes the quoted executable path, then Arguments after one space
@@ -76,9 +86,14 @@ public:
   std::optional<std::vector<Platform::NetInterface>> NetworkInterfaces() override { return Interfaces; }
   std::vector<Platform::NetAdapter> NetworkAdapters() override { return Adapters; }
   std::vector<std::string> FixedDrives() override { return Drives; }
+  bool PrepareSystemFolders() override;
+  // Copies like the real platform (never over an existing file), in the test's folders.
+  bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
   bool CreateShortcut(const Platform::ShortcutSpec &Definicao) override;
+  bool CreateInternetShortcut(const Platform::InternetShortcutSpec &Definicao) override;
+  bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;
   bool DatabaseServiceControlAvailable() override { return ServiceControlAvailable; }
 };

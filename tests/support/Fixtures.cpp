@@ -77,7 +77,7 @@ const char *const SqlExecutavelDet = R"sql(CREATE TABLE executavel_det (
 
 void Criar(TConnection &Conn, const char *Sql) { TDatabase::ExecuteSql(Conn, QString::fromUtf8(Sql)); }
 
-void IdentificacaoServidor(TConnection &Conn, const LojaSpec &L) {
+void IdentificacaoServidor(TConnection &Conn, const BancoLoja &L) {
   Criar(Conn, SqlIdentificacaoServidor);
   if (!L.IdentificacaoServidor)
     return;
@@ -89,28 +89,28 @@ void IdentificacaoServidor(TConnection &Conn, const LojaSpec &L) {
       {L.FilialId, L.CnpjServidor, L.TipoServidor, L.DataIdentificacao, L.HashIdentificacao, L.Apagado});
 }
 
-void Filiais(TConnection &Conn, const LojaSpec &L) {
+void Filiais(TConnection &Conn, const BancoLoja &L) {
   Criar(Conn, SqlFilial);
-  QList<FilialSpec> Todas{FilialSpec{L.FilialId, L.PsiNomest, L.Cgc}};
+  QList<LinhaFilial> Todas{LinhaFilial{L.FilialId, L.PsiNomest, L.Cgc}};
   Todas += L.OutrasFiliais;
-  for (const FilialSpec &F : Todas)
+  for (const LinhaFilial &F : Todas)
     TDatabase::ExecuteSql(
         Conn, QStringLiteral("INSERT INTO filial (filial_id, psi_nomest, cgc) VALUES (:id, :nome, :cgc)"),
         {F.FilialId, F.PsiNomest, F.Cgc});
 }
 
-void Usuarios(TConnection &Conn, const LojaSpec &L) {
+void Usuarios(TConnection &Conn, const BancoLoja &L) {
   Criar(Conn, SqlUsuario);
-  for (const UsuarioSpec &U : L.Usuarios)
+  for (const LinhaUsuario &U : L.Usuarios)
     TDatabase::ExecuteSql(Conn,
                           QStringLiteral("INSERT INTO usuario (usuario_id, nome, senha, apagado, status) "
                                          "VALUES (:id, :nome, :senha, :apagado, :status)"),
                           {U.UsuarioId, U.Nome, U.Senha, U.Apagado, U.Status});
 }
 
-void Terminais(TConnection &Conn, const LojaSpec &L) {
+void Terminais(TConnection &Conn, const BancoLoja &L) {
   Criar(Conn, SqlTerminais);
-  for (const TerminalSpec &T : L.Terminais)
+  for (const LinhaTerminal &T : L.Terminais)
     TDatabase::ExecuteSql(
         Conn,
         QStringLiteral("INSERT INTO identificacao_terminais (mac_address, filial_fisica, "
@@ -120,11 +120,11 @@ void Terminais(TConnection &Conn, const LojaSpec &L) {
         {T.MacAddress, T.FilialFisica, T.PcName, T.Caixa, T.Balcao, T.Servidor, T.HashIdentificacao});
 }
 
-void Email(TConnection &Conn, const LojaSpec &L) {
+void Email(TConnection &Conn, const BancoLoja &L) {
   Criar(Conn, SqlEmail);
   if (!L.Email)
     return;
-  const EmailSpec &E = *L.Email;
+  const LinhaEmail &E = *L.Email;
   TDatabase::ExecuteSql(Conn,
                         QStringLiteral("INSERT INTO email_notificacao_sistema (host, porta, email, senha, "
                                        "utiliza_criptografia, tipo_criptografia) VALUES (:host, :porta, "
@@ -134,7 +134,7 @@ void Email(TConnection &Conn, const LojaSpec &L) {
 
 // Inserts one file and its pieces once; later packages that name the same id only
 // point to it.
-void Arquivo(TConnection &Conn, const ArquivoSpec &A, qint32 Id) {
+void Arquivo(TConnection &Conn, const ArquivoArmazenado &A, qint32 Id) {
   const int Tamanho = qMax(1, A.TamanhoParte);
   int Parte = 0;
   for (qsizetype Inicio = 0; Inicio < A.Conteudo.size(); Inicio += Tamanho) {
@@ -151,12 +151,12 @@ void Arquivo(TConnection &Conn, const ArquivoSpec &A, qint32 Id) {
                         {Id, A.NomeArquivo, A.Partes.value_or(Parte), A.Md5.value_or(Md5(A.Conteudo))});
 }
 
-void Pacote(TConnection &Conn, const PacoteSpec &P, qint32 &ProximoId, QSet<qint32> &Gravados) {
+void Pacote(TConnection &Conn, const PacoteArmazenado &P, qint32 &ProximoId, QSet<qint32> &Gravados) {
   TDatabase::ExecuteSql(
       Conn,
       QStringLiteral("INSERT INTO pacote (pacote_id, versao, apagado, liberado) VALUES (:id, :v, :a, :l)"),
       {P.PacoteId, P.Versao, P.Apagado, P.Liberado});
-  for (const ArquivoSpec &A : P.Arquivos) {
+  for (const ArquivoArmazenado &A : P.Arquivos) {
     qint32 Id = A.ExecutavelId;
     if (Id == 0)
       Id = ProximoId;
@@ -173,7 +173,7 @@ void Pacote(TConnection &Conn, const PacoteSpec &P, qint32 &ProximoId, QSet<qint
 
 } // namespace
 
-void CriarBancoLoja(int Role, const QString &Database, const LojaSpec &Loja) {
+void CriarBancoLoja(int Role, const QString &Database, const BancoLoja &Loja) {
   TestServers::RecreateDatabase(Role, Database);
   TConnectionPtr Conn = TestServers::Admin(Role, Database);
   if (Loja.TabelaIdentificacaoServidor)
@@ -188,17 +188,17 @@ void CriarBancoLoja(int Role, const QString &Database, const LojaSpec &Loja) {
     Email(*Conn, Loja);
 }
 
-void CriarAtualizador(int Role, const QList<PacoteSpec> &Pacotes, const QString &Database) {
+void CriarAtualizador(int Role, const QList<PacoteArmazenado> &Pacotes, const QString &Database) {
   TestServers::RecreateDatabase(Role, Database);
   TConnectionPtr Conn = TestServers::Admin(Role, Database);
   for (const char *Sql : {SqlPacote, SqlPacoteDet, SqlExecutavelCab, SqlExecutavelDet})
     Criar(*Conn, Sql);
   qint32 ProximoId = 1;
-  for (const PacoteSpec &P : Pacotes)
-    for (const ArquivoSpec &A : P.Arquivos)
+  for (const PacoteArmazenado &P : Pacotes)
+    for (const ArquivoArmazenado &A : P.Arquivos)
       ProximoId = qMax(ProximoId, A.ExecutavelId + 1);
   QSet<qint32> Gravados;
-  for (const PacoteSpec &P : Pacotes)
+  for (const PacoteArmazenado &P : Pacotes)
     Pacote(*Conn, P, ProximoId, Gravados);
 }
 

@@ -8,14 +8,15 @@
 // for example "ui_loja_auth". The discovery roles (DoisBancos, SemAtualizador,
 // EscritorioEFilialC) belong to the discovery tests; everyone else uses Geral or Manual.
 //
-//   Fixtures::LojaSpec Loja;                  // branch 1, an "L" server, apagado "N"
-//   Loja.Usuarios = {Fixtures::UsuarioSpec(7, "MARIA", "segredo")};
+//   Fixtures::BancoLoja Loja;                  // branch 1, an "L" server, apagado "N"
+//   Loja.Usuarios = {Fixtures::LinhaUsuario(7, "MARIA", "segredo")};
 //   Fixtures::CriarBancoLoja(TestServers::Geral, "ui_loja_login", Loja);
 //
-//   Fixtures::ArquivoSpec Ruim("Ruim.dll", "x");
+//   Fixtures::ArquivoArmazenado Ruim("Ruim.dll", "x");
 //   Ruim.Md5 = "00";                          // a file whose checksum does not match
 //   Fixtures::CriarAtualizador(TestServers::Geral,
-//       {Fixtures::PacoteSpec(3, 2024010101, {Fixtures::ArquivoSpec("Caixa.exe", Bytes, 1000), Ruim})});
+//       {Fixtures::PacoteArmazenado(3, 2024010101, {Fixtures::ArquivoArmazenado("Caixa.exe", Bytes, 1000),
+//       Ruim})});
 #pragma once
 
 #include <QByteArray>
@@ -28,9 +29,9 @@
 namespace Fixtures {
 
 // A row of `filial`.
-struct FilialSpec {
-  FilialSpec() = default;
-  FilialSpec(qint32 Id, QString Nome, QVariant CgcFilial = QStringLiteral("12345678000195"))
+struct LinhaFilial {
+  LinhaFilial() = default;
+  LinhaFilial(qint32 Id, QString Nome, QVariant CgcFilial = QStringLiteral("12345678000195"))
       : FilialId(Id), PsiNomest(std::move(Nome)), Cgc(std::move(CgcFilial)) {}
   qint32 FilialId = 1;
   QString PsiNomest = QStringLiteral("LOJA TESTE"); // the branch's name
@@ -38,10 +39,10 @@ struct FilialSpec {
 };
 
 // A row of `usuario`. Apagado and Status may be QVariant() for NULL.
-struct UsuarioSpec {
-  UsuarioSpec() = default;
-  UsuarioSpec(qint32 Id, QString NomeUsuario, QString SenhaUsuario,
-              QVariant ApagadoUsuario = QStringLiteral("N"), QVariant StatusUsuario = QStringLiteral("S"))
+struct LinhaUsuario {
+  LinhaUsuario() = default;
+  LinhaUsuario(qint32 Id, QString NomeUsuario, QString SenhaUsuario,
+               QVariant ApagadoUsuario = QStringLiteral("N"), QVariant StatusUsuario = QStringLiteral("S"))
       : UsuarioId(Id), Nome(std::move(NomeUsuario)), Senha(std::move(SenhaUsuario)),
         Apagado(std::move(ApagadoUsuario)), Status(std::move(StatusUsuario)) {}
   qint32 UsuarioId = 1;
@@ -52,9 +53,9 @@ struct UsuarioSpec {
 };
 
 // A row of `identificacao_terminais`.
-struct TerminalSpec {
-  TerminalSpec() = default;
-  explicit TerminalSpec(QString Mac, qint32 Filial = 1) : MacAddress(std::move(Mac)), FilialFisica(Filial) {}
+struct LinhaTerminal {
+  LinhaTerminal() = default;
+  explicit LinhaTerminal(QString Mac, qint32 Filial = 1) : MacAddress(std::move(Mac)), FilialFisica(Filial) {}
   QString MacAddress;
   qint32 FilialFisica = 1;
   QString PcName = QStringLiteral("CAIXA01");
@@ -66,7 +67,7 @@ struct TerminalSpec {
 
 // The row of `email_notificacao_sistema`. Every column is text (porta too, so that
 // " 587 " can be stored); QVariant() stores NULL.
-struct EmailSpec {
+struct LinhaEmail {
   QVariant Host = QStringLiteral("smtp.exemplo.com.br");
   QVariant Porta = QStringLiteral("587");
   QVariant Email = QStringLiteral("avisos@exemplo.com.br");
@@ -79,7 +80,7 @@ struct EmailSpec {
 // with its identification row, its `filial` row and empty user, terminal and mail
 // tables). Switch a table off to build a database that lacks it (queries on it then
 // fail with 1146).
-struct LojaSpec {
+struct BancoLoja {
   // identificacao_servidor (one row unless IdentificacaoServidor is false)
   qint32 FilialId = 1;
   QVariant CnpjServidor = QStringLiteral("12345678000195");
@@ -93,16 +94,16 @@ struct LojaSpec {
   // filial: the branch FilialId with this name and tax number, plus OutrasFiliais.
   QString PsiNomest = QStringLiteral("LOJA TESTE");
   QVariant Cgc = QStringLiteral("12345678000195");
-  QList<FilialSpec> OutrasFiliais;
+  QList<LinhaFilial> OutrasFiliais;
   bool TabelaFilial = true;
 
-  QList<UsuarioSpec> Usuarios;
+  QList<LinhaUsuario> Usuarios;
   bool TabelaUsuario = true;
 
-  QList<TerminalSpec> Terminais;
+  QList<LinhaTerminal> Terminais;
   bool TabelaTerminais = true;
 
-  std::optional<EmailSpec> Email; // no row unless given
+  std::optional<LinhaEmail> Email; // no row unless given
   bool TabelaEmail = true;
 };
 
@@ -115,13 +116,13 @@ struct LojaSpec {
 //                            servidor, data_identificacao, hash_identificacao)
 //   email_notificacao_sistema (host, porta, email, senha, utiliza_criptografia,
 //                              tipo_criptografia)
-void CriarBancoLoja(int Role, const QString &Database, const LojaSpec &Loja = LojaSpec());
+void CriarBancoLoja(int Role, const QString &Database, const BancoLoja &Loja = BancoLoja());
 
 // One stored file of a package: its bytes are cut into pieces of TamanhoParte bytes
 // (the last one shorter; an empty file has no piece and partes 0).
-struct ArquivoSpec {
-  ArquivoSpec() = default;
-  ArquivoSpec(QString Nome, QByteArray Bytes, int Parte = 64 * 1024)
+struct ArquivoArmazenado {
+  ArquivoArmazenado() = default;
+  ArquivoArmazenado(QString Nome, QByteArray Bytes, int Parte = 64 * 1024)
       : NomeArquivo(std::move(Nome)), Conteudo(std::move(Bytes)), TamanhoParte(Parte) {}
   QString NomeArquivo;
   QByteArray Conteudo;
@@ -132,15 +133,15 @@ struct ArquivoSpec {
 };
 
 // A row of `pacote` and its files (`pacote_det`).
-struct PacoteSpec {
-  PacoteSpec() = default;
-  PacoteSpec(qint32 Id, qint64 VersaoPacote, QList<ArquivoSpec> ArquivosPacote = {})
+struct PacoteArmazenado {
+  PacoteArmazenado() = default;
+  PacoteArmazenado(qint32 Id, qint64 VersaoPacote, QList<ArquivoArmazenado> ArquivosPacote = {})
       : PacoteId(Id), Versao(VersaoPacote), Arquivos(std::move(ArquivosPacote)) {}
   qint32 PacoteId = 1;
   qint64 Versao = 1;
   QString Apagado = QStringLiteral("N");
   QString Liberado = QStringLiteral("S");
-  QList<ArquivoSpec> Arquivos;
+  QList<ArquivoArmazenado> Arquivos;
 };
 
 // Drops and creates Database (normally "atualizador") on server Role with
@@ -149,7 +150,7 @@ struct PacoteSpec {
 //   executavel_cab (executavel_id, nome_arquivo, partes, md5_executavel)
 //   executavel_det (executavel_id, parte_id, binario LONGBLOB)
 // and the given packages. parte_id counts from 1.
-void CriarAtualizador(int Role, const QList<PacoteSpec> &Pacotes,
+void CriarAtualizador(int Role, const QList<PacoteArmazenado> &Pacotes,
                       const QString &Database = QStringLiteral("atualizador"));
 
 // MD5 of Bytes as 32 hexadecimal digits (lower case).

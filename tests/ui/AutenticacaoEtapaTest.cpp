@@ -39,7 +39,7 @@ TServidor Servidor(const QString &Database = Banco) {
 class AutenticacaoEtapa : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, QStringLiteral("MARIA"), QStringLiteral("Segredo")},
                      {8, QStringLiteral("JOSE"), QStringLiteral("x"), QStringLiteral("S")}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
@@ -50,9 +50,8 @@ protected:
     if (auto *Inicial = J.View<TViewEtapaInicial>();
         Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
       Inicial->LabelAvancadoClick();
-    J->FServidor = S;
-    J->FEtapa = TEtapaInstalacao::eiEtapa1_Servidores;
-    J->ButtonProximoClick(nullptr);
+    J.Alterar([&](TDadosAssistente &D) { D.Servidor = S; });
+    J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
     TJanelaTeste::ProcessarEventos();
     auto *Sel = J.View<TViewEtapaSelTipoUsuario>();
     if (!Sel)
@@ -180,9 +179,9 @@ TEST_F(AutenticacaoEtapa, RightCodeAndPasswordIdentifyTheUser) {
   EXPECT_FALSE(V->Usuario().UsuarioKAP);
   EXPECT_TRUE(J.Mensagens().Mensagens().isEmpty());
   ASSERT_TRUE(Proximo());
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
-  EXPECT_EQ(J->FUsuario.ID, 7);
-  EXPECT_EQ(J->FUsuario.Nome, QStringLiteral("MARIA"));
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
+  EXPECT_EQ(J->Assistente().Usuario().ID, 7);
+  EXPECT_EQ(J->Assistente().Usuario().Nome, QStringLiteral("MARIA"));
 }
 
 TEST_F(AutenticacaoEtapa, ServerErrorsReachTheWizardsErrorMessage) {
@@ -234,10 +233,10 @@ TEST_F(AutenticacaoEtapa, PasswordOfTheDayIsCheckedAgainstTheServersTaxNumberAnd
   V->EditSenha->setText(QStringLiteral("  ") +
                         TLoginConfigSistemaHelper::GerarSenhaDigitada(CNPJ, Data).toLower() +
                         QStringLiteral(" "));
-  J->FUsuario.ID = 99; // whatever an earlier identification left
+  J.Alterar([&](TDadosAssistente &D) { D.Usuario.ID = 99; }); // whatever an earlier identification left
   ASSERT_TRUE(Proximo());
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
-  EXPECT_EQ(J->FUsuario, TUsuario()); // the maker's team stays anonymous
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
+  EXPECT_EQ(J->Assistente().Usuario(), TUsuario()); // the maker's team stays anonymous
   EXPECT_TRUE(Infos().isEmpty());
 }
 

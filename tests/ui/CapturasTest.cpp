@@ -65,9 +65,8 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   if (auto *Inicial = J.View<TViewEtapaInicial>();
       Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
     Inicial->LabelAvancadoClick();
-  J->FServidor = ServidorExemplo();
-  J->FEtapa = TEtapaInstalacao::eiEtapa1_Servidores;
-  J->ButtonProximoClick(nullptr);
+  J.Alterar([&](TDadosAssistente &D) { D.Servidor = ServidorExemplo(); });
+  J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }
 } // namespace
@@ -94,18 +93,19 @@ TEST_F(Capturas, Execucao) {
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
   Fixtures::CriarAtualizador(
       TestServers::Geral,
-      {Fixtures::PacoteSpec(4, 77, {Fixtures::ArquivoSpec("SistemaKap.exe", "programa")})});
+      {Fixtures::PacoteArmazenado(4, 77, {Fixtures::ArquivoArmazenado("SistemaKap.exe", "programa")})});
 
   TJanelaTeste J;
-  J->FServidor = ServidorExemplo();
-  J->FServidor.IP = TestServers::Address(TestServers::Geral);
-  J->FServidor.Database = Banco;
-  J->FServidor.Usuario = QStringLiteral("root");
-  J->FServidor.Senha = TestServers::RootPassword(TestServers::Geral);
-  J->FUsuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Servidor = ServidorExemplo();
+    D.Servidor.IP = TestServers::Address(TestServers::Geral);
+    D.Servidor.Database = Banco;
+    D.Servidor.Usuario = QStringLiteral("root");
+    D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
+    D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+  });
   J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-  J->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
-  J->ButtonProximoClick(nullptr);
+  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
   TJanelaTeste::ProcessarEventos();
   auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
   ASSERT_NE(Opcoes, nullptr);
@@ -125,22 +125,24 @@ TEST_F(Capturas, Execucao) {
     Salvar(*J, QStringLiteral("19-execucao-figuras"), false);
   });
   QDeadlineTimer Limite(std::chrono::minutes(2));
-  while (J->FEtapa != TEtapaInstalacao::eiEtapa6_Feedback && !Limite.hasExpired())
+  while (J->Assistente().Etapa() != TEtapaInstalacao::eiEtapa6_Feedback && !Limite.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   EXPECT_TRUE(Salva);
 }
 
 TEST_F(Capturas, Conclusao) {
   TJanelaTeste J;
-  J->FServidor = ServidorExemplo();
-  J->FUsuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
-  J->FAtalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Servidor = ServidorExemplo();
+    D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+    D.Atalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
+  });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("20-conclusao-sucesso"));
-  J->FAtalhos = {TTipoTerminal::ttCaixa};
+  J.Alterar([&](TDadosAssistente &D) { D.Atalhos = {TTipoTerminal::ttCaixa}; });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("21-conclusao-caixa"));
-  J->FErros = {
+  const TErrosInstalacao Falhas = {
       {QStringLiteral("Não foi possível registrar a biblioteca grFingerX.dll"),
        QStringLiteral("O registro da biblioteca do leitor biométrico falhou. Registre-a manualmente."),
        QStringLiteral("https://ajuda.tolvkap.com.br/artigos/1041")},
@@ -149,6 +151,7 @@ TEST_F(Capturas, Conclusao) {
        QStringLiteral("https://ajuda.tolvkap.com.br/artigos/1043")},
       {QStringLiteral("Atalho não criado"), QStringLiteral("O atalho da Retaguarda não foi criado."),
        QString()}};
+  J.Alterar([&](TDadosAssistente &D) { D.Erros = Falhas; });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("22-conclusao-falhas"));
   J->MostrarErros();

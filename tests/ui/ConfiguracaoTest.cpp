@@ -24,7 +24,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 using TTipo = TMensagensRoteirizadas::TTipo;
 
 namespace {
@@ -48,26 +48,27 @@ protected:
     ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
     Fake->Drives = {Disco.toStdString()};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
-    ArquivoSpec Ruim("Ruim.dll", "ruim");
+    ArquivoArmazenado Ruim("Ruim.dll", "ruim");
     Ruim.Md5 = Fixtures::Md5("outra coisa");
     Fixtures::CriarAtualizador(
         TestServers::Geral,
-        {Fixtures::PacoteSpec(4, 77,
-                              {ArquivoSpec("Caixa.exe", "caixa"), ArquivoSpec("midas.dll", "m"), Ruim})});
+        {Fixtures::PacoteArmazenado(
+            4, 77, {ArquivoArmazenado("Caixa.exe", "caixa"), ArquivoArmazenado("midas.dll", "m"), Ruim})});
   }
 
   // The window on the run step, as the user gets there.
   TViewEtapaConfiguracao *IrParaExecucao(TJanelaTeste &J) {
-    J->FServidor.IP = TestServers::Address(TestServers::Geral);
-    J->FServidor.Database = Banco;
-    J->FServidor.Usuario = QStringLiteral("root");
-    J->FServidor.Senha = TestServers::RootPassword(TestServers::Geral);
-    J->FServidor.Tipo = TTipoServidor::tsLoja;
-    J->FServidor.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
-    J->FUsuario = {7, QStringLiteral("MARIA"), QString(), false};
+    J.Alterar([&](TDadosAssistente &D) {
+      D.Servidor.IP = TestServers::Address(TestServers::Geral);
+      D.Servidor.Database = Banco;
+      D.Servidor.Usuario = QStringLiteral("root");
+      D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
+      D.Servidor.Tipo = TTipoServidor::tsLoja;
+      D.Servidor.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
+      D.Usuario = {7, QStringLiteral("MARIA"), QString(), false};
+    });
     J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-    J->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
-    J->ButtonProximoClick(nullptr);
+    J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
     TJanelaTeste::ProcessarEventos();
     auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
     emit Opcoes->ComboLocal->activated(0);
@@ -110,9 +111,9 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(V->TimerExecutar->interval(), 500);
   Observar(J, V);
 
-  Aguardar([&] { return J->FEtapa == TEtapaInstalacao::eiEtapa6_Feedback; });
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
 
-  ASSERT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
+  ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
   QStringList Textos;
   for (const Momento &M : Momentos) {
     Textos << M.Status;
@@ -122,8 +123,8 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(Textos, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
                                  "Registrando DLLs...", "", "Criando atalhos...", ""}));
   EXPECT_TRUE(J->ButtonFechar->isEnabled());
-  ASSERT_EQ(J->FErros.size(), 1);
-  EXPECT_EQ(J->FErros[0], TFalhasInstalacao::RestaurarArquivo("Ruim.dll", QString()));
+  ASSERT_EQ(J->Assistente().Erros().size(), 1);
+  EXPECT_EQ(J->Assistente().Erros()[0], TFalhasInstalacao::RestaurarArquivo("Ruim.dll", QString()));
   auto *Conclusao = J.View<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
   EXPECT_TRUE(Conclusao->PanelFalha->isVisibleTo(Conclusao));
@@ -161,7 +162,7 @@ TEST_F(Configuracao, ShowsTheCopyFiguresUnderTheBar) {
     EXPECT_TRUE(V->LabelFiguras->isVisible());
   });
 
-  Aguardar([&] { return J->FEtapa == TEtapaInstalacao::eiEtapa6_Feedback; });
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
 
   // Three pieces of 10 bytes in all; Caixa.exe and midas.dll are copied, Ruim.dll
   // failed its checksum. Figures in between depend on the clock and are left out.
@@ -209,7 +210,7 @@ TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOthe
   EXPECT_EQ(Perguntas[0].Tipo, TTipo::Confirm);
   EXPECT_EQ(Perguntas[0].Texto, TViewEtapaConfiguracao::PerguntaInterromper);
   EXPECT_FALSE(Perguntas[0].DefaultYes);
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa5_Configuracao);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa5_Configuracao);
   QStringList Textos;
   for (const Momento &M : Momentos)
     Textos << M.Status;

@@ -19,12 +19,13 @@ namespace {
 
 // The window on the options step, as after the authentication.
 TViewEtapaInfoAdicional *IrParaOpcoes(TJanelaTeste &J) {
-  J->FServidor.IP = QStringLiteral("192.168.0.10");
-  J->FServidor.Database = QStringLiteral("loja_centro");
-  J->FServidor.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Servidor.IP = QStringLiteral("192.168.0.10");
+    D.Servidor.Database = QStringLiteral("loja_centro");
+    D.Servidor.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
+  });
   J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-  J->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
-  J->ButtonProximoClick(nullptr);
+  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
   TJanelaTeste::ProcessarEventos();
   return J.View<TViewEtapaInfoAdicional>();
 }
@@ -90,14 +91,14 @@ TEST_F(InfoAdicional, WithoutAFixedDriveTheSystemRootIsOfferedUnselected) {
 
 TEST_F(InfoAdicional, ComingBackSelectsTheDriveOfTheEarlierRoot) {
   struct Caso {
-    QString Local;
+    QString Drive;
     int Indice;
   };
-  for (const Caso &C : {Caso{Disco2 + "SistemaKAP/", 1}, Caso{Fake.Root() + "sumiu/SistemaKAP/", -1}}) {
+  for (const Caso &C : {Caso{Disco2, 1}, Caso{Fake.Root() + "sumiu/", -1}}) {
     TJanelaTeste J;
-    J->FLocal = C.Local;
+    J.Alterar([&](TDadosAssistente &D) { D.Local = TLocalInstalacao(C.Drive); });
     TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
-    EXPECT_EQ(V->ComboLocal->currentIndex(), C.Indice) << C.Local.toStdString();
+    EXPECT_EQ(V->ComboLocal->currentIndex(), C.Indice) << C.Drive.toStdString();
   }
 }
 
@@ -138,15 +139,16 @@ TEST_F(InfoAdicional, ARootThatCannotBeCreatedKeepsTheUserOnTheStep) {
 TEST_F(InfoAdicional, ProximoHandsTheRootAndAllKindsToTheWindowAndEmptiesTheFailures) {
   TJanelaTeste J;
   TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
-  J->FErros = {{"antiga", "falha", ""}};
+  J.Alterar([&](TDadosAssistente &D) { D.Erros = {{"antiga", "falha", ""}}; });
   Escolher(*V, 1);
   J.Mensagens().Responder({true});
   J->ButtonProximo->click();
   TJanelaTeste::ProcessarEventos();
-  EXPECT_EQ(J->FLocal, Disco2 + "SistemaKAP/");
-  EXPECT_EQ(J->FAtalhos, TAtalhos::Todos());
-  EXPECT_TRUE(J->FErros.isEmpty());
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa5_Configuracao);
+  EXPECT_EQ(J->Assistente().Local(), TLocalInstalacao(Disco2));
+  EXPECT_EQ(J->Assistente().Local().Raiz(), Disco2 + "SistemaKAP/");
+  EXPECT_EQ(J->Assistente().Atalhos(), TAtalhos::Todos());
+  EXPECT_TRUE(J->Assistente().Erros().isEmpty());
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa5_Configuracao);
   auto *Run = J.View<TViewEtapaConfiguracao>();
   ASSERT_NE(Run, nullptr);
   // Closing before the run starts: nothing is left running.

@@ -79,7 +79,7 @@ TEST_F(TInicial, MouseColoreCartaoNaoSelecionadoENaoOSelecionado) {
 
 TEST_F(TInicial, ProsseguirSemModoAvisaENaoAvanca) {
   J->ButtonProximoClick(nullptr);
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
   EXPECT_EQ(J.Mensagens().Textos(TTipo::Info),
             QStringList{QStringLiteral("Selecione o tipo de instalação para continuar.")});
 }
@@ -109,7 +109,7 @@ TEST_F(TInicial, EnterLevaOFocoAoProximoSemDesmarcarOCartao) {
 TEST_F(TInicial, EnterSemModoEConsumidoENadaMuda) {
   QTest::keyClick(V->PanelFoco, Qt::Key_Return);
   EXPECT_FALSE(J->ButtonProximo->hasFocus());
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
   EXPECT_EQ(J.Mensagens().Quantidade(), 0);
 }
 

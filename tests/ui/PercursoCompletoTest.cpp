@@ -39,8 +39,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-using Fixtures::ArquivoSpec;
-using Fixtures::PacoteSpec;
+using Fixtures::ArquivoArmazenado;
+using Fixtures::PacoteArmazenado;
 using TTipo = TMensagensRoteirizadas::TTipo;
 
 namespace {
@@ -66,17 +66,17 @@ struct TPacote {
   QByteArray GrFinger = QByteArrayLiteral("MZ grfinger");
   QByteArray Orator = QByteArrayLiteral("fonte");
 
-  QList<ArquivoSpec> Arquivos() const {
+  QList<ArquivoArmazenado> Arquivos() const {
     const QByteArray Zip = ZipFixture::Criar(
         {{.Nome = QStringLiteral("Vemar.exe"), .Conteudo = Vemar},
          {.Nome = QStringLiteral("VemarBalcao.exe"), .Conteudo = Balcao},
          {.Nome = QStringLiteral("Relatorios/Caixa.rpt"), .Conteudo = Relatorio, .Comprimir = false}});
-    return {ArquivoSpec(QStringLiteral("Programas.zip"), Zip, 4096),
-            ArquivoSpec(QStringLiteral("SistemaKap.exe"), SistemaKap, 8192),
-            ArquivoSpec(QStringLiteral("midas.dll"), Midas),
-            ArquivoSpec(QStringLiteral("grFingerX.dll"), GrFinger),
-            ArquivoSpec(QStringLiteral("ORATOR10.TTF"), Orator),
-            ArquivoSpec(QStringLiteral("ORATOR15.TTF"), Orator)};
+    return {ArquivoArmazenado(QStringLiteral("Programas.zip"), Zip, 4096),
+            ArquivoArmazenado(QStringLiteral("SistemaKap.exe"), SistemaKap, 8192),
+            ArquivoArmazenado(QStringLiteral("midas.dll"), Midas),
+            ArquivoArmazenado(QStringLiteral("grFingerX.dll"), GrFinger),
+            ArquivoArmazenado(QStringLiteral("ORATOR10.TTF"), Orator),
+            ArquivoArmazenado(QStringLiteral("ORATOR15.TTF"), Orator)};
   }
 };
 
@@ -109,16 +109,16 @@ QList<QStringList> Linhas(const QString &Sql) {
 class PercursoCompleto : public ::testing::Test {
 protected:
   void SetUp() override {
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Cgc = Cnpj;
     Loja.Usuarios = {{7, QStringLiteral("MARIA"), QStringLiteral("Segredo")}};
     Fixtures::CriarBancoLoja(Papel, Banco, Loja);
-    ArquivoSpec Antigo(QStringLiteral("Antigo.exe"), "antigo");
-    ArquivoSpec NaoLiberado(QStringLiteral("NaoLiberado.exe"), "novo demais");
-    PacoteSpec Futuro(3, VersaoPacote + 1, {NaoLiberado});
+    ArquivoArmazenado Antigo(QStringLiteral("Antigo.exe"), "antigo");
+    ArquivoArmazenado NaoLiberado(QStringLiteral("NaoLiberado.exe"), "novo demais");
+    PacoteArmazenado Futuro(3, VersaoPacote + 1, {NaoLiberado});
     Futuro.Liberado = QStringLiteral("N");
-    Fixtures::CriarAtualizador(
-        Papel, {PacoteSpec(1, 2023010101, {Antigo}), PacoteSpec(2, VersaoPacote, Pacote.Arquivos()), Futuro});
+    Fixtures::CriarAtualizador(Papel, {PacoteArmazenado(1, 2023010101, {Antigo}),
+                                       PacoteArmazenado(2, VersaoPacote, Pacote.Arquivos()), Futuro});
 
     Platform::NetAdapter Placa;
     Placa.Description = "eth0";
@@ -190,7 +190,7 @@ protected:
     EXPECT_EQ(Escolhido.Filial.CNPJ, Cnpj);
     Proximo();
     ASSERT_NE(J->View<TViewEtapaSelTipoUsuario>(), nullptr) << J->Mensagens().Quantidade();
-    EXPECT_EQ(W().FServidor, Escolhido);
+    EXPECT_EQ(W().Assistente().Servidor(), Escolhido);
   }
 
   // User-type step: Tipo 0 (the store's user) or 1 (the maker's team) -> Próximo.
@@ -222,7 +222,7 @@ protected:
     J->Mensagens().Responder({true});
     Proximo();
     EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm).value(0), MensagemCriarPasta);
-    EXPECT_EQ(W().FLocal, Disco + QStringLiteral("SistemaKAP/"));
+    EXPECT_EQ(W().Assistente().Local().Raiz(), Disco + QStringLiteral("SistemaKAP/"));
   }
 
   // Run step until the conclusion.
@@ -292,9 +292,9 @@ protected:
               QStringList({D + "Balcão.lnk", D + "Caixa.lnk", D + "VemarNFe.lnk", D + "SistemaKAP.lnk"}));
     EXPECT_EQ(Alvos.mid(Alvos.size() - 4), QStringList({T + "VemarBalcao.exe", T + "Vemar.exe",
                                                         T + "VemarNFe.exe", T + "SistemaKap.exe"}));
-    const TIniFile Youtube(D + "Tolv Prela Kap - YouTube.URL");
-    EXPECT_EQ(Youtube.ReadString("InternetShortcut", "URL", ""),
-              QString::fromUtf8(KapBuildSettings::UrlYoutubePlaylist));
+    ASSERT_FALSE(Fake->InternetShortcuts.empty());
+    EXPECT_EQ(Fake->InternetShortcuts.back().Destination, (D + "Tolv Prela Kap - YouTube.URL").toStdString());
+    EXPECT_EQ(Fake->InternetShortcuts.back().Url, KapBuildSettings::UrlYoutubePlaylist);
   }
 
   TPacote Pacote;
@@ -313,8 +313,8 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   QTest::keyClick(Auth->EditUsuario, Qt::Key_Return);
   QTest::keyClicks(Auth->EditSenha, QStringLiteral("Segredo"));
   Proximo();
-  EXPECT_EQ(W().FUsuario.ID, 7);
-  EXPECT_EQ(W().FUsuario.Nome, QStringLiteral("MARIA"));
+  EXPECT_EQ(W().Assistente().Usuario().ID, 7);
+  EXPECT_EQ(W().Assistente().Usuario().Nome, QStringLiteral("MARIA"));
 
   EscolherDisco(DiscoB());
   if (HasFatalFailure())
@@ -324,7 +324,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
 
   // The conclusion: failures (the two registrations), what was installed and for whom.
   const TErrosInstalacao Falhas = {TFalhasInstalacao::GrFinger(), TFalhasInstalacao::Midas()};
-  EXPECT_EQ(W().FErros, Falhas);
+  EXPECT_EQ(W().Assistente().Erros(), Falhas);
   EXPECT_EQ(W().LabelTitulo()->text(), QStringLiteral("Passo 6 de 6 - Conclusão"));
   EXPECT_TRUE(Conclusao->PanelFalha->isVisible());
   EXPECT_FALSE(Conclusao->PanelSucesso->isVisible());
@@ -389,7 +389,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
     return;
   Conclusao = Executar();
   ASSERT_NE(Conclusao, nullptr);
-  EXPECT_EQ(W().FErros, Falhas);
+  EXPECT_EQ(W().Assistente().Erros(), Falhas);
   VerificarPastaTerminal(DiscoA());
   EXPECT_EQ(Linhas("SELECT mac_address, hash_identificacao FROM identificacao_terminais"),
             QList<QStringList>({{Mac, Fixtures::Md5(Conteudo(Terminal(DiscoA()) + "connection.conf"))}}));
@@ -416,7 +416,7 @@ TEST_F(PercursoCompleto, TimeDoFabricanteEntraComASenhaDoDia) {
   EXPECT_TRUE(W().ButtonProximo->hasFocus());
   Proximo();
   EXPECT_TRUE(J->Mensagens().Textos(TTipo::Info).isEmpty());
-  EXPECT_EQ(W().FUsuario, TUsuario());
+  EXPECT_EQ(W().Assistente().Usuario(), TUsuario());
 
   EscolherDisco(DiscoA());
   if (HasFatalFailure())

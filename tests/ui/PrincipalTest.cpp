@@ -71,7 +71,7 @@ TEST(Principal, SetaDoProximoSeparadaDoTextoPelaLarguraDeDoisEspacos) {
 
 TEST(Principal, NoInicioSoProximoDesabilitadoEFecharComLogo) {
   TJanelaTeste J;
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
   EXPECT_EQ(J->LabelTitulo()->text(),
             QStringLiteral("Olá, seja bem-vindo ao assistente de instalação de terminais"));
   EXPECT_TRUE(J->ImageLogo()->isVisibleTo(&*J));
@@ -121,7 +121,7 @@ TEST(Principal, EscapePedeConfirmacaoSoComFecharHabilitado) {
 TEST(Principal, ConclusaoEsconderProximoEAnteriorELogo) {
   TJanelaTeste J;
   J.IrParaConclusao();
-  ASSERT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
+  ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
   ASSERT_NE(J.View<TViewEtapaConclusao>(), nullptr);
   EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Passo 6 de 6 - Conclusão"));
   EXPECT_FALSE(J.Visivel(J->ButtonAnterior));
@@ -132,9 +132,10 @@ TEST(Principal, ConclusaoEsconderProximoEAnteriorELogo) {
 
 TEST(Principal, ConclusaoEListaDeFalhasSeRevezamSemMudarAEtapa) {
   TJanelaTeste J;
-  J->FErros = {
+  const TErrosInstalacao Falhas = {
       {QStringLiteral("Falha A"), QStringLiteral("Descrição A"), QString()},
       {QStringLiteral("Falha B"), QStringLiteral("Descrição B"), QStringLiteral("https://exemplo/1")}};
+  J.Alterar([&](TDadosAssistente &D) { D.Erros = Falhas; });
   J.IrParaConclusao();
   auto *Conclusao = J.View<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
@@ -144,7 +145,7 @@ TEST(Principal, ConclusaoEListaDeFalhasSeRevezamSemMudarAEtapa) {
   QTest::mouseClick(Conclusao->LabelDetalhes, Qt::LeftButton);
   J.ProcessarEventos();
   EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Falhas ocorridas durante a instalação"));
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
   EXPECT_FALSE(J.Visivel(J->ButtonProximo));
   EXPECT_FALSE(J.Visivel(J->ButtonAnterior));
 
@@ -152,23 +153,25 @@ TEST(Principal, ConclusaoEListaDeFalhasSeRevezamSemMudarAEtapa) {
   J.ProcessarEventos();
   EXPECT_NE(J.View<TViewEtapaConclusao>(), nullptr);
   EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Passo 6 de 6 - Conclusão"));
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa6_Feedback);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
 }
 
 TEST(Principal, TentarNovamenteSegueDaAutenticacaoComOMesmoServidorEUsuario) {
   TJanelaTeste J;
-  J->FErros = {{QStringLiteral("Falha"), QStringLiteral("Descrição"), QString()}};
-  J->FUsuario = {7, QStringLiteral("ANA"), QStringLiteral("x"), false};
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Erros = {{QStringLiteral("Falha"), QStringLiteral("Descrição"), QString()}};
+    D.Usuario = {7, QStringLiteral("ANA"), QStringLiteral("x"), false};
+  });
   J.IrParaConclusao();
-  J->FServidor.IP = QStringLiteral("10.0.0.5");
-  const TServidor Servidor = J->FServidor;
+  J.Alterar([&](TDadosAssistente &D) { D.Servidor.IP = QStringLiteral("10.0.0.5"); });
+  const TServidor Servidor = J->Assistente().Servidor();
   auto *Conclusao = J.View<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
   Conclusao->ButtonInstalarNovamente->click();
   J.ProcessarEventos();
-  EXPECT_EQ(J->FServidor, Servidor);
-  EXPECT_EQ(J->FUsuario.ID, 7);
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
+  EXPECT_EQ(J->Assistente().Servidor(), Servidor);
+  EXPECT_EQ(J->Assistente().Usuario().ID, 7);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
   EXPECT_TRUE(J.Visivel(J->ButtonAnterior));
   EXPECT_TRUE(J->ButtonAnterior->isEnabled());
 }

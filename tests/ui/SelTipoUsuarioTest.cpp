@@ -31,9 +31,8 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   if (auto *Inicial = J.View<TViewEtapaInicial>();
       Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
     Inicial->LabelAvancadoClick();
-  J->FServidor = Servidor();
-  J->FEtapa = TEtapaInstalacao::eiEtapa1_Servidores;
-  J->ButtonProximoClick(nullptr);
+  J.Alterar([&](TDadosAssistente &D) { D.Servidor = Servidor(); });
+  J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }
 
@@ -42,7 +41,7 @@ TEST(SelTipoUsuario, ShowsTheChosenServerAndTheTwoKindsOfUser) {
   IrParaTipoUsuario(J);
   auto *V = J.View<TViewEtapaSelTipoUsuario>();
   ASSERT_NE(V, nullptr);
-  EXPECT_EQ(J->FEtapa, TEtapaInstalacao::eiEtapa2_SelUsuario);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa2_SelUsuario);
   EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Passo 2 de 6 - Selecione o Tipo de Usuário"));
   EXPECT_EQ(V->size(), QSize(660, 290));
   EXPECT_EQ(V->LabelServidor->text(), QStringLiteral("Servidor selecionado:"));

@@ -102,7 +102,7 @@ TEST_F(ServidoresAutomatico, PesquisaListaOsServidoresDaFaixaComOPrimeiroEscolhi
 TEST_F(ServidoresAutomatico, ProximoDuranteAPesquisaNaoFazNadaNemAvisa) {
   Entrar(DiscoveryServers::Faixa());
   (*J)->ButtonProximoClick(nullptr);
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
   EXPECT_EQ(J->Mensagens().Quantidade(), 0);
   ASSERT_TRUE(AguardarResultado());
 }
@@ -117,8 +117,8 @@ TEST_F(ServidoresAutomatico, NadaEncontradoOfereceAEntradaManual) {
 
   V->ButtonInformarManualmente->click();
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FModo, TModoInstalacao::miAvancado);
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ((*J)->Assistente().Modo(), TModoInstalacao::miAvancado);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
   EXPECT_NE(J->View<TViewEtapaServidoresAvancado>(), nullptr);
   EXPECT_EQ((*J)->LabelTitulo()->text(), QStringLiteral("Passo 1 de 5 - Informe os dados do servidor"));
 }
@@ -132,7 +132,7 @@ TEST_F(ServidoresAutomatico, AnteriorDuranteABuscaRespondidoNaoContinua) {
   EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm),
             QStringList{QStringLiteral("Gostaria de interromper a busca de servidores?")});
   EXPECT_TRUE(J->Mensagens().Mensagens().first().DefaultYes);
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
   ASSERT_TRUE(AguardarResultado());
   EXPECT_EQ(V->Servidores().size(), 3);
 }
@@ -142,14 +142,14 @@ TEST_F(ServidoresAutomatico, AnteriorDuranteABuscaRespondidoSimVoltaAoInicioSemR
   V->TimerPesquisarTimer();
   ASSERT_TRUE(V->PaginaPesquisaAtiva());
   bool TerminouAntes = false;
-  V->SetOnTerminate([&](QObject *) { TerminouAntes = true; });
+  QObject::connect(V, &TViewEtapa::Terminado, [&] { TerminouAntes = true; });
   J->Mensagens().Responder({true});
   (*J)->ButtonAnterior->click();
   EXPECT_TRUE(V->PaginaPesquisaAtiva()); // the result page was never shown
   EXPECT_FALSE(V->Pesquisando());
   EXPECT_FALSE(TerminouAntes);
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
   EXPECT_NE(J->View<TViewEtapaInicial>(), nullptr);
   EXPECT_TRUE((*J)->ButtonAnterior->isEnabled());
 }
@@ -168,7 +168,7 @@ TEST_F(ServidoresAutomatico, AnteriorDuranteUmaBuscaQueFalhouMostraOCancelamento
   EXPECT_EQ(V->LabelAguarde->text(), TViewEtapaServidoresAutomatico::TextoAguarde);
   J->ProcessarEventos();
   EXPECT_TRUE(J->Mensagens().Textos(TTipo::Error).isEmpty());
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
 }
 
 TEST_F(ServidoresAutomatico, AnteriorNoResultadoRespondidoSimPesquisaDeNovo) {
@@ -179,7 +179,7 @@ TEST_F(ServidoresAutomatico, AnteriorNoResultadoRespondidoSimPesquisaDeNovo) {
   EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm),
             QStringList{QStringLiteral("Gostaria de executar a pesquisa novamente?")});
   EXPECT_TRUE(V->PaginaPesquisaAtiva());
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
   EXPECT_FALSE(V->GetProsseguir()); // during the 500 ms wait, without a message
   EXPECT_EQ(J->Mensagens().Quantidade(), 1);
   V->TimerPesquisarTimer();
@@ -197,7 +197,7 @@ TEST_F(ServidoresAutomatico, AnteriorNoResultadoRespondidoNaoVoltaAoInicio) {
   J->Mensagens().Responder({false});
   (*J)->ButtonAnterior->click();
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
 }
 
 TEST_F(ServidoresAutomatico, FecharDuranteABuscaEsperaElaTerminar) {
@@ -230,7 +230,7 @@ TEST_F(ServidoresAutomatico, ProximoSemPacoteLiberadoAvisaEFica) {
   J->ProcessarEventos();
   DiscoveryServers::Preparar();
   EXPECT_EQ(J->Mensagens().Textos(TTipo::Warning), QStringList{ServerService::MensagemSemPacote});
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
   EXPECT_NE(J->View<TViewEtapaServidoresAutomatico>(), nullptr);
 }
 
@@ -240,8 +240,8 @@ TEST_F(ServidoresAutomatico, ProximoComServidorValidoSegueAdiante) {
   const TServidor Escolhido = V->Servidor();
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa2_SelUsuario);
-  EXPECT_EQ((*J)->FServidor, Escolhido);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa2_SelUsuario);
+  EXPECT_EQ((*J)->Assistente().Servidor(), Escolhido);
 }
 
 TEST_F(ServidoresAutomatico, FaixaMalFormadaMostraOErroEOResultadoVazio) {

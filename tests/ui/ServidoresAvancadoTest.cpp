@@ -99,7 +99,7 @@ TEST(ServidoresAvancadoTextos, MensagensPorNumeroDeErro) {
 
 TEST_F(ServidoresAvancado, EntradaDoPassoComProximoDesabilitadoEAnteriorVisivel) {
   EXPECT_EQ((*J)->LabelTitulo()->text(), QStringLiteral("Passo 1 de 5 - Informe os dados do servidor"));
-  EXPECT_EQ((*J)->FModo, TModoInstalacao::miAvancado);
+  EXPECT_EQ((*J)->Assistente().Modo(), TModoInstalacao::miAvancado);
   EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
   EXPECT_TRUE(J->Visivel((*J)->ButtonAnterior));
   EXPECT_TRUE((*J)->ButtonAnterior->isEnabled());
@@ -253,8 +253,8 @@ TEST_F(ServidoresAvancado, ProximoComServidorValidoLevaOServidorAdiante) {
   const TServidor Escolhido = V->Servidor();
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa2_SelUsuario);
-  EXPECT_EQ((*J)->FServidor, Escolhido);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa2_SelUsuario);
+  EXPECT_EQ((*J)->Assistente().Servidor(), Escolhido);
 }
 
 TEST_F(ServidoresAvancado, AjudaAbreAPaginaDoIp) {
@@ -265,7 +265,7 @@ TEST_F(ServidoresAvancado, AjudaAbreAPaginaDoIp) {
 TEST_F(ServidoresAvancado, AnteriorVoltaAoInicio) {
   (*J)->ButtonAnterior->click();
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiInicial);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiInicial);
   EXPECT_FALSE(J->Visivel((*J)->ButtonAnterior));
   EXPECT_TRUE((*J)->ImageLogo()->isVisibleTo(&**J));
 }
@@ -327,14 +327,15 @@ TEST_F(ServidoresAvancado, ServidorEscolhidoEOQueAJanelaLevaEEZeradoAoReentrar) 
   ASSERT_NE(Frame(), nullptr);
   QTest::keyClick(Frame(), Qt::Key_Down);
   EXPECT_EQ(V->Servidor().Database, QStringLiteral("disc_loja_b"));
-  TFabricaEtapas::ColherDados(**J, TEtapaInstalacao::eiEtapa1_Servidores, *V);
-  EXPECT_EQ((*J)->FServidor, V->Servidor());
+  const TDadosEtapa Dados = TFabricaEtapas::ColherDados(*V);
+  ASSERT_TRUE(Dados.Servidor.has_value());
+  EXPECT_EQ(*Dados.Servidor, V->Servidor());
 
   (*J)->ButtonAnterior->click();
   J->ProcessarEventos();
   (*J).View<TViewEtapaInicial>()->LabelAvancadoClick();
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
-  EXPECT_EQ((*J)->FEtapa, TEtapaInstalacao::eiEtapa1_Servidores);
-  EXPECT_TRUE((*J)->FServidor.IP.isEmpty()); // reset whenever the server step is entered
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_TRUE((*J)->Assistente().Servidor().IP.isEmpty()); // reset whenever the server step is entered
 }

@@ -57,7 +57,7 @@ TEST(SistemaOperacional, JanelaEmSistemaRecusadoTerminaOPrograma) {
   TViewPrincipal Janela;
   EXPECT_TRUE(Janela.SistemaRecusado());
   EXPECT_TRUE(Mensagem.endsWith(QStringLiteral("Windows XP.")));
-  EXPECT_EQ(Janela.FEtapa, TEtapaInstalacao::eiInicial); // the window is still set up
+  EXPECT_EQ(Janela.Assistente().Etapa(), TEtapaInstalacao::eiInicial); // the window is still set up
   EXPECT_TRUE(Janela.close());                           // and ends without asking
   EXPECT_EQ(Mensagens.Quantidade(), 0);
 }

@@ -18,15 +18,9 @@ Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const
 
 } // namespace
 
-QString TAtalhosDesktop::PastaTerminal(TTipoServidor Tipo) {
-  return Tipo == TTipoServidor::tsEscritorio ? TNomesInstalacao::_DIR_ESCRITORIO
-                                             : TNomesInstalacao::_DIR_RETAGUARDA;
-}
-
-QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Local,
+QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Pasta,
                                                     const QString &Desktop) {
   using N = TNomesInstalacao;
-  const QString Pasta = Local + PastaTerminal(Tipo);
   if (Tipo == TTipoServidor::tsEscritorio)
     return {Atalho(Desktop, N::_ATALHO_ESCRITORIO, Pasta, QStringLiteral("SistemaKap.exe"),
                    QStringLiteral("SistemaKAP Escritorio"), true)};

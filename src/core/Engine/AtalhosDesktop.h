@@ -11,9 +11,8 @@ class TAtalhosDesktop {
 public:
   TAtalhosDesktop() = delete;
 
-  // In creation order. Local is the installation root and Desktop the desktop folder,
-  // both with a trailing separator.
-  static QList<Platform::ShortcutSpec> Para(TTipoServidor Tipo, const QString &Local, const QString &Desktop);
-  // The terminal folder's name for a kind of server.
-  static QString PastaTerminal(TTipoServidor Tipo);
+  // In creation order. PastaTerminal is the folder the programs were installed into
+  // (TLocalInstalacao), Desktop the desktop folder with a trailing separator.
+  static QList<Platform::ShortcutSpec> Para(TTipoServidor Tipo, const QString &PastaTerminal,
+                                            const QString &Desktop);
 };

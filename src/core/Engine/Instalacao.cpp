@@ -5,7 +5,6 @@
 #include "Engine/NomesInstalacao.h"
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
-#include "Helper/IniFile.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
 #include "Service/ConfFiles.h"
@@ -110,7 +109,7 @@ TSubEtapa TInstalacao::CriarDiretorios() {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
-    const QString Dir = Local + TAtalhosDesktop::PastaTerminal(FParametros.Servidor.Tipo);
+    const QString Dir = FParametros.PastaTerminal();
     CriarPasta(Dir);
     FDiretorios << Dir + Separador();
   } catch (const std::exception &E) {
@@ -128,8 +127,28 @@ TSubEtapa TInstalacao::CopiarArquivos() {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
   CreateConfFiles();
+  EntregarAoUsuario();
   SetStatus(QString());
   return TSubEtapa::RegistrarDLLs;
+}
+
+// The terminal folders, with the package, version.upd and the configuration files,
+// belong to the person who uses the terminal, also when the installation ran with
+// someone else's rights; the files that hold the database password are theirs alone.
+void TInstalacao::EntregarAoUsuario() {
+  static const QStringList ComSenha = {QStringLiteral("connection.conf"), QStringLiteral("sistema_kap.ini"),
+                                       QStringLiteral("conf_vemar.ini")};
+  QStringList Falhas;
+  for (const QString &Dir : FDiretorios) {
+    for (const QString &Arquivo : ComSenha)
+      if (QFileInfo::exists(Dir + Arquivo) && !Platform::Get().HandOver((Dir + Arquivo).toStdString(), true))
+        Falhas << Dir + Arquivo;
+    if (!Platform::Get().HandOver(Dir.toStdString(), false))
+      Falhas << Dir;
+  }
+  if (!Falhas.isEmpty())
+    AdicionarErro(TFalhasInstalacao::ConfigurarTerminal(
+        QStringLiteral("Não foi possível entregar ao usuário: %1").arg(Falhas.join(QStringLiteral(", ")))));
 }
 
 void TInstalacao::CopiarPacote() {
@@ -180,15 +199,13 @@ template <typename F> void TInstalacao::Grupo(F Acao, TerroInstalacao (*Falha)()
 
 TSubEtapa TInstalacao::RegistrarDLLs() {
   SetStatus(QStringLiteral("Registrando DLLs..."));
+  // A system that was never set up (a Wine prefix never started) gets its folders
+  // first; when that fails, the groups below fail and say so.
+  Platform::Get().PrepareSystemFolders();
   Grupo([this] { return RegistrarGrFinger(); }, &TFalhasInstalacao::GrFinger);
   Grupo([this] { return RegistrarMidas(); }, &TFalhasInstalacao::Midas);
   Grupo([this] { return InstalarFontes(); }, &TFalhasInstalacao::FonteOrator);
-  Grupo(
-      [this] {
-        CriarAtalhoYoutube();
-        return true;
-      },
-      &TFalhasInstalacao::DicaTolv);
+  Grupo([this] { return CriarAtalhoYoutube(); }, &TFalhasInstalacao::DicaTolv);
   try {
     SalvarLog();
   } catch (const std::exception &E) {
@@ -211,7 +228,9 @@ bool TInstalacao::RegistrarGrFinger() {
 bool TInstalacao::RegistrarMidas() {
   const QString Sistema =
       QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
-  if (!QFileInfo::exists(Sistema) && !QFile::copy(FDiretorios.value(0) + TNomesInstalacao::DllMidas, Sistema))
+  if (!QFileInfo::exists(Sistema) &&
+      !Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + TNomesInstalacao::DllMidas).toStdString(),
+                                          Sistema.toStdString()))
     return false;
   return Platform::Get().RegisterLibrary(Sistema.toStdString());
 }
@@ -221,21 +240,21 @@ bool TInstalacao::InstalarFontes() {
   bool Alguma = false;
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15}) {
     if (!QFileInfo::exists(Fontes + Fonte))
-      QFile::copy(FDiretorios.value(0) + Fonte, Fontes + Fonte);
+      Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + Fonte).toStdString(),
+                                         (Fontes + Fonte).toStdString());
   }
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
     Alguma = Platform::Get().AddFont((Fontes + Fonte).toStdString()) || Alguma;
   return Alguma;
 }
 
-void TInstalacao::CriarAtalhoYoutube() {
-  const QString Playlist = QString::fromUtf8(KapBuildSettings::UrlYoutubePlaylist);
-  TIniFile Ini(FParametros.Desktop + TNomesInstalacao::AtalhoYoutube);
-  Ini.WriteString(QStringLiteral("DEFAULT"), QStringLiteral("BASEURL"), Playlist);
-  Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("URL"), Playlist);
-  Ini.WriteInteger(QStringLiteral("InternetShortcut"), QStringLiteral("IconIndex"), 1);
-  Ini.WriteString(QStringLiteral("InternetShortcut"), QStringLiteral("IconFile"),
-                  QString::fromUtf8(KapBuildSettings::UrlYoutubeFavicon));
+// The ".URL" file of Windows; each platform writes its own form of it.
+bool TInstalacao::CriarAtalhoYoutube() {
+  Platform::InternetShortcutSpec Definicao;
+  Definicao.Destination = (FParametros.Desktop + TNomesInstalacao::AtalhoYoutube).toStdString();
+  Definicao.Url = KapBuildSettings::UrlYoutubePlaylist;
+  Definicao.IconUrl = KapBuildSettings::UrlYoutubeFavicon;
+  return Platform::Get().CreateInternetShortcut(Definicao);
 }
 
 void TInstalacao::SalvarLog() {
@@ -259,7 +278,7 @@ void TInstalacao::SalvarLog() {
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
   for (const Platform::ShortcutSpec &Definicao :
-       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.Local, FParametros.Desktop)) {
+       TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));

@@ -40,7 +40,8 @@ public:
   // Parts of the sub-steps.
   void CreateConfFiles();
   void SalvarLog();
-  void CriarAtalhoYoutube();
+  bool CriarAtalhoYoutube();
+  void EntregarAoUsuario();
 
 private:
   void SetStatus(const QString &Texto);

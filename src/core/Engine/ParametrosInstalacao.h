@@ -1,6 +1,7 @@
 // What an installation run needs from the steps before it.
 #pragma once
 
+#include "Engine/LocalInstalacao.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
 #include "Types/Usuario.h"
@@ -13,4 +14,7 @@ struct TParametrosInstalacao {
   TAtalhos Atalhos;   // the terminal kinds to set up
   QString Local;      // installation root, with a trailing separator
   QString Desktop;    // desktop folder that receives the shortcuts, with a trailing separator
+
+  // The folder the terminal is installed into, under Local (no trailing separator).
+  QString PastaTerminal() const { return TLocalInstalacao::PastaTerminal(Local, Servidor.Tipo); }
 };

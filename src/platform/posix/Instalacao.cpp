@@ -1,28 +1,30 @@
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
+#include "posix/UsuarioDesktop.h"
 
 #include <QDesktopServices>
 #include <QString>
 #include <QUrl>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <random>
+#include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
 namespace {
 
-// A Linux path as Wine programs see it: the prefix's drive Z: is the root folder.
-std::string CaminhoWindows(const std::string &Caminho) {
-  std::string Saida = "Z:" + Caminho;
-  for (char &C : Saida)
-    if (C == '/')
-      C = '\\';
-  return Saida;
-}
+// Freedesktop icon names, for a program without an icon of its own and for a web link.
+const std::string IconeGenerico = "application-x-executable";
+const std::string IconeDeLink = "text-html";
 
 // Escapes of a string value of a desktop entry.
 std::string EscaparValor(const std::string &Texto) {
@@ -74,7 +76,7 @@ std::string NomeBase(const std::string &Caminho) {
   return Ponto == std::string::npos || Ponto == 0 ? Nome : Nome.substr(0, Ponto);
 }
 
-std::string EntradaDesktop(const ShortcutSpec &Definicao) {
+std::string EntradaDesktop(const ShortcutSpec &Definicao, const std::string &Icone) {
   std::string Texto = "[Desktop Entry]\n";
   Texto += "Type=Application\n";
   Texto += "Version=1.0\n";
@@ -86,25 +88,240 @@ std::string EntradaDesktop(const ShortcutSpec &Definicao) {
   // The string escapes apply to the whole value after the quoting of the argument.
   Texto += "Exec=" + EscaparValor("wine " + ArgumentoExec(Definicao.Target)) + "\n";
   Texto += "Path=" + EscaparValor(Definicao.WorkingDir) + "\n";
+  Texto += "Icon=" + EscaparValor(Icone) + "\n";
   Texto += "Terminal=false\n";
   return Texto;
 }
 
-bool GravarArquivo(const std::string &Caminho, const std::string &Conteudo) {
-  std::ofstream F(Caminho, std::ios::binary | std::ios::trunc);
-  F << Conteudo;
-  F.close();
-  return bool(F);
+// The Windows Internet shortcut's counterpart on a freedesktop desktop.
+std::string EntradaLink(const InternetShortcutSpec &Definicao) {
+  std::string Texto = "[Desktop Entry]\n";
+  Texto += "Type=Link\n";
+  Texto += "Version=1.0\n";
+  Texto += "Name=" + EscaparValor(NomeBase(Definicao.Destination)) + "\n";
+  Texto += "URL=" + EscaparValor(Definicao.Url) + "\n";
+  Texto += "Icon=" + EscaparValor(IconeDeLink) + "\n";
+  return Texto;
+}
+
+std::string NomeAleatorio() {
+  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
+  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string Nome;
+  for (int I = 0; I < 12; ++I)
+    Nome += Letras[Gerador() % (sizeof(Letras) - 1)];
+  return Nome;
+}
+
+bool GravarTudo(int Fd, const std::string &Conteudo) {
+  std::size_t Feito = 0;
+  while (Feito < Conteudo.size()) {
+    const ssize_t N = write(Fd, Conteudo.data() + Feito, Conteudo.size() - Feito);
+    if (N < 0 && errno == EINTR)
+      continue;
+    if (N <= 0)
+      return false;
+    Feito += std::size_t(N);
+  }
+  return true;
+}
+
+// Puts Conteudo in Pasta/Nome at once (an earlier file is replaced), with Modo and,
+// when the installation runs as root for another user, owned by that user. The
+// desktop is the user's folder: the file is made under an unpredictable name that
+// may not exist yet, through the folder's descriptor and without following links,
+// and only then renamed into place.
+bool GravarParaOUsuario(const std::string &Pasta, const std::string &Nome, const std::string &Conteudo,
+                        mode_t Modo) {
+  // Without the trailing '/', which would make open follow a link in its place.
+  std::string SemBarra = Pasta;
+  while (SemBarra.size() > 1 && SemBarra.back() == '/')
+    SemBarra.pop_back();
+  const int Dir = open(SemBarra.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Dir < 0)
+    return false;
+  std::string Temporario;
+  int Fd = -1;
+  for (int Tentativa = 0; Tentativa < 16 && Fd < 0; ++Tentativa) {
+    Temporario = "." + NomeAleatorio() + ".tmp";
+    Fd = openat(Dir, Temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Fd < 0 && errno != EEXIST)
+      break;
+  }
+  if (Fd < 0) {
+    close(Dir);
+    return false;
+  }
+  bool Ok = GravarTudo(Fd, Conteudo);
+  if (Ok && AgindoPorOutroUsuario())
+    Ok = fchown(Fd, UsuarioDesktopAtual().Uid, UsuarioDesktopAtual().Gid) == 0;
+  Ok = Ok && fchmod(Fd, Modo) == 0;
+  Ok = close(Fd) == 0 && Ok;
+  Ok = Ok && renameat(Dir, Temporario.c_str(), Dir, Nome.c_str()) == 0;
+  if (!Ok)
+    unlinkat(Dir, Temporario.c_str(), 0);
+  close(Dir);
+  return Ok;
+}
+
+// Gives one entry of a folder (already open as Dir) to the desktop user. Links are
+// left alone and never followed; a file with a second name somewhere else is not
+// ours to give away. Folders are walked down to Profundidade levels.
+bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade);
+
+bool EntregarDescritor(int Fd, const struct stat &S, bool Privado) {
+  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  if (AgindoPorOutroUsuario() && S.st_uid == 0 && fchown(Fd, U.Uid, U.Gid) != 0)
+    return false;
+  if (Privado && fchmod(Fd, S_ISDIR(S.st_mode) ? 0700 : 0600) != 0)
+    return false;
+  return true;
+}
+
+bool EntregarPasta(int Fd, bool Privado, int Profundidade) {
+  struct stat S {};
+  if (fstat(Fd, &S) != 0 || !EntregarDescritor(Fd, S, Privado))
+    return false;
+  if (Profundidade <= 0)
+    return false;
+  const int Copia = dup(Fd);
+  if (Copia < 0)
+    return false;
+  DIR *Lista = fdopendir(Copia);
+  if (Lista == nullptr) {
+    close(Copia);
+    return false;
+  }
+  bool Ok = true;
+  std::vector<std::string> Nomes;
+  while (const dirent *E = readdir(Lista)) {
+    const std::string Nome = E->d_name;
+    if (Nome != "." && Nome != "..")
+      Nomes.push_back(Nome);
+  }
+  closedir(Lista);
+  for (const std::string &Nome : Nomes)
+    Ok = EntregarEntrada(Fd, Nome.c_str(), Privado, Profundidade - 1) && Ok;
+  return Ok;
+}
+
+bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade) {
+  struct stat S {};
+  if (fstatat(Dir, Nome, &S, AT_SYMLINK_NOFOLLOW) != 0)
+    return errno == ENOENT; // gone meanwhile
+  if (S_ISLNK(S.st_mode))
+    return true;
+  if (S_ISDIR(S.st_mode)) {
+    const int Fd = openat(Dir, Nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (Fd < 0)
+      return false;
+    const bool Ok = EntregarPasta(Fd, Privado, Profundidade);
+    close(Fd);
+    return Ok;
+  }
+  if (!S_ISREG(S.st_mode))
+    return true;
+  const int Fd = openat(Dir, Nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (Fd < 0)
+    return false;
+  struct stat Aberto {};
+  bool Ok = fstat(Fd, &Aberto) == 0 && S_ISREG(Aberto.st_mode);
+  if (Ok && Aberto.st_nlink == 1)
+    Ok = EntregarDescritor(Fd, Aberto, Privado);
+  close(Fd);
+  return Ok;
+}
+
+// The program's own icon, taken from the .exe (icoutils) as the desktop user (the
+// .exe comes from the server: no parser of ours or of icoutils reads it as root),
+// saved as <folder of the program>/.icones/<program>.png; "" when there is none.
+std::string ExtrairIcone(const std::string &Programa) {
+  const std::string Wrestool = FindProgram("wrestool"), Icotool = FindProgram("icotool"),
+                    Install = FindProgram("install"), Rm = FindProgram("rm");
+  struct stat S {};
+  if (Wrestool.empty() || Icotool.empty() || Install.empty() || Rm.empty() ||
+      stat(Programa.c_str(), &S) != 0 || !S_ISREG(S.st_mode))
+    return {};
+  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const bool PorOutro = AgindoPorOutroUsuario();
+  std::string Modelo = "/tmp/kap-icone-XXXXXX";
+  if (mkdtemp(Modelo.data()) == nullptr)
+    return {};
+  const std::string Temporaria = Modelo;
+  if (PorOutro && chown(Temporaria.c_str(), U.Uid, U.Gid) != 0) {
+    rmdir(Temporaria.c_str());
+    return {};
+  }
+  const char *Path = std::getenv("PATH");
+  const std::vector<std::string> Ambiente = {"PATH=" + std::string(Path ? Path : "/usr/bin:/bin"),
+                                             "HOME=" + U.Home};
+  const UsuarioDesktop *Como = PorOutro ? &U : nullptr;
+  constexpr int Limite = 30 * 1000;
+  std::string Icone;
+  if (ExecutarEsperando({Wrestool, "-x", "-t", "14", "-o", Temporaria + "/", Programa}, Ambiente, Como,
+                        Temporaria, Limite) == 0) {
+    // The first icon group, then its largest picture.
+    std::vector<std::string> Icos;
+    if (DIR *D = opendir(Temporaria.c_str())) {
+      while (const dirent *E = readdir(D)) {
+        const std::string Nome = E->d_name;
+        if (Nome.size() > 4 && Nome.compare(Nome.size() - 4, 4, ".ico") == 0)
+          Icos.push_back(Nome);
+      }
+      closedir(D);
+    }
+    std::sort(Icos.begin(), Icos.end());
+    if (!Icos.empty() &&
+        ExecutarEsperando({Icotool, "-x", "-o", Temporaria + "/", Temporaria + "/" + Icos[0]}, Ambiente, Como,
+                          Temporaria, Limite) == 0) {
+      static const std::regex Tamanho(R"(_(\d+)x(\d+)x(\d+)\.png$)");
+      long Maior = -1;
+      std::string Escolhido;
+      if (DIR *D = opendir(Temporaria.c_str())) {
+        while (const dirent *E = readdir(D)) {
+          const std::string Nome = E->d_name;
+          std::smatch M;
+          if (std::regex_search(Nome, M, Tamanho)) {
+            const long Area = std::stol(M[1]) * std::stol(M[2]) * 64 + std::stol(M[3]);
+            if (Area > Maior) {
+              Maior = Area;
+              Escolhido = Nome;
+            }
+          }
+        }
+        closedir(D);
+      }
+      const std::string Destino = PastaDe(Programa) + ".icones/" + NomeBase(Programa) + ".png";
+      if (!Escolhido.empty() &&
+          ExecutarEsperando({Install, "-D", "-m", "0644", "--", Temporaria + "/" + Escolhido, Destino},
+                            Ambiente, Como, Temporaria, Limite) == 0)
+        Icone = Destino;
+    }
+  }
+  ExecutarEsperando({Rm, "-rf", "--", Temporaria}, Ambiente, Como, "/", Limite);
+  return Icone;
+}
+
+// Marks a launcher as trusted, so that desktops that ask before starting a launcher
+// (GNOME with its desktop icons) start it at once. The mark lives in the metadata
+// store of the user's session, reached through their session bus: without a session
+// there is nothing to mark, and gio is never left to start a bus of its own.
+void MarcarConfiavel(const std::string &Entrada) {
+  const std::string Gio = FindProgram("gio");
+  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const std::string Sessao = "/run/user/" + std::to_string(U.Uid);
+  struct stat S {};
+  if (Gio.empty() || stat((Sessao + "/bus").c_str(), &S) != 0 || !S_ISSOCK(S.st_mode) || S.st_uid != U.Uid)
+    return;
+  const char *Path = std::getenv("PATH");
+  const std::vector<std::string> Ambiente = {"PATH=" + std::string(Path ? Path : "/usr/bin:/bin"),
+                                             "HOME=" + U.Home, "XDG_RUNTIME_DIR=" + Sessao,
+                                             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + Sessao + "/bus"};
+  ExecutarEsperando({Gio, "set", Entrada, "metadata::trusted", "true"}, Ambiente,
+                    AgindoPorOutroUsuario() ? &U : nullptr, "/", 10 * 1000);
 }
 
 } // namespace
-
-bool PosixPlatform::RegisterLibrary(const std::string &LibraryPath) {
-  const std::string Wine = FindProgram("wine");
-  if (Wine.empty())
-    return false;
-  return SpawnDetached({Wine, "regsvr32", "/s", CaminhoWindows(LibraryPath)});
-}
 
 bool PosixPlatform::AddFont(const std::string &FontPath) {
   FT_Library Biblioteca = nullptr;
@@ -119,27 +336,43 @@ bool PosixPlatform::AddFont(const std::string &FontPath) {
 }
 
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
-// executable and given to the owner of the desktop folder (the wizard may run as root
-// for another user's desktop). Wine has no elevation, so RunAsAdmin changes nothing.
+// executable and given to the desktop user. Wine has no elevation, so RunAsAdmin
+// changes nothing.
 bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
   const std::string Pasta = PastaDe(Definicao.Destination);
-  const std::string Destino = Pasta + NomeBase(Definicao.Destination) + ".desktop";
-  const std::string Temporario = Destino + ".tmp" + std::to_string(getpid());
-  if (!GravarArquivo(Temporario, EntradaDesktop(Definicao))) {
-    std::remove(Temporario.c_str());
+  const std::string Nome = NomeBase(Definicao.Destination) + ".desktop";
+  std::string Icone = ExtrairIcone(Definicao.Target);
+  if (Icone.empty())
+    Icone = IconeGenerico;
+  if (!GravarParaOUsuario(Pasta, Nome, EntradaDesktop(Definicao, Icone), 0755))
     return false;
-  }
-  chmod(Temporario.c_str(), 0755);
-  struct stat Dono {};
-  if (geteuid() == 0 && stat(Pasta.c_str(), &Dono) == 0 &&
-      chown(Temporario.c_str(), Dono.st_uid, Dono.st_gid) != 0) {
-    // Not fatal: the entry still works, only owned by root.
-  }
-  if (std::rename(Temporario.c_str(), Destino.c_str()) != 0) {
-    std::remove(Temporario.c_str());
-    return false;
-  }
+  MarcarConfiavel(Pasta + Nome);
   return true;
+}
+
+bool PosixPlatform::CreateInternetShortcut(const InternetShortcutSpec &Definicao) {
+  return GravarParaOUsuario(PastaDe(Definicao.Destination), NomeBase(Definicao.Destination) + ".desktop",
+                            EntradaLink(Definicao), 0644);
+}
+
+bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
+  // Deep enough for any package, bounded against a loop of bind mounts.
+  constexpr int Profundidade = 64;
+  const std::string Pasta =
+      PastaDe(Path.size() > 1 && Path.back() == '/' ? Path.substr(0, Path.size() - 1) : Path);
+  std::string Nome = Path.substr(Pasta.size());
+  if (!Nome.empty() && Nome.back() == '/')
+    Nome.pop_back();
+  if (Nome.empty())
+    return false;
+  const int Dir = open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir < 0)
+    return false;
+  struct stat S {};
+  const bool Ok = fstatat(Dir, Nome.c_str(), &S, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(S.st_mode) &&
+                  EntregarEntrada(Dir, Nome.c_str(), Private, Profundidade);
+  close(Dir);
+  return Ok;
 }
 
 bool PosixPlatform::OpenUrl(const std::string &Url) {

@@ -33,10 +33,16 @@ public:
   // Disks (Discos.cpp).
   std::vector<std::string> FixedDrives() override;
 
-  // Installation side effects (Instalacao.cpp).
+  // Wine work, as the desktop user in their prefix (Wine.cpp).
+  bool PrepareSystemFolders() override;
+  bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
   bool RegisterLibrary(const std::string &LibraryPath) override;
+
+  // Installation side effects on the desktop and in the terminal folder (Instalacao.cpp).
   bool AddFont(const std::string &FontPath) override;
   bool CreateShortcut(const ShortcutSpec &Definicao) override;
+  bool CreateInternetShortcut(const InternetShortcutSpec &Definicao) override;
+  bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;
   bool DatabaseServiceControlAvailable() override { return false; }
 };

@@ -1,5 +1,6 @@
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
+#include "posix/UsuarioDesktop.h"
 
 #include <QStandardPaths>
 #include <QString>
@@ -47,7 +48,16 @@ std::string PosixPlatform::RawCommandLine() {
 }
 
 std::string PosixPlatform::DesktopPath() {
-  std::string Pasta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  std::string Pasta;
+  if (AgindoPorOutroUsuario()) {
+    // Run with sudo: the desktop of the person who asked, not root's.
+    const UsuarioDesktop &U = UsuarioDesktopAtual();
+    Pasta = PastaDesktopDe(LerArquivo((U.Home + "/.config/user-dirs.dirs").c_str()), U.Home);
+    if (Pasta.empty())
+      Pasta = U.Home + "/Desktop";
+  } else {
+    Pasta = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation).toStdString();
+  }
   if (Pasta.empty())
     return Pasta;
   if (Pasta.back() != '/')
@@ -61,7 +71,8 @@ bool PosixPlatform::RunAsAdmin(const std::string &FileName, const std::string &P
   if (geteuid() != 0 && !Pkexec.empty()) {
     // pkexec clears the environment: hand the display over explicitly.
     Argumentos = {Pkexec, "env"};
-    for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"}) {
+    // The user's own Wine prefix too: the elevated copy works in it, as the user.
+    for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "WINEPREFIX"}) {
       if (const char *Valor = std::getenv(Nome))
         Argumentos.push_back(std::string(Nome) + "=" + Valor);
     }

@@ -12,8 +12,55 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace Platform {
+namespace {
+
+std::string LerTexto(const std::string &Caminho) {
+  std::ifstream F(Caminho);
+  std::ostringstream Texto;
+  Texto << F.rdbuf();
+  return Texto.str();
+}
+
+bool Existe(const std::string &Caminho) {
+  struct stat S {};
+  return stat(Caminho.c_str(), &S) == 0;
+}
+
+// The IPv4 addresses of the interfaces, in the kernel's order, with their names and
+// what sysfs says of them; none when the list cannot be read.
+std::optional<std::vector<InterfaceDeRede>> InterfacesComNome() {
+  ifaddrs *Lista = nullptr;
+  if (getifaddrs(&Lista) != 0)
+    return std::nullopt;
+  std::vector<InterfaceDeRede> Interfaces;
+  for (ifaddrs *I = Lista; I != nullptr; I = I->ifa_next) {
+    if (I->ifa_addr == nullptr || I->ifa_addr->sa_family != AF_INET)
+      continue;
+    InterfaceDeRede R;
+    NetInterface &N = R.Dados;
+    R.Nome = I->ifa_name ? I->ifa_name : "";
+    N.Address = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_addr)->sin_addr.s_addr);
+    if (I->ifa_netmask)
+      N.Netmask = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_netmask)->sin_addr.s_addr);
+    if ((I->ifa_flags & IFF_BROADCAST) && I->ifa_broadaddr)
+      N.Broadcast = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_broadaddr)->sin_addr.s_addr);
+    N.Up = (I->ifa_flags & IFF_UP) != 0;
+    N.BroadcastSupport = (I->ifa_flags & IFF_BROADCAST) != 0;
+    N.Loopback = (I->ifa_flags & IFF_LOOPBACK) != 0;
+    const std::string Sys = "/sys/class/net/" + R.Nome;
+    R.Ponte = Existe(Sys + "/bridge");
+    R.Dispositivo = Existe(Sys + "/device");
+    Interfaces.push_back(std::move(R));
+  }
+  freeifaddrs(Lista);
+  return Interfaces;
+}
+
+} // namespace
 
 std::string PosixPlatform::ComputerName() {
   char Buffer[256] = {};
@@ -44,30 +91,18 @@ std::vector<std::string> PosixPlatform::HostAddresses() {
       Enderecos.emplace_back(Texto);
   }
   freeaddrinfo(Lista);
-  const auto Interfaces = NetworkInterfaces();
-  return EnderecosDoComputador(Enderecos, Interfaces ? *Interfaces : std::vector<NetInterface>{});
+  const auto Interfaces = InterfacesComNome();
+  return EnderecosDoComputador(Enderecos, Interfaces ? *Interfaces : std::vector<InterfaceDeRede>{},
+                               LerTexto("/proc/net/route"));
 }
 
 std::optional<std::vector<NetInterface>> PosixPlatform::NetworkInterfaces() {
-  ifaddrs *Lista = nullptr;
-  if (getifaddrs(&Lista) != 0)
+  const auto Lista = InterfacesComNome();
+  if (!Lista)
     return std::nullopt;
   std::vector<NetInterface> Interfaces;
-  for (ifaddrs *I = Lista; I != nullptr; I = I->ifa_next) {
-    if (I->ifa_addr == nullptr || I->ifa_addr->sa_family != AF_INET)
-      continue;
-    NetInterface N;
-    N.Address = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_addr)->sin_addr.s_addr);
-    if (I->ifa_netmask)
-      N.Netmask = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_netmask)->sin_addr.s_addr);
-    if ((I->ifa_flags & IFF_BROADCAST) && I->ifa_broadaddr)
-      N.Broadcast = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_broadaddr)->sin_addr.s_addr);
-    N.Up = (I->ifa_flags & IFF_UP) != 0;
-    N.BroadcastSupport = (I->ifa_flags & IFF_BROADCAST) != 0;
-    N.Loopback = (I->ifa_flags & IFF_LOOPBACK) != 0;
-    Interfaces.push_back(N);
-  }
-  freeifaddrs(Lista);
+  for (const InterfaceDeRede &I : *Lista)
+    Interfaces.push_back(I.Dados);
   return Interfaces;
 }
 

@@ -1,11 +1,17 @@
 #include "posix/Spawn.h"
 
+#include "posix/UsuarioDesktop.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +103,81 @@ bool SpawnDetached(const std::vector<std::string> &Arguments) {
   const ssize_t Lido = read(Canal[0], &Erro, sizeof(Erro));
   close(Canal[0]);
   return WIFEXITED(Estado) && WEXITSTATUS(Estado) == 0 && Lido == 0;
+}
+
+namespace {
+
+// Waits for the child at most LimiteMs; true with its status when it ended.
+bool Esperar(pid_t Filho, int LimiteMs, int &Estado) {
+  const int Pidfd = int(syscall(SYS_pidfd_open, Filho, 0));
+  if (Pidfd >= 0) {
+    pollfd P{Pidfd, POLLIN, 0};
+    int Pronto;
+    do
+      Pronto = poll(&P, 1, LimiteMs);
+    while (Pronto < 0 && errno == EINTR);
+    close(Pidfd);
+    if (Pronto == 1)
+      return waitpid(Filho, &Estado, 0) == Filho;
+    return false;
+  }
+  // Kernels before 5.3 have no process descriptors: look every 20 ms.
+  for (int Passado = 0; Passado <= LimiteMs; Passado += 20) {
+    const pid_t R = waitpid(Filho, &Estado, WNOHANG);
+    if (R == Filho)
+      return true;
+    if (R < 0)
+      return false;
+    usleep(20000);
+  }
+  return false;
+}
+
+} // namespace
+
+int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
+                      const UsuarioDesktop *Como, const std::string &Pasta, int LimiteMs) {
+  if (Arguments.empty())
+    return -1;
+  // Made before fork: the child of a threaded process must not allocate.
+  std::vector<char *> Argv, Envp;
+  for (const std::string &A : Arguments)
+    Argv.push_back(const_cast<char *>(A.c_str()));
+  Argv.push_back(nullptr);
+  for (const std::string &V : Ambiente)
+    Envp.push_back(const_cast<char *>(V.c_str()));
+  Envp.push_back(nullptr);
+  const bool Trocar = Como != nullptr && geteuid() == 0 && Como->Uid != 0;
+  std::vector<gid_t> Grupos = Como ? Como->Grupos : std::vector<gid_t>{};
+  if (Trocar && Grupos.empty())
+    Grupos.push_back(Como->Gid);
+  const uid_t Uid = Como ? Como->Uid : 0;
+  const gid_t Gid = Como ? Como->Gid : 0;
+
+  const pid_t Filho = fork();
+  if (Filho < 0)
+    return -1;
+  if (Filho == 0) {
+    setpgid(0, 0);
+    SoltarDescritores(-1);
+    // Groups first, then the group, then the user: after setuid nothing else may be
+    // dropped. A failure at any point must not leave the program running as root.
+    if (Trocar && (setgroups(Grupos.size(), Grupos.data()) != 0 || setgid(Gid) != 0 || setuid(Uid) != 0 ||
+                   setuid(0) == 0))
+      _exit(126);
+    if (chdir(Pasta.c_str()) != 0 && chdir("/") != 0)
+      _exit(126);
+    execve(Argv[0], Argv.data(), Envp.data());
+    _exit(127);
+  }
+  setpgid(Filho, Filho); // also here: the kill below must not race the child's own call
+  int Estado = 0;
+  if (!Esperar(Filho, LimiteMs, Estado)) {
+    kill(-Filho, SIGKILL);
+    waitpid(Filho, &Estado, 0);
+    return -1;
+  }
+  return WIFEXITED(Estado) ? WEXITSTATUS(Estado) : -1;
 }
 
 } // namespace Platform

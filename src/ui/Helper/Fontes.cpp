@@ -5,8 +5,11 @@
 #include <QStringList>
 
 namespace {
-const QStringList ArquivosTahoma = {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"),
-                                    QStringLiteral("/usr/share/wine/fonts/tahomabd.ttf")};
+// Regular only. Wine's tahomabd.ttf calls itself bold (weight 700) but holds the
+// regular outlines, and bold bitmaps only at 12 pixels: loaded, it is chosen for
+// every bold text and titles come out thin. Without it the bold Tahoma is drawn by
+// emboldening the regular face, as Wine itself does.
+const QStringList ArquivosTahoma = {QStringLiteral("/usr/share/wine/fonts/tahoma.ttf")};
 const QStringList ArquivosArial = {
     QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"),
     QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf")};

@@ -3,7 +3,6 @@
 #include "View/Componentes/ScrollBox.h"
 #include "View/Cores.h"
 #include "View/PanelErro.h"
-#include "View/Principal.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -41,7 +40,4 @@ void TViewErrosInstalacao::showEvent(QShowEvent *Event) {
   ScrollErros->setFocus(Qt::OtherFocusReason);
 }
 
-void TViewErrosInstalacao::Button1Click() {
-  if (ViewPrincipal)
-    ViewPrincipal->RetornarViewFeedback();
-}
+void TViewErrosInstalacao::Button1Click() { emit ConclusaoSolicitada(); }

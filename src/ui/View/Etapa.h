@@ -1,6 +1,9 @@
 // Base of every step view: a borderless form placed in the wizard window's middle
 // panel. A step view answers the window's questions through the six virtual
-// operations below and reads or changes the window's public state directly.
+// operations below; what it needs from earlier steps it receives in its constructor,
+// and what it asks of the wizard (move on, rewind, a footer button's state, a failure
+// to keep) it says with the signals below. It knows neither the window nor the other
+// step views.
 #pragma once
 
 #include "Types/Instalador.h"
@@ -36,9 +39,6 @@ public:
   }
   virtual bool GetCanContinue() { return false; }
 
-  const TNotifyEvent &OnTerminate() const { return FOnTerminate; }
-  void SetOnTerminate(TNotifyEvent Value) { FOnTerminate = std::move(Value); }
-
   // Pictures the server tiles and the failure panels copy.
   const QPixmap &ImagePC() const { return FImagePC; }
   const QPixmap &ImageErro() const { return FImageErro; }
@@ -66,6 +66,26 @@ public:
   // Draws a thin frame around the whole view.
   void SetBorda(const QColor &Cor);
 
+signals:
+  // Próximo pressed by the view itself (the run step at its end).
+  void AvancoSolicitado();
+  // The view leaves its step by going back to Etapa and moving on from there, taking
+  // none of its own data (a rewind).
+  void RetornoSolicitado(TEtapaInstalacao Etapa);
+  // The footer buttons' enabled state, as the view's input allows.
+  void ProximoHabilitado(bool Habilitado);
+  void AnteriorHabilitado(bool Habilitado);
+  void FecharHabilitado(bool Habilitado);
+  // Give Próximo the keyboard focus, when it is enabled and shown.
+  void FocoProximoSolicitado();
+  // A failure of the installation run, for the conclusion to list.
+  void FalhaRegistrada(const TerroInstalacao &Erro);
+  // At the conclusion: the failure list in its place, and back.
+  void ErrosSolicitados();
+  void ConclusaoSolicitada();
+  // A view that works on its own when shown (GetProcessaAoIniciar) has ended that work.
+  void Terminado();
+
 protected:
   bool eventFilter(QObject *Objeto, QEvent *Evento) override;
   void paintEvent(QPaintEvent *Event) override;
@@ -73,7 +93,6 @@ protected:
 private:
   static void ColorirPai(QObject *Sender, const QColor &Cor);
 
-  TNotifyEvent FOnTerminate;
   QPixmap FImagePC;
   QPixmap FImageErro;
   TEtapaInstalacao FEtapa = TEtapaInstalacao::eiInicial;

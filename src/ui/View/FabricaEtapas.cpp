@@ -1,5 +1,7 @@
 #include "View/FabricaEtapas.h"
 
+#include "Engine/ParametrosInstalacao.h"
+#include "Helper/Instalador.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
@@ -9,60 +11,63 @@
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Etapa/ServidoresAvancado.h"
-#include "View/Principal.h"
 
 using E = TEtapaInstalacao;
 
-TViewEtapa *TFabricaEtapas::CriarView(TViewPrincipal &P, TEtapaInstalacao Etapa) {
-  switch (Etapa) {
+namespace {
+TParametrosInstalacao ParametrosInstalacao(const TAssistente &A) {
+  TParametrosInstalacao Parametros;
+  Parametros.Servidor = A.Servidor();
+  Parametros.Usuario = A.Usuario();
+  Parametros.Atalhos = A.Atalhos();
+  Parametros.Local = A.Local().Raiz();
+  Parametros.Desktop = GetDesktopPath();
+  return Parametros;
+}
+} // namespace
+
+TViewEtapa *TFabricaEtapas::CriarView(const TAssistente &A) {
+  switch (A.Etapa()) {
   case E::eiInicial:
     return new TViewEtapaInicial();
   case E::eiEtapa1_Servidores:
-    if (P.FModo == TModoInstalacao::miAutomatico)
+    if (A.Modo() == TModoInstalacao::miAutomatico)
       return new TViewEtapaServidoresAutomatico();
     return new TViewEtapaServidoresAvancado();
   case E::eiEtapa2_SelUsuario:
-    return new TViewEtapaSelTipoUsuario(nullptr, P.FServidor);
+    return new TViewEtapaSelTipoUsuario(nullptr, A.Servidor());
   case E::eiEtapa3_Autenticacao:
-    return new TViewEtapaAutenticacao(nullptr, P.FServidor, P.FTipoUsuario);
+    return new TViewEtapaAutenticacao(nullptr, A.Servidor(), A.TipoUsuario());
   case E::eiEtapa4_InformacoesAdicionais:
-    return new TViewEtapaInfoAdicional(nullptr, P.FServidor, P.FModo);
+    return new TViewEtapaInfoAdicional(nullptr, A.Servidor(), A.Modo(), A.Local());
   case E::eiEtapa5_Configuracao:
-    return new TViewEtapaConfiguracao();
+    return new TViewEtapaConfiguracao(nullptr, ParametrosInstalacao(A));
   case E::eiEtapa6_Feedback:
-    return new TViewEtapaConclusao(nullptr, P.FServidor, P.FUsuario, P.FErros, P.FAtalhos);
+    return new TViewEtapaConclusao(nullptr, A.Servidor(), A.Usuario(), A.Erros(), A.Atalhos());
   default:
     return nullptr;
   }
 }
 
-void TFabricaEtapas::ColherDados(TViewPrincipal &P, TEtapaInstalacao Etapa, TViewEtapa &View) {
-  switch (Etapa) {
-  case E::eiInicial:
-    P.FModo = static_cast<TViewEtapaInicial &>(View).ModoInstalacao();
-    break;
-  case E::eiEtapa1_Servidores:
-    if (P.FModo == TModoInstalacao::miAutomatico)
-      P.FServidor = static_cast<TViewEtapaServidoresAutomatico &>(View).Servidor();
-    else if (P.FModo == TModoInstalacao::miAvancado)
-      P.FServidor = static_cast<TViewEtapaServidoresAvancado &>(View).Servidor();
-    break;
-  case E::eiEtapa2_SelUsuario:
-    P.FTipoUsuario = static_cast<TViewEtapaSelTipoUsuario &>(View).ItemIndex();
-    break;
-  case E::eiEtapa3_Autenticacao:
-    P.FUsuario = static_cast<TViewEtapaAutenticacao &>(View).Usuario();
-    break;
-  case E::eiEtapa4_InformacoesAdicionais:
-    P.FLocal = static_cast<TViewEtapaInfoAdicional &>(View).GetLocal();
-    P.FAtalhos = static_cast<TViewEtapaInfoAdicional &>(View).Atalhos();
-    P.FErros.clear();
-    break;
-  default:
-    break;
+TDadosEtapa TFabricaEtapas::ColherDados(const TViewEtapa &View) {
+  TDadosEtapa Dados;
+  if (const auto *V = qobject_cast<const TViewEtapaInicial *>(&View)) {
+    Dados.Modo = V->ModoInstalacao();
+  } else if (const auto *V = qobject_cast<const TViewEtapaServidoresAutomatico *>(&View)) {
+    Dados.Servidor = V->Servidor();
+  } else if (const auto *V = qobject_cast<const TViewEtapaServidoresAvancado *>(&View)) {
+    Dados.Servidor = V->Servidor();
+  } else if (const auto *V = qobject_cast<const TViewEtapaSelTipoUsuario *>(&View)) {
+    Dados.TipoUsuario = V->ItemIndex();
+  } else if (const auto *V = qobject_cast<const TViewEtapaAutenticacao *>(&View)) {
+    Dados.Usuario = V->Usuario();
+  } else if (const auto *V = qobject_cast<const TViewEtapaInfoAdicional *>(&View)) {
+    Dados.Local = V->Local();
+    Dados.Atalhos = V->Atalhos();
   }
+  return Dados;
 }
 
-TViewEtapa *TFabricaEtapas::CriarErros(TViewPrincipal &P) {
-  return new TViewErrosInstalacao(nullptr, P.FErros);
+TViewEtapa *TFabricaEtapas::CriarErros(const TAssistente &A) {
+  return new TViewErrosInstalacao(nullptr, A.Erros());
 }

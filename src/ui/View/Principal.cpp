@@ -19,37 +19,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TViewPrincipal *ViewPrincipal = nullptr;
-
-struct TViewPrincipal::TDadosEtapas {
-  TAtalhos Atalhos;
-  TEtapaInstalacao Etapa;
-  QString Local;
-  TModoInstalacao Modo;
-  TServidor Servidor;
-  TUsuario Usuario;
-  TErrosInstalacao Erros;
-  qint32 TipoUsuario;
-};
-
 namespace {
-TEtapaInstalacao EtapaSeguinte(TEtapaInstalacao Etapa) {
-  using E = TEtapaInstalacao;
-  return Etapa == E::eiEtapa6_Feedback ? Etapa : TEtapaInstalacao(int(Etapa) + 1);
-}
-
-TEtapaInstalacao EtapaAnterior(TEtapaInstalacao Etapa) {
-  using E = TEtapaInstalacao;
-  switch (Etapa) {
-  case E::eiInicial:
-  case E::eiEtapa1_Servidores:
-  case E::eiEtapa6_Feedback:
-    return E::eiInicial;
-  default:
-    return TEtapaInstalacao(int(Etapa) - 1);
-  }
-}
-
 QPushButton *CriarBotao(QWidget *Pai, const QString &Texto, const QRect &Area) {
   auto *Botao = new QPushButton(Texto, Pai);
   Botao->setGeometry(Area);
@@ -69,8 +39,7 @@ QPixmap SetaComFolga(int Folga) {
 }
 } // namespace
 
-TViewPrincipal::TViewPrincipal() : QWidget(nullptr) {
-  ViewPrincipal = this;
+TViewPrincipal::TViewPrincipal() : QWidget(nullptr), FAssistente(new TAssistente(this)) {
   setWindowTitle(QStringLiteral("Assistente de instalação"));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -91,8 +60,13 @@ TViewPrincipal::TViewPrincipal() : QWidget(nullptr) {
 
 TViewPrincipal::~TViewPrincipal() {
   FormDestroy();
-  if (ViewPrincipal == this)
-    ViewPrincipal = nullptr;
+  // Views left for deferred deletion go with the panel, after this window's own part:
+  // what they still say on the way out must not reach it.
+  for (TViewEtapa *View : FPanelView->findChildren<TViewEtapa *>()) {
+    for (QObject *Receptor :
+         std::initializer_list<QObject *>{this, FAssistente, ButtonAnterior, ButtonProximo, ButtonFechar})
+      QObject::disconnect(View, nullptr, Receptor, nullptr);
+  }
 }
 
 void TViewPrincipal::CriarCabecalho() {
@@ -156,7 +130,7 @@ void TViewPrincipal::FormCreate() {
     FSistemaRecusado = true;
     QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
   }
-  FEtapa = TEtapaInstalacao::eiInicial;
+  FAssistente->Restaurar(TDadosAssistente());
   Atualizar();
 }
 
@@ -171,38 +145,16 @@ void TViewPrincipal::FormDestroy() {
   delete View;
 }
 
-TViewPrincipal::TDadosEtapas TViewPrincipal::Dados() const {
-  return {FAtalhos, FEtapa, FLocal, FModo, FServidor, FUsuario, FErros, FTipoUsuario};
-}
-
-void TViewPrincipal::Restaurar(const TDadosEtapas &D) {
-  FAtalhos = D.Atalhos;
-  FEtapa = D.Etapa;
-  FLocal = D.Local;
-  FModo = D.Modo;
-  FServidor = D.Servidor;
-  FUsuario = D.Usuario;
-  FErros = D.Erros;
-  FTipoUsuario = D.TipoUsuario;
-}
-
 QString TViewPrincipal::MensagemEtapaIndisponivel() {
   return QStringLiteral(
       "O próximo passo da instalação ainda não está disponível nesta versão do assistente.");
 }
 
 bool TViewPrincipal::Atualizar() {
-  if (FEtapa == TEtapaInstalacao::eiEtapa1_Servidores)
-    FServidor.Reset();
-  TViewEtapa *Nova = TFabricaEtapas::CriarView(*this, FEtapa);
+  TViewEtapa *Nova = TFabricaEtapas::CriarView(*FAssistente);
   if (!Nova)
     return false;
-  Nova->SetEtapa(FEtapa);
-  const bool Processa =
-      FEtapa == TEtapaInstalacao::eiEtapa5_Configuracao ||
-      (FEtapa == TEtapaInstalacao::eiEtapa1_Servidores && FModo == TModoInstalacao::miAutomatico);
-  if (Processa) // the views that work on their own report their end here
-    Nova->SetOnTerminate([this](QObject *Sender) { NotifyOnTerminate(Sender); });
+  Nova->SetEtapa(FAssistente->Etapa());
   LiberarView();
   Exibir(Nova);
   AjustarBotoes();
@@ -219,10 +171,28 @@ void TViewPrincipal::LiberarView() {
   Antiga->deleteLater(); // it may be the view whose own handler is running now
 }
 
+// What a view asks of the wizard. Connected before the view is shown: views set the
+// footer's buttons as they are shown.
+void TViewPrincipal::Conectar(TViewEtapa *View) {
+  connect(View, &TViewEtapa::AvancoSolicitado, this, [this] { ButtonProximoClick(nullptr); });
+  connect(View, &TViewEtapa::RetornoSolicitado, this, &TViewPrincipal::Retornar);
+  connect(View, &TViewEtapa::ProximoHabilitado, ButtonProximo, &QWidget::setEnabled);
+  connect(View, &TViewEtapa::AnteriorHabilitado, ButtonAnterior, &QWidget::setEnabled);
+  connect(View, &TViewEtapa::FecharHabilitado, ButtonFechar, &QWidget::setEnabled);
+  connect(View, &TViewEtapa::FocoProximoSolicitado, this, &TViewPrincipal::FocarProximo);
+  connect(View, &TViewEtapa::FalhaRegistrada, FAssistente, &TAssistente::RegistrarFalha);
+  connect(View, &TViewEtapa::ErrosSolicitados, this, &TViewPrincipal::MostrarErros);
+  connect(View, &TViewEtapa::ConclusaoSolicitada, this, &TViewPrincipal::RetornarViewFeedback);
+}
+
+void TViewPrincipal::FocarProximo() {
+  if (ButtonProximo->isEnabled() && ButtonProximo->isVisibleTo(this))
+    ButtonProximo->setFocus(Qt::OtherFocusReason);
+}
+
 void TViewPrincipal::Exibir(TViewEtapa *View) {
   FView = View;
-  if (View->GetProcessaAoIniciar())
-    View->SetOnTerminate([this](QObject *Sender) { NotifyOnTerminate(Sender); });
+  Conectar(View);
   View->setParent(FPanelView);
   FPanelView->layout()->addWidget(View);
   View->show();
@@ -231,14 +201,11 @@ void TViewPrincipal::Exibir(TViewEtapa *View) {
 }
 
 void TViewPrincipal::AjustarBotoes() {
-  using E = TEtapaInstalacao;
-  ButtonAnterior->setVisible(FEtapa != E::eiInicial && FEtapa != E::eiEtapa6_Feedback);
-  ButtonProximo->setVisible(FEtapa != E::eiEtapa6_Feedback);
+  ButtonAnterior->setVisible(TAssistente::AnteriorVisivel(FAssistente->Etapa()));
+  ButtonProximo->setVisible(TAssistente::ProximoVisivel(FAssistente->Etapa()));
 }
 
-void TViewPrincipal::MostrarLogo() { FImageLogo->setVisible(FEtapa == TEtapaInstalacao::eiInicial); }
-
-void TViewPrincipal::NotifyOnTerminate(QObject *) {}
+void TViewPrincipal::MostrarLogo() { FImageLogo->setVisible(TAssistente::LogoVisivel(FAssistente->Etapa())); }
 
 void TViewPrincipal::ButtonProximoClick(QObject *Sender) {
   TratarExcecoes([&] { AvancarEtapa(Sender); });
@@ -250,23 +217,23 @@ void TViewPrincipal::AvancarEtapa(QObject *Sender) {
   if (TNotifyEvent Proximo = FView->GetProximoPasso()) {
     Proximo(Sender);
   } else {
-    const TDadosEtapas Antes = Dados();
-    if (FEtapa != TEtapaInstalacao::eiEtapa6_Feedback) {
-      if (FView->Etapa() == FEtapa)
-        TFabricaEtapas::ColherDados(*this, FEtapa, *FView);
-      else if (FEtapa == TEtapaInstalacao::eiInicial)
-        FModo = TModoInstalacao::miAvancado; // a rewind to the start leads to the manual step
-      FEtapa = EtapaSeguinte(FEtapa);
-    }
+    const TDadosAssistente Antes = FAssistente->Dados();
+    FAssistente->Avancar(FView->Etapa(), TFabricaEtapas::ColherDados(*FView));
     if (!Atualizar()) {
-      Restaurar(Antes);
-      FEtapa = FView->Etapa();
+      TDadosAssistente Volta = Antes;
+      Volta.Etapa = FView->Etapa();
+      FAssistente->Restaurar(Volta);
       Messages::Info(MensagemEtapaIndisponivel());
       return;
     }
   }
-  if (FView && FEtapa != TEtapaInstalacao::eiEtapa2_SelUsuario)
+  if (FView && TAssistente::ProximoSegueView(FAssistente->Etapa()))
     ButtonProximo->setEnabled(FView->GetCanContinue());
+}
+
+void TViewPrincipal::Retornar(TEtapaInstalacao Etapa) {
+  FAssistente->RetornarPara(Etapa);
+  ButtonProximoClick(nullptr);
 }
 
 void TViewPrincipal::ButtonAnteriorClick(QObject *Sender) {
@@ -280,10 +247,10 @@ void TViewPrincipal::VoltarEtapa(QObject *Sender) {
     Anterior(Sender);
     return;
   }
-  const TEtapaInstalacao Atual = FEtapa;
-  FEtapa = EtapaAnterior(FEtapa);
+  const TDadosAssistente Antes = FAssistente->Dados();
+  FAssistente->Voltar();
   if (!Atualizar()) {
-    FEtapa = Atual;
+    FAssistente->Restaurar(Antes);
     Messages::Info(MensagemEtapaIndisponivel());
   }
 }
@@ -339,19 +306,19 @@ bool TViewPrincipal::eventFilter(QObject *Objeto, QEvent *Evento) {
 }
 
 void TViewPrincipal::MostrarErros() {
-  if (FEtapa != TEtapaInstalacao::eiEtapa6_Feedback)
+  if (FAssistente->Etapa() != TEtapaInstalacao::eiEtapa6_Feedback)
     return;
   LiberarView();
-  TViewEtapa *View = TFabricaEtapas::CriarErros(*this);
-  View->SetEtapa(FEtapa);
+  TViewEtapa *View = TFabricaEtapas::CriarErros(*FAssistente);
+  View->SetEtapa(FAssistente->Etapa());
   Exibir(View);
 }
 
 void TViewPrincipal::RetornarViewFeedback() {
-  if (FEtapa != TEtapaInstalacao::eiEtapa6_Feedback)
+  if (FAssistente->Etapa() != TEtapaInstalacao::eiEtapa6_Feedback)
     return;
   LiberarView();
-  TViewEtapa *View = TFabricaEtapas::CriarView(*this, FEtapa);
-  View->SetEtapa(FEtapa);
+  TViewEtapa *View = TFabricaEtapas::CriarView(*FAssistente);
+  View->SetEtapa(FAssistente->Etapa());
   Exibir(View);
 }

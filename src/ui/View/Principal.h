@@ -1,11 +1,11 @@
 // The wizard window: one step view at a time in the middle panel, the step's title in
-// the header, the navigation buttons in the footer. It owns the data that passes from
-// step to step and walks the steps of TEtapaInstalacao.
+// the header, the navigation buttons in the footer. The data that passes from step to
+// step and the way through the steps belong to its TAssistente; the window shows the
+// view of the current step, turns the buttons into the model's moves and the view's
+// signals into button states and moves.
 #pragma once
 
-#include "Types/Instalador.h"
-#include "Types/Servidores.h"
-#include "Types/Usuario.h"
+#include "Model/Assistente.h"
 #include "View/Etapa.h"
 
 #include <QWidget>
@@ -20,23 +20,20 @@ public:
   TViewPrincipal();
   ~TViewPrincipal() override;
 
-  // What step views may use.
   QPushButton *ButtonAnterior = nullptr;
   QPushButton *ButtonProximo = nullptr;
   QPushButton *ButtonFechar = nullptr;
 
-  TAtalhos FAtalhos;
-  TEtapaInstalacao FEtapa = TEtapaInstalacao::eiInicial;
-  QString FLocal;
-  TModoInstalacao FModo = TModoInstalacao::miIndefinido;
-  TServidor FServidor;
-  TUsuario FUsuario;
-  TErrosInstalacao FErros;
+  // The wizard's data and steps.
+  TAssistente &Assistente() { return *FAssistente; }
+  const TAssistente &Assistente() const { return *FAssistente; }
 
-  // The button actions; step views call ButtonProximoClick(nullptr) to move on.
+  // The button actions; a view's AvancoSolicitado is Próximo with no sender.
   void ButtonProximoClick(QObject *Sender);
   void ButtonAnteriorClick(QObject *Sender);
   void ButtonFecharClick(QObject *Sender);
+  // A rewind: back to Etapa, then on from there without the shown view's data.
+  void Retornar(TEtapaInstalacao Etapa);
   // At the conclusion: the failure list in place of the conclusion, and back.
   void MostrarErros();
   void RetornarViewFeedback();
@@ -56,12 +53,6 @@ protected:
   bool eventFilter(QObject *Objeto, QEvent *Evento) override;
 
 private:
-  friend class TFabricaEtapas;
-
-  struct TDadosEtapas;
-  TDadosEtapas Dados() const;
-  void Restaurar(const TDadosEtapas &Dados);
-
   void CriarCabecalho();
   void CriarCorpo();
   void CriarRodape();
@@ -70,15 +61,16 @@ private:
   bool FormKeyDown(QKeyEvent &Tecla);
   bool Atualizar();
   void Exibir(TViewEtapa *View);
+  void Conectar(TViewEtapa *View);
+  void FocarProximo();
   void LiberarView();
   void AjustarBotoes();
   void MostrarLogo();
-  void NotifyOnTerminate(QObject *Sender);
   void AvancarEtapa(QObject *Sender);
   void VoltarEtapa(QObject *Sender);
 
+  TAssistente *FAssistente = nullptr;
   TViewEtapa *FView = nullptr;
-  qint32 FTipoUsuario = 0;
   bool FSistemaRecusado = false;
   bool FFechamentoConfirmado = false;
 
@@ -89,6 +81,3 @@ private:
   QWidget *FPanelRodapeBorda = nullptr;
   QLabel *FImageLogo = nullptr;
 };
-
-// The one wizard window of the process; null while there is none.
-extern TViewPrincipal *ViewPrincipal;

@@ -22,15 +22,20 @@ void TJanelaTeste::ProcessarEventos() {
   QCoreApplication::processEvents();
 }
 
+void TJanelaTeste::Alterar(const std::function<void(TDadosAssistente &)> &Mudanca) {
+  TDadosAssistente Dados = FJanela->Assistente().Dados();
+  Mudanca(Dados);
+  FJanela->Assistente().Restaurar(Dados);
+}
+
 void TJanelaTeste::IrParaConclusao() {
-  FJanela->FEtapa = TEtapaInstalacao::eiInicial;
+  Alterar([](TDadosAssistente &D) { D.Etapa = TEtapaInstalacao::eiInicial; });
   FJanela->ButtonAnteriorClick(nullptr);
   auto *Inicial = View<TViewEtapaInicial>();
   if (Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
     Inicial->LabelAvancadoClick();
-  // The view shown is the initial one; from an earlier step set by hand the window
-  // moves on without taking the view's data.
-  FJanela->FEtapa = TEtapaInstalacao::eiEtapa5_Configuracao;
-  FJanela->ButtonProximoClick(nullptr);
+  // The view shown is the initial one; a rewind to the run step moves on to the
+  // conclusion without taking the view's data.
+  FJanela->Retornar(TEtapaInstalacao::eiEtapa5_Configuracao);
   ProcessarEventos();
 }

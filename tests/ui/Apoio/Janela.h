@@ -6,6 +6,7 @@
 #include "ui/Apoio/MensagensRoteirizadas.h"
 
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 class TJanelaTeste {
@@ -16,6 +17,8 @@ public:
   TViewPrincipal &operator*() { return *FJanela; }
   TViewPrincipal *operator->() { return FJanela.get(); }
   TMensagensRoteirizadas &Mensagens() { return FMensagens; }
+  // Changes the wizard's data in place, as a test places the wizard somewhere.
+  void Alterar(const std::function<void(TDadosAssistente &)> &Mudanca);
 
   template <typename T> T *View() { return qobject_cast<T *>(FJanela->View()); }
 

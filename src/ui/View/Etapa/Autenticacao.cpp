@@ -7,12 +7,10 @@
 #include "View/Componentes/ScrollBox.h"
 #include "View/Cores.h"
 #include "View/Frame/ServidoresFactory.h"
-#include "View/Principal.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 constexpr int Margem = 20;
@@ -35,11 +33,6 @@ QLabel *Rotulo(QWidget *Pai, const QString &Nome, const QString &Texto, int Topo
   Label->setObjectName(Nome);
   Label->setGeometry(Margem, Topo, Largura, 15);
   return Label;
-}
-
-void HabilitarProximo(bool Habilitar) {
-  if (ViewPrincipal)
-    ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
 }
 } // namespace
 
@@ -165,19 +158,15 @@ void TViewEtapaAutenticacao::EditUsuarioEnter() {
 }
 
 void TViewEtapaAutenticacao::EditUsuarioChange() {
-  HabilitarProximo(!EditUsuario->text().trimmed().isEmpty());
+  emit ProximoHabilitado(!EditUsuario->text().trimmed().isEmpty());
 }
 
 void TViewEtapaAutenticacao::EditSenhaChange() {
   if (FTipoUsuario == 1)
-    HabilitarProximo(!EditSenha->text().trimmed().isEmpty());
+    emit ProximoHabilitado(!EditSenha->text().trimmed().isEmpty());
 }
 
-void TViewEtapaAutenticacao::FocarProximo() {
-  QPushButton *Proximo = ViewPrincipal ? ViewPrincipal->ButtonProximo : nullptr;
-  if (Proximo && Proximo->isEnabled() && Proximo->isVisibleTo(ViewPrincipal))
-    Proximo->setFocus(Qt::OtherFocusReason);
-}
+void TViewEtapaAutenticacao::FocarProximo() { emit FocoProximoSolicitado(); }
 
 bool TViewEtapaAutenticacao::TeclaPressionada(QKeyEvent &Tecla) {
   if (Tecla.key() != Qt::Key_Return && Tecla.key() != Qt::Key_Enter)

@@ -10,7 +10,6 @@
 #include "View/Cores.h"
 #include "View/Frame/Servidores.h"
 #include "View/Frame/ServidoresFactory.h"
-#include "View/Principal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,17 +134,13 @@ void TViewEtapaConclusao::CriarPanelInformacao(QWidget *Corpo) {
   ScrollServidor->setGeometry(1, 63, 618, 91);
 }
 
-void TViewEtapaConclusao::LabelDetalhesClick() {
-  if (ViewPrincipal)
-    ViewPrincipal->MostrarErros();
-}
+void TViewEtapaConclusao::LabelDetalhesClick() { emit ErrosSolicitados(); }
 
+// A rewind to the authentication step, which moves on to the options step with the
+// same server and user. The run left Anterior disabled; the options step offers it.
 void TViewEtapaConclusao::ButtonInstalarNovamenteClick() {
-  if (!ViewPrincipal)
-    return;
-  ViewPrincipal->FEtapa = TEtapaInstalacao::eiEtapa3_Autenticacao;
-  ViewPrincipal->ButtonAnterior->setEnabled(true);
-  ViewPrincipal->ButtonProximoClick(nullptr);
+  emit AnteriorHabilitado(true);
+  emit RetornoSolicitado(TEtapaInstalacao::eiEtapa3_Autenticacao);
 }
 
 void TViewEtapaConclusao::LabelAbraChamadoClick() {

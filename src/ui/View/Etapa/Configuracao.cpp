@@ -2,22 +2,19 @@
 
 #include "Engine/ExecucaoEmTarefas.h"
 #include "Engine/TextoProgresso.h"
+#include "Helper/Espera.h"
 #include "Helper/Fontes.h"
-#include "Helper/Instalador.h"
 #include "Threading/Synchronize.h"
 #include "View/Cores.h"
-#include "View/Principal.h"
 #include "View/Propagandas.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QLabel>
-#include <algorithm>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -63,17 +60,10 @@ private:
   QPointer<TViewEtapaConfiguracao> FView;
 };
 
-void HabilitarBotoes(bool Habilitar) {
-  if (!ViewPrincipal)
-    return;
-  ViewPrincipal->ButtonAnterior->setEnabled(Habilitar);
-  ViewPrincipal->ButtonFechar->setEnabled(Habilitar);
-  ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
-}
-
 } // namespace
 
-TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner) : TViewEtapa(AOwner) {
+TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros)
+    : TViewEtapa(AOwner), FParametros(Parametros) {
   setWindowTitle(QStringLiteral("Passo 5 de 6 - Criando e configurando o terminal"));
   SetBorda(Cores::BordaEtapa);
   auto *Layout = new QVBoxLayout(this);
@@ -122,7 +112,10 @@ void TViewEtapaConfiguracao::TimerExecutarTimer() {
   TimerExecutar->stop();
   if (FFechando)
     return;
-  HabilitarBotoes(false);
+  // No way back, out or on while the run goes.
+  emit AnteriorHabilitado(false);
+  emit FecharHabilitado(false);
+  emit ProximoHabilitado(false);
   FView = new TViewPropagandas(PanelPropaganda);
   PanelPropaganda->layout()->addWidget(FView);
   FView->show();
@@ -131,15 +124,7 @@ void TViewEtapaConfiguracao::TimerExecutarTimer() {
 }
 
 void TViewEtapaConfiguracao::CriarAmbiente() {
-  TParametrosInstalacao Parametros;
-  if (ViewPrincipal) {
-    Parametros.Servidor = ViewPrincipal->FServidor;
-    Parametros.Usuario = ViewPrincipal->FUsuario;
-    Parametros.Atalhos = ViewPrincipal->FAtalhos;
-    Parametros.Local = ViewPrincipal->FLocal;
-  }
-  Parametros.Desktop = GetDesktopPath();
-  FExecucao = TExecucaoEmTarefas::Iniciar(Parametros, std::make_shared<TObservadorConfiguracao>(this));
+  FExecucao = TExecucaoEmTarefas::Iniciar(FParametros, std::make_shared<TObservadorConfiguracao>(this));
 }
 
 void TViewEtapaConfiguracao::SetStatus(const QString &Texto) {
@@ -161,16 +146,12 @@ void TViewEtapaConfiguracao::SetProgresso(const TProgressoInstalacao &Progresso)
   emit FigurasAlteradas(LabelFiguras->text());
 }
 
-void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) {
-  if (ViewPrincipal)
-    ViewPrincipal->FErros.append(Erro);
-}
+void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) { emit FalhaRegistrada(Erro); }
 
+// The end of the run: only Fechar comes back, and the wizard moves on to the conclusion.
 void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
-  if (!ViewPrincipal)
-    return;
-  ViewPrincipal->ButtonFechar->setEnabled(true);
-  ViewPrincipal->ButtonProximoClick(nullptr);
+  emit FecharHabilitado(true);
+  emit AvancoSolicitado();
 }
 
 // Lets the running sub-step end (its hand-overs still reach this thread) and starts
@@ -185,18 +166,9 @@ void TViewEtapaConfiguracao::AguardarExecucao() {
   FExecucao->SolicitarParada();
   if (FExecucao->Terminada())
     return;
-  // The window keeps painting while the sub-step ends: an event loop that the run's
-  // end quits, checked on a short timer since the run ends on a worker.
-  QEventLoop Laco;
-  QTimer Verificar;
-  Verificar.setInterval(10);
+  // The window keeps painting while the sub-step ends.
   const std::shared_ptr<TExecucaoEmTarefas> Execucao = FExecucao;
-  QObject::connect(&Verificar, &QTimer::timeout, &Laco, [&Laco, Execucao] {
-    if (Execucao->Terminada())
-      Laco.quit();
-  });
-  Verificar.start();
-  Laco.exec();
+  AguardarProcessandoEventos([&Execucao] { return Execucao->Terminada(); });
 }
 
 QString TViewEtapaConfiguracao::GetPerguntaEncerrar(bool &DefaultYes) {

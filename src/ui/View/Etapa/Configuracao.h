@@ -1,11 +1,12 @@
 // Step 5: installs the terminal without asking anything. The installation engine runs
 // its four sub-steps on worker tasks; this view shows their status texts over a
-// progress bar and the slideshow, collects the failures in the window's list and, at
-// the end, moves the wizard to its conclusion. While the package is copied, a figure
-// line under the bar counts the pieces downloaded and then the files installed, and
-// the bar fills by them; otherwise it keeps its endless style.
+// progress bar and the slideshow, passes each failure on to the wizard and, at the
+// end, moves the wizard to its conclusion. While the package is copied, a figure line
+// under the bar counts the pieces downloaded and then the files installed, and the
+// bar fills by them; otherwise it keeps its endless style.
 #pragma once
 
+#include "Engine/ParametrosInstalacao.h"
 #include "Engine/ProgressoInstalacao.h"
 #include "Types/Instalador.h"
 #include "View/Etapa.h"
@@ -22,7 +23,8 @@ class TViewPropagandas;
 class TViewEtapaConfiguracao : public TViewEtapa {
   Q_OBJECT
 public:
-  explicit TViewEtapaConfiguracao(QWidget *AOwner = nullptr);
+  // Parametros: what the earlier steps chose, as the run needs it.
+  TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros);
   ~TViewEtapaConfiguracao() override;
 
   // Closing the wizard during the run: the running sub-step ends, no other starts,
@@ -45,6 +47,7 @@ public:
   void TimerExecutarTimer();
   // The run, once started (empty before the timer fires).
   std::shared_ptr<TExecucaoEmTarefas> Execucao() const { return FExecucao; }
+  const TParametrosInstalacao &Parametros() const { return FParametros; }
   bool Fechando() const { return FFechando; }
 
   QLabel *LabelAguarde = nullptr;
@@ -61,6 +64,7 @@ private:
   void CriarAmbiente();
   void AguardarExecucao();
 
+  TParametrosInstalacao FParametros;
   std::shared_ptr<TExecucaoEmTarefas> FExecucao;
   TViewPropagandas *FView = nullptr;
   bool FFechando = false;

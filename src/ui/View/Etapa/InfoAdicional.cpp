@@ -7,7 +7,6 @@
 #include "View/Cores.h"
 #include "View/Frame/Servidores.h"
 #include "View/Frame/ServidoresFactory.h"
-#include "View/Principal.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,13 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
-} // namespace
-
 TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor,
-                                                 TModoInstalacao Modo)
-    : TViewEtapa(AOwner), FModo(Modo), FServidor(Servidor) {
+                                                 TModoInstalacao Modo, const TLocalInstalacao &LocalAnterior)
+    : TViewEtapa(AOwner), FModo(Modo), FServidor(Servidor), FLocalAnterior(LocalAnterior) {
   setWindowTitle(QStringLiteral("Passo 4 de 6 - Informações adicionais"));
   SetBorda(Cores::BordaEtapa);
   auto *Layout = new QVBoxLayout(this);
@@ -51,10 +46,13 @@ TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServido
   ComboLocal->move(14, 19);
   LabelLocalTitulo = new QLabel(QStringLiteral("A aplicação será configurada em:"), GroupLocal);
   LabelLocalTitulo->move(13, 46);
-  LabelLocal = new QLabel(DrivePadrao() + PastaSistema(), GroupLocal);
+  LabelLocal = new QLabel(GroupLocal);
   LabelLocal->setObjectName(QStringLiteral("LabelLocal"));
   LabelLocal->setMinimumWidth(400);
   LabelLocal->move(197, 46);
+  // Until the user picks a drive the label shows the system's drive, whatever the
+  // combo selects.
+  MostrarLocal(TLocalInstalacao(DrivePadrao()));
   setTabOrder(GroupLocal, ComboLocal);
 
   // Only the user's choices count as a change; selecting from the code does not.
@@ -63,8 +61,6 @@ TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServido
 }
 
 TViewEtapaInfoAdicional::~TViewEtapaInfoAdicional() { TFrameServidores::RemoveAllControls(*ScrollServidor); }
-
-QString TViewEtapaInfoAdicional::PastaSistema() { return QStringLiteral("SistemaKAP") + Separador(); }
 
 // The system's drive: C:\ on Windows, the root folder elsewhere.
 QString TViewEtapaInfoAdicional::DrivePadrao() {
@@ -86,13 +82,11 @@ void TViewEtapaInfoAdicional::PreencherDrives() {
     ComboLocal->setCurrentIndex(-1);
     return;
   }
-  const QString Local = ViewPrincipal ? ViewPrincipal->FLocal : QString();
-  if (Local.isEmpty()) {
+  if (FLocalAnterior.Vazio()) {
     ComboLocal->setCurrentIndex(0);
     return;
   }
-  const QString Drive = Local.left(Local.size() - PastaSistema().size());
-  ComboLocal->setCurrentIndex(ComboLocal->findText(Drive, Qt::MatchFixedString));
+  ComboLocal->setCurrentIndex(ComboLocal->findText(FLocalAnterior.Drive(), Qt::MatchFixedString));
 }
 
 void TViewEtapaInfoAdicional::showEvent(QShowEvent *Event) {
@@ -101,23 +95,19 @@ void TViewEtapaInfoAdicional::showEvent(QShowEvent *Event) {
 }
 
 void TViewEtapaInfoAdicional::Change() {
-  if (ViewPrincipal)
-    ViewPrincipal->ButtonProximo->setEnabled(!ComboLocal->currentText().trimmed().isEmpty());
+  emit ProximoHabilitado(!ComboLocal->currentText().trimmed().isEmpty());
   FAtalhos = TAtalhos::Todos();
 }
 
 void TViewEtapaInfoAdicional::ComboLocalChange() {
   Change();
-  QString Texto = ComboLocal->currentText();
-  LabelLocal->setText(Texto);
-  if (Texto.isEmpty())
-    return;
-  if (!Texto.endsWith(Separador()))
-    Texto += Separador();
-  LabelLocal->setText(Texto + PastaSistema());
+  MostrarLocal(TLocalInstalacao(ComboLocal->currentText()));
 }
 
-QString TViewEtapaInfoAdicional::GetLocal() const { return LabelLocal->text().trimmed(); }
+void TViewEtapaInfoAdicional::MostrarLocal(const TLocalInstalacao &Local) {
+  FLocal = Local;
+  LabelLocal->setText(FLocal.Raiz());
+}
 
 bool TViewEtapaInfoAdicional::Recusar(const QString &Mensagem) {
   if (!Mensagem.isEmpty())

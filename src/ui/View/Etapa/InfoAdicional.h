@@ -2,6 +2,7 @@
 // terminal, and the installation root "SistemaKAP" on it.
 #pragma once
 
+#include "Engine/LocalInstalacao.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
 #include "View/Etapa.h"
@@ -14,21 +15,24 @@ class TScrollBox;
 class TViewEtapaInfoAdicional : public TViewEtapa {
   Q_OBJECT
 public:
-  TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor, TModoInstalacao Modo);
+  // LocalAnterior is where the wizard's last visit to this step left the root (none on
+  // the first visit): its drive is selected again when it is still offered.
+  TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor, TModoInstalacao Modo,
+                          const TLocalInstalacao &LocalAnterior = TLocalInstalacao());
   ~TViewEtapaInfoAdicional() override;
 
   bool GetProsseguir() override;
 
-  // The installation root shown in LabelLocal, blanks removed; it ends with the separator.
-  QString GetLocal() const;
+  // Where the terminal goes, as LabelLocal shows it.
+  const TLocalInstalacao &Local() const { return FLocal; }
+  // The installation root shown in LabelLocal; it ends with the separator.
+  QString GetLocal() const { return FLocal.Raiz(); }
   TAtalhos Atalhos() const { return FAtalhos; }
-  QString Local() const { return GetLocal(); }
 
   void ComboLocalChange();
   void Change();
 
-  // The root's folder name, and the drive offered when the system reports none.
-  static QString PastaSistema();
+  // The drive offered when the system reports none.
   static QString DrivePadrao();
 
   QLabel *LabelServidor = nullptr;
@@ -46,7 +50,11 @@ private:
   void PreencherDrives();
   bool Recusar(const QString &Mensagem);
 
+  void MostrarLocal(const TLocalInstalacao &Local);
+
   TAtalhos FAtalhos;
   TModoInstalacao FModo;
   TServidor FServidor;
+  TLocalInstalacao FLocalAnterior;
+  TLocalInstalacao FLocal;
 };

@@ -6,12 +6,10 @@
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/Painel.h"
 #include "View/Cores.h"
-#include "View/Principal.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 
 namespace {
 constexpr int LarguraCartao = 310;
@@ -24,11 +22,6 @@ QLabel *Texto(QWidget *Pai, const QString &Conteudo, const QFont &Fonte, int Top
   Label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
   Label->setGeometry(1, Topo, LarguraCartao - 2, Altura);
   return Label;
-}
-
-void HabilitarProximo(bool Habilitar) {
-  if (ViewPrincipal)
-    ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
 }
 } // namespace
 
@@ -92,14 +85,14 @@ void TViewEtapaInicial::Desmarcar(TPainel *Cartao, TLabelClicavel *Label) {
   VincularEventosMouse(Label);
   Cartao->SetCorBorda(Cores::Prata);
   FModo = TModoInstalacao::miIndefinido;
-  HabilitarProximo(false);
+  emit ProximoHabilitado(false);
 }
 
 void TViewEtapaInicial::Marcar(TPainel *Cartao, TLabelClicavel *Label) {
   Cartao->SetCor(Cores::AzulSelecao);
   DesvincularEventosMouse(Label);
   Cartao->SetCorBorda(Cores::HotLight);
-  HabilitarProximo(true);
+  emit ProximoHabilitado(true);
 }
 
 void TViewEtapaInicial::LabelAutomaticoClick() {
@@ -132,11 +125,10 @@ bool TViewEtapaInicial::GetProsseguir() {
 bool TViewEtapaInicial::TeclaPressionada(QKeyEvent &Tecla) {
   if (Tecla.key() != Qt::Key_Return && Tecla.key() != Qt::Key_Enter)
     return false;
-  QPushButton *Proximo = ViewPrincipal ? ViewPrincipal->ButtonProximo : nullptr;
-  if (FModo != TModoInstalacao::miIndefinido && Proximo && Proximo->isEnabled() &&
-      Proximo->isVisibleTo(ViewPrincipal)) {
+  if (FModo != TModoInstalacao::miIndefinido) {
+    // Leaving the card for Próximo is not the user giving up the choice.
     FTratarSaidaFoco = false;
-    Proximo->setFocus(Qt::OtherFocusReason);
+    emit FocoProximoSolicitado();
     FTratarSaidaFoco = true;
   }
   return true;
@@ -168,5 +160,9 @@ bool TViewEtapaInicial::eventFilter(QObject *Objeto, QEvent *Evento) {
 
 void TViewEtapaInicial::showEvent(QShowEvent *Event) {
   TViewEtapa::showEvent(Event);
+  // The view starts with no choice, so with Próximo disabled; the window hears the
+  // view only once it is shown.
+  if (FModo == TModoInstalacao::miIndefinido)
+    emit ProximoHabilitado(false);
   PanelFoco->setFocus(Qt::OtherFocusReason);
 }

@@ -5,13 +5,11 @@
 #include "View/Componentes/ScrollBox.h"
 #include "View/Cores.h"
 #include "View/Frame/ServidoresFactory.h"
-#include "View/Principal.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace {
@@ -67,7 +65,6 @@ int TViewEtapaSelTipoUsuario::ItemIndex() const { return GrupoTipoUsuario->check
 
 void TViewEtapaSelTipoUsuario::showEvent(QShowEvent *Event) {
   TViewEtapa::showEvent(Event);
-  if (ViewPrincipal)
-    ViewPrincipal->ButtonProximo->setEnabled(true);
+  emit ProximoHabilitado(true); // either choice is a valid one
   SetTipoUsuario(ItemIndex());
 }

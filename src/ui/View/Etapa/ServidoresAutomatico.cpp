@@ -1,5 +1,6 @@
 #include "View/Etapa/ServidoresAutomatico.h"
 
+#include "Helper/Espera.h"
 #include "Helper/Servidores.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
@@ -7,28 +8,17 @@
 #include "View/Componentes/ScrollBox.h"
 #include "View/Cores.h"
 #include "View/Frame/ServidoresFactory.h"
-#include "View/Principal.h"
 #include "View/Propagandas.h"
 
-#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *BotaoPrincipal(QPushButton *TViewPrincipal::*Botao) {
-  return ViewPrincipal ? ViewPrincipal->*Botao : nullptr;
-}
-
-void Habilitar(QPushButton *TViewPrincipal::*Botao, bool Valor) {
-  if (QPushButton *B = BotaoPrincipal(Botao))
-    B->setEnabled(Valor);
-}
-
 bool TarefaTerminada(const ITaskPtr &Tarefa) {
   if (!Tarefa)
     return true;
@@ -165,7 +155,7 @@ void TViewEtapaServidoresAutomatico::TimerPesquisarTimer() {
     }
     FTask.reset();
   }
-  Habilitar(&TViewPrincipal::ButtonProximo, false);
+  emit ProximoHabilitado(false);
   FServidores.clear();
   FServidorSelecionado.Reset();
   TFrameServidores::RemoveAllControls(*ScrollServidores);
@@ -237,14 +227,13 @@ void TViewEtapaServidoresAutomatico::PageSelecaoShow() {
     TFrameServidores::RemoveAllControls(*ScrollServidores);
   else
     TFrameServidores::FocusServidorControl(*ScrollServidores);
-  if (OnTerminate())
-    OnTerminate()(nullptr);
+  emit Terminado();
 }
 
 void TViewEtapaServidoresAutomatico::SetServidorSelecionado(int, const TServidor &Servidor) {
   Synchronize([this, &Servidor] {
     FServidorSelecionado = Servidor;
-    Habilitar(&TViewPrincipal::ButtonProximo, true);
+    emit ProximoHabilitado(true);
   });
 }
 
@@ -282,21 +271,18 @@ bool TViewEtapaServidoresAutomatico::BuscaEmAndamento() const {
 }
 
 void TViewEtapaServidoresAutomatico::WaitForCancelPesquisa() {
-  Habilitar(&TViewPrincipal::ButtonAnterior, false);
+  emit AnteriorHabilitado(false);
   try {
     if (FCancelToken) {
       FCancelToken->Cancel();
       LabelAguarde->setText(TextoCancelando);
       // Keep serving the calls the search hands to this thread while it winds down.
-      while (BuscaEmAndamento()) {
-        QCoreApplication::processEvents();
-        QThread::msleep(5);
-      }
+      AguardarProcessandoEventos([this] { return !BuscaEmAndamento(); });
       LabelAguarde->setText(TextoAguarde);
     }
   } catch (...) {
   }
-  Habilitar(&TViewPrincipal::ButtonAnterior, true);
+  emit AnteriorHabilitado(true);
 }
 
 void TViewEtapaServidoresAutomatico::Interromper() {
@@ -320,9 +306,7 @@ void TViewEtapaServidoresAutomatico::Cancelar() {
 
 void TViewEtapaServidoresAutomatico::MoverAnterior() { AtivarPagina(PagePesquisa); }
 
+// A rewind to the start, which moves on to the manual server step.
 void TViewEtapaServidoresAutomatico::ButtonInformarManualmenteClick() {
-  if (!ViewPrincipal)
-    return;
-  ViewPrincipal->FEtapa = TEtapaInstalacao::eiInicial; // a rewind: on to the manual step
-  ViewPrincipal->ButtonProximoClick(nullptr);
+  emit RetornoSolicitado(TEtapaInstalacao::eiInicial);
 }

@@ -19,7 +19,6 @@
 #include "View/Cores.h"
 #include "View/Frame/ServidoresFactory.h"
 #include "View/LoginServidor.h"
-#include "View/Principal.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,11 +31,6 @@ namespace {
 // The step's inner area starts 20 pixels in from each side.
 constexpr int M = 20;
 constexpr int AlturaBarra = 41;
-
-void HabilitarProximo(bool Habilitar) {
-  if (ViewPrincipal)
-    ViewPrincipal->ButtonProximo->setEnabled(Habilitar);
-}
 } // namespace
 
 TViewEtapaServidoresAvancado::TViewEtapaServidoresAvancado(QWidget *AOwner) : TViewEtapa(AOwner) {
@@ -135,7 +129,7 @@ QString TViewEtapaServidoresAvancado::MensagemErroConexao(qint32 Codigo, const Q
 }
 
 void TViewEtapaServidoresAvancado::ButtonPesquisarClick() {
-  HabilitarProximo(false);
+  emit ProximoHabilitado(false);
   PanelNaoEncontrado->hide();
   LabelQuantidade->hide();
   ScrollServidores->hide();
@@ -234,7 +228,7 @@ bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usu
 
 void TViewEtapaServidoresAvancado::SetServidorSelecionado(int, const TServidor &Servidor) {
   FServidorSelecionado = Servidor;
-  HabilitarProximo(true);
+  emit ProximoHabilitado(true);
 }
 
 bool TViewEtapaServidoresAvancado::GetProsseguir() {

@@ -1,0 +1,38 @@
+// Where a terminal is installed, as one value: the drive the user picked, the
+// installation root "SistemaKAP" on it, and under the root the terminal folder named by
+// the kind of server. Every part of the program that needs one of the three asks here,
+// so the names are put together in one place.
+#pragma once
+
+#include "Types/Servidores.h"
+
+#include <QString>
+
+class TLocalInstalacao {
+public:
+  // No drive chosen yet.
+  TLocalInstalacao() = default;
+  // Drive is a drive root as the system lists it ("D:\", "/mnt/dados"); a missing
+  // trailing separator is supplied where the root is built.
+  explicit TLocalInstalacao(const QString &Drive);
+
+  bool Vazio() const { return FDrive.isEmpty(); }
+  const QString &Drive() const { return FDrive; }
+  // The installation root, Drive followed by "SistemaKAP" and a separator; empty when
+  // no drive was chosen.
+  QString Raiz() const;
+  // The terminal folder under this root (no trailing separator).
+  QString PastaTerminal(TTipoServidor Tipo) const { return PastaTerminal(Raiz(), Tipo); }
+
+  // The terminal folder under a root given as it is (the command-line installer takes
+  // the root itself): "SistemaKAP_esc" for an office server, "SistemaKAP_ret" for any
+  // other. Raiz ends with a separator.
+  static QString PastaTerminal(const QString &Raiz, TTipoServidor Tipo);
+  // The root's folder name on every drive.
+  static QString NomeRaiz() { return QStringLiteral("SistemaKAP"); }
+
+  bool operator==(const TLocalInstalacao &) const = default;
+
+private:
+  QString FDrive;
+};
