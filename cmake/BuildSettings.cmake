@@ -35,3 +35,6 @@ set(KAP_URL_YOUTUBE_FAVICON "http://www.youtube.com/favicon.ico" CACHE STRING
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/KapBuildSettings.h.in
                ${CMAKE_BINARY_DIR}/generated/KapBuildSettings.h @ONLY)
+# The same values for the scripts (tests, demo, benchmarks), quoted for the shell.
+string(REPLACE "'" "'\\''" KAP_SENHA_PADRAO_SH "${KAP_SENHA_PADRAO}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.sh.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.sh @ONLY)

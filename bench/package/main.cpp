@@ -207,14 +207,15 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   qint64 Relatos = 0;
   TRelatorProgresso Progresso([&](const TProgressoInstalacao &P) { Relatos += P.Feito >= 0 ? 1 : 0; });
   bool Confere = true;
+  const Platform::PastaSegura Saida = Platform::PastaSegura::Abrir(Pasta.toStdString());
   const auto [ReconstrucaoSemFiguras, Reconstrucao] = MelhorAlternado(
       [&] {
         Confere =
-            TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll")) && Confere;
+            TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {}) && Confere;
       },
       [&] {
         Progresso.Iniciar(TFaseProgresso::Download, Grande.Partes);
-        Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Pasta + QStringLiteral("/Grande.dll"),
+        Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {},
                                                  [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); }) &&
                   Confere;
         Progresso.Encerrar();
@@ -222,7 +223,7 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   const double PicoReconstrucao = PicoMib();
 
   const QString Zip = Pasta + QStringLiteral("/Programas.zip");
-  TReconstrucaoArquivo::Executar(*Conn, Programas, Zip);
+  TReconstrucaoArquivo::Executar(*Conn, Programas, Saida, QStringLiteral("Programas.zip"), {});
   const QString DestinoUnzip = Pasta + QStringLiteral("/unzip/");
   const QString DestinoNosso = Pasta + QStringLiteral("/extrator/");
   const double Unzip = Melhor(

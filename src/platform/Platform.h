@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,7 +37,7 @@ struct NetAdapter {
 };
 
 // A desktop shortcut to an installed program.
-struct ShortcutSpec {
+struct TDefinicaoAtalho {
   std::string Target;      // program the shortcut starts
   std::string Destination; // shortcut file as named on Windows, e.g. ".../Balcão.lnk"
   std::string WorkingDir;  // folder of the target, with separator
@@ -45,10 +46,47 @@ struct ShortcutSpec {
 };
 
 // The Internet shortcut to a web address on the desktop.
-struct InternetShortcutSpec {
+struct TDefinicaoAtalhoInternet {
   std::string Destination; // as named on Windows, e.g. ".../Tolv Prela Kap - YouTube.URL"
   std::string Url;
   std::string IconUrl; // the site's icon, where the shortcut form has a place for it
+};
+
+// Consecutive IPv4 addresses (host byte order) to sweep.
+struct AddressRange {
+  std::uint32_t First = 0;
+  std::uint64_t Count = 0; // at most 2^32 - First
+};
+
+struct SweepOptions {
+  std::uint16_t Port = 3306;
+  int TimeOutMs = 1000; // an attempt not answered by then counts as not accepted
+  int MaxInFlight = 0;  // attempts at a time; 0: as many as the system's limits allow
+};
+
+// The caller's cancellation as a long facility sees it. Asked between steps (at least
+// every 50 ms during a sweep); once it answers true the facility stops and returns.
+// Core adapts its own token to this; the facility never raises on its behalf.
+class ICancellation {
+public:
+  virtual ~ICancellation() = default;
+  virtual bool IsCancelled() = 0;
+};
+
+// Called once per address of a sweep whose attempt ended: Index is its position in
+// the range, Accepted whether the connection was accepted (otherwise refused,
+// unreachable, timed out, or an address that must not be tried). Runs on the
+// sweeping thread; an error escaping it ends the sweep and reaches the caller.
+using SweepResult = std::function<void(std::uint64_t Index, bool Accepted)>;
+
+// The process's standard streams.
+enum class StdStream { Input, Output, Error };
+
+// What the control of a service on a host answered.
+enum class ServiceState {
+  NotAvailable, // the platform has no service control: nothing was asked
+  Running,      // confirmed running (already, or after being started)
+  NotConfirmed, // host, manager or service unreachable, or it did not start
 };
 
 class IPlatform {
@@ -85,8 +123,29 @@ public:
   virtual std::optional<std::vector<NetInterface>> NetworkInterfaces() = 0;
   virtual std::vector<NetAdapter> NetworkAdapters() = 0;
 
+  // Address sweep: one TCP connection attempt to Options.Port per address of Range,
+  // many at a time, each abandoned after the time-out; every ended attempt goes to
+  // OnResult. Addresses of 0.0.0.0/8 (they would reach this machine) are reported
+  // as not accepted without an attempt. Once Cancel answers true no attempt starts
+  // any more and those in flight are abandoned without a result. An accepted
+  // connection is dropped at once, leaving nothing behind.
+  virtual void SweepAddresses(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
+                              const SweepResult &OnResult) = 0;
+
   // Disks: roots of the local fixed drives (with separator), the system's one first.
   virtual std::vector<std::string> FixedDrives() = 0;
+  // Root of the drive the system lives on, with separator ("C:\\", "/").
+  virtual std::string SystemDrive() = 0;
+
+  // Console.
+  virtual bool IsTerminal(StdStream Stream) = 0;
+  // Stops the terminal of standard input from showing what is typed, until
+  // RestoreInputEcho. False (and nothing changed) when standard input is no terminal.
+  virtual bool HideInputEcho() = 0;
+  virtual void RestoreInputEcho() = 0;
+  // Writes Text (UTF-8) over the current line of a terminal stream, without a line
+  // break: the next call replaces it.
+  virtual void RewriteLine(StdStream Stream, const std::string &Text) = 0;
 
   // Installation side effects. They are done for the user whose terminal it is (the
   // desktop user), also when the installer runs with another user's rights.
@@ -98,14 +157,18 @@ public:
   // Registers a COM library; awaited, true when the registration answered success.
   virtual bool RegisterLibrary(const std::string &LibraryPath) = 0;
   virtual bool AddFont(const std::string &FontPath) = 0; // font face usable
-  virtual bool CreateShortcut(const ShortcutSpec &Definicao) = 0;
-  virtual bool CreateInternetShortcut(const InternetShortcutSpec &Definicao) = 0;
+  virtual bool CreateShortcut(const TDefinicaoAtalho &Definicao) = 0;
+  virtual bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) = 0;
   // Gives what the installation made at Path (a file, or a folder with everything in
   // it) to the desktop user; Private: readable by that user alone (it holds a
   // password). True when done.
   virtual bool HandOver(const std::string &Path, bool Private) = 0;
-  virtual bool OpenUrl(const std::string &Url) = 0;
-  virtual bool DatabaseServiceControlAvailable() = 0;
+  virtual bool OpenUrl(const std::string &Url) = 0; // with the desktop's browser; not awaited
+
+  // Service control of a host (empty: this machine): makes sure the service Name runs,
+  // starting it when stopped and giving it StartWaitMs to come up.
+  virtual ServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                            int StartWaitMs) = 0;
 };
 
 // The platform in use. The real one of the build is installed on first use; tests

@@ -2,6 +2,7 @@
 // names its range on loopback (--faixa or <FaixaIP>).
 #include "Helper/Ansi.h"
 #include "support/DiscoveryServers.h"
+#include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 namespace {
@@ -23,6 +26,44 @@ QString Kapinst() { return Programas::Caminho(QStringLiteral("kapinst")); }
 TSaida Executar(const QStringList &Argumentos, const QString &Programa = Kapinst()) {
   return Programas::Executar(Programa, Argumentos);
 }
+
+TSaida ExecutarCom(const QStringList &Argumentos, const QMap<QString, QString> &Variaveis,
+                   const std::optional<QByteArray> &Entrada = std::nullopt) {
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  for (auto I = Variaveis.cbegin(); I != Variaveis.cend(); ++I)
+    Ambiente.insert(I.key(), I.value());
+  Programas::TOpcoes Opcoes;
+  Opcoes.Ambiente = Ambiente;
+  Opcoes.Entrada = Entrada;
+  return Programas::Executar(Kapinst(), Argumentos, Opcoes);
+}
+
+// The server that tests may stop or freeze, with a package and one store database,
+// thawed and emptied again at the end.
+class TServidorDoTeste {
+public:
+  explicit TServidorDoTeste(const QString &NomeFilial) {
+    Fixtures::CriarAtualizador(Interrompivel, {Fixtures::PacoteArmazenado(1, 2024010101)});
+    Fixtures::BancoLoja Loja;
+    Loja.PsiNomest = NomeFilial;
+    Fixtures::CriarBancoLoja(Interrompivel, Banco, Loja);
+  }
+  ~TServidorDoTeste() {
+    if (FCongelado)
+      Descongelar(Interrompivel);
+    DropDatabase(Interrompivel, Banco);
+  }
+  TServidorDoTeste(const TServidorDoTeste &) = delete;
+  TServidorDoTeste &operator=(const TServidorDoTeste &) = delete;
+  void Congelar() {
+    TestServers::Congelar(Interrompivel);
+    FCongelado = true;
+  }
+  static inline const QString Banco = QStringLiteral("cli_busca_interrompivel");
+
+private:
+  bool FCongelado = false;
+};
 
 QString Tipo(const TServidor &S, bool Json) {
   if (S.Tipo == TTipoServidor::tsEscritorio)
@@ -90,31 +131,124 @@ TEST_F(KapinstBuscar, NothingFoundIsStillASuccess) {
   EXPECT_EQ(Json.Saida.trimmed(), QStringLiteral("[]"));
 }
 
-TEST_F(KapinstBuscar, WrongUsageAndMalformedRangesEndWithStatus2) {
+TEST_F(KapinstBuscar, MalformedRangesEndWithStatus2BeforeAnySearch) {
   const QStringList Casos[] = {
-      {"buscar", "--faixa"},
       {"buscar", "--faixa", "127.0.0.1"},
       {"buscar", "--faixa", "127.0.0.1/33"},
-      {"buscar", "--faixa", "127.0.0.9-127.0.0.1"},
+      {"buscar", "--faixa=127.0.0.9-127.0.0.1"},
       {"buscar", "<FaixaIP>127.0.0.300/24</FaixaIP>"},
-      {"buscar", "--rapido"},
-      {"procurar"},
-      {},
+      {"buscar", "<FaixaIP>", "127.0.0.300/24", "</FaixaIP>"},
+      // An unknown or unclosed tag before the option does not hide it.
+      {"buscar", "<Foo>", "--faixa", "ruim"},
+      {"buscar", "<FaixaIP>", "--faixa", "ruim"},
   };
   for (const QStringList &Argumentos : Casos) {
     SCOPED_TRACE(Argumentos.join(QLatin1Char(' ')).toStdString());
     const TSaida S = Executar(Argumentos);
     EXPECT_EQ(S.Status, 2);
     EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_FALSE(S.Erro.isEmpty());
+    EXPECT_TRUE(S.Erro.startsWith(QStringLiteral("kapinst: "))) << S.Erro.toStdString();
+    EXPECT_TRUE(S.Erro.endsWith(QStringLiteral("\nUse 'kapinst buscar --help'.\n"))) << S.Erro.toStdString();
   }
-  EXPECT_TRUE(
-      Executar({"buscar", "--faixa", "127.0.0.1/33"}).Erro.contains(QStringLiteral("Faixa de IP inválida")));
-  for (const QStringList &Ajuda : {QStringList{"--help"}, QStringList{"buscar", "--help"}}) {
-    const TSaida S = Executar(Ajuda);
-    EXPECT_EQ(S.Status, 0);
-    EXPECT_TRUE(S.Saida.contains(QStringLiteral("buscar [--faixa FAIXA] [--json]")));
+  EXPECT_TRUE(Executar({"buscar", "--faixa", "127.0.0.1/33"})
+                  .Erro.startsWith(QStringLiteral("kapinst: Faixa de IP inválida \"127.0.0.1/33\"")));
+}
+
+// The tags around the options: every known one closed is read and left out of the
+// options, in any order and split over arguments or not.
+TEST_F(KapinstBuscar, TagsAndOptionsMix) {
+  const QString Faixa = DiscoveryServers::Faixa();
+  const QStringList Casos[] = {
+      {"buscar", "<NoNetworkIPRange>", "--faixa=" + Faixa, "--json"},
+      {"<DatabaseUsuario>root</DatabaseUsuario>", "buscar", "--json", "--faixa", Faixa},
+      {"buscar", "<FaixaIP>", Faixa, "</FaixaIP>", "--json"},
+  };
+  for (const QStringList &Argumentos : Casos) {
+    SCOPED_TRACE(Argumentos.join(QLatin1Char(' ')).toStdString());
+    const TSaida S = Executar(Argumentos);
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(S.Saida.toUtf8()).array().size(), DiscoveryServers::Esperados().size());
   }
+}
+
+// A branch name from the server cannot make another field, another server or a
+// terminal escape: its control characters come escaped, and the JSON form keeps them
+// as JSON escapes.
+TEST_F(KapinstBuscar, NamesFromTheServerCannotForgeALine) {
+  const QString Forjado =
+      QStringLiteral("L\t%1\tx\tLOJA\t9\tX\t1\n\x1b[2J\x1b]0;t\x07").arg(Address(DoisBancos));
+  TServidorDoTeste Servidor(Forjado);
+  const TSaida S = Executar({"buscar", "--faixa", Address(Interrompivel) + "/32"});
+  ASSERT_EQ(S.Status, 0) << S.Erro.toStdString();
+  // The server may hold other tests' databases: every line is one server of this
+  // address with its six fields, and the test's database is one of them.
+  QStringList Campos;
+  for (const QString &Linha : S.Saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    const QStringList Estes = Linha.split(QLatin1Char('\t'));
+    ASSERT_EQ(Estes.size(), 6) << S.Saida.toStdString();
+    ASSERT_EQ(Estes[0], Address(Interrompivel)) << S.Saida.toStdString();
+    if (Estes[1] == TServidorDoTeste::Banco)
+      Campos = Estes;
+  }
+  ASSERT_EQ(Campos.size(), 6) << S.Saida.toStdString();
+  EXPECT_EQ(Campos[0], Address(Interrompivel));
+  EXPECT_EQ(Campos[1], TServidorDoTeste::Banco);
+  EXPECT_EQ(
+      Campos[4],
+      QStringLiteral("L\\t%1\\tx\\tLOJA\\t9\\tX\\t1\\n\\x1b[2J\\x1b]0;t\\x07").arg(Address(DoisBancos)));
+  EXPECT_FALSE(S.Saida.contains(QChar(0x1b)));
+
+  const TSaida Json = Executar({"buscar", "--json", "--faixa", Address(Interrompivel) + "/32"});
+  ASSERT_EQ(Json.Status, 0);
+  EXPECT_EQ(QJsonDocument::fromJson(Json.Saida.toUtf8())
+                .array()
+                .at(0)
+                .toObject()
+                .value("filial")
+                .toObject()
+                .value("nome")
+                .toString(),
+            Forjado);
+}
+
+// A server that accepts the connection and then says nothing (frozen) leaves the list
+// partial: the others are listed, the silent address is named on standard error, and
+// the status says so.
+TEST_F(KapinstBuscar, AServerThatFallsSilentMakesThePartialResultKnown) {
+  TServidorDoTeste Servidor(QStringLiteral("LOJA CONGELADA"));
+  Servidor.Congelar();
+  const QString Faixa = Address(EscritorioEFilialC) + QLatin1Char('-') + Address(Interrompivel);
+  for (const QStringList &Formato : {QStringList(), QStringList{"--json"}}) {
+    SCOPED_TRACE(Formato.join(' ').toStdString());
+    const TSaida S =
+        ExecutarCom(QStringList{"buscar", "--faixa", Faixa} + Formato, {{"KAP_DB_IO_TIMEOUT", "2"}});
+    EXPECT_EQ(S.Status, 4) << S.Erro.toStdString();
+    EXPECT_EQ(S.Erro,
+              QStringLiteral("kapinst: %1: a identificação não terminou (sem resposta do servidor ou sem "
+                             "recursos); os bancos desse endereço podem faltar na lista\n")
+                  .arg(Address(Interrompivel)));
+    EXPECT_TRUE(S.Saida.contains(QStringLiteral("disc_escritorio"))) << S.Saida.toStdString();
+    EXPECT_FALSE(S.Saida.contains(TServidorDoTeste::Banco));
+  }
+}
+
+// Other database credentials without the command line: the variable (removed once
+// read) or the first line of standard input.
+TEST_F(KapinstBuscar, TheDatabasePasswordComesFromTheEnvironmentOrTheInput) {
+  const QString Faixa = Address(SenhaDiferente) + "/32";
+  const QString Senha = RootPassword(SenhaDiferente);
+  const QString Linha = QStringLiteral("%1\tdisc_loja_senha\tLOJA\t1\tLOJA TESTE\t12345678000195\n")
+                            .arg(Address(SenhaDiferente));
+  const TSaida Ambiente = ExecutarCom({"buscar", "--faixa", Faixa}, {{"KAP_DATABASE_SENHA", Senha}});
+  EXPECT_EQ(Ambiente.Status, 0) << Ambiente.Erro.toStdString();
+  EXPECT_EQ(Ambiente.Saida, Linha);
+  const TSaida Entrada =
+      ExecutarCom({"buscar", "--senha-do-banco-na-entrada", "--faixa", Faixa}, {}, (Senha + "\n").toUtf8());
+  EXPECT_EQ(Entrada.Status, 0) << Entrada.Erro.toStdString();
+  EXPECT_EQ(Entrada.Saida, Linha);
+  EXPECT_TRUE(Entrada.Erro.isEmpty()) << "no prompt when the input is no terminal";
+  EXPECT_TRUE(Executar({"buscar", "--faixa", Faixa}).Saida.isEmpty())
+      << "the default password is refused there";
 }
 
 TEST_F(KapinstBuscar, LogSwitchWritesTheDiagnosticLogBesideTheProgram) {

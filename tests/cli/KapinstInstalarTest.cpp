@@ -3,12 +3,15 @@
 // fonts in the Wine prefix, and the refusals that install nothing. HOME, the Wine
 // prefix and the desktop are folders of the test; "wine" is a stand-in on PATH that
 // notes what it was asked (real Wine runs in tests/wine, as a user of its own).
+#include "ArquivoSeguro.h"
 #include "Engine/FalhasInstalacao.h"
 #include "Helper/IniFile.h"
 #include "Helper/MacAddress.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Service/Network.h"
 #include "posix/Spawn.h"
+#include "support/ArquivosDeTeste.h"
+#include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/Pseudoterminal.h"
@@ -18,11 +21,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -39,21 +45,15 @@ using Programas::TSaida;
 
 QString Kapinst() { return Programas::Caminho(QStringLiteral("kapinst")); }
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-QByteArray FonteDoSistema(const char *Nome) {
-  return Ler(
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                             QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
-}
+using ArquivosDeTeste::FonteDoSistema;
 
-// A failure as kapinst writes it: the description, then the article's address.
+// A failure as kapinst writes it: every line on standard error starts with the
+// program's name; the article's address follows the description on a line of its own.
 QString Linha(const TerroInstalacao &Erro) {
-  return Erro.Titulo + ": " + Erro.Descricao +
-         (Erro.LinkArtigo.isEmpty() ? QString() : "\n" + Erro.LinkArtigo);
+  return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao +
+         (Erro.LinkArtigo.isEmpty() ? QString() : "\nkapinst: " + Erro.LinkArtigo);
 }
 
 class KapinstInstalar : public ::testing::Test {
@@ -129,6 +129,10 @@ protected:
                     PathCompleto.isEmpty() ? PastaDeProgramas + ":" + Ambiente.value("PATH") : PathCompleto);
     if (!PelaEntrada)
       Ambiente.insert("KAP_SENHA", Senha);
+    for (auto I = Variaveis.cbegin(); I != Variaveis.cend(); ++I)
+      Ambiente.insert(I.key(), I.value());
+    if (AjustarAmbiente)
+      AjustarAmbiente(Ambiente);
     Programas::TOpcoes Opcoes;
     Opcoes.Ambiente = Ambiente;
     Opcoes.LimiteMs = 180000;
@@ -199,9 +203,11 @@ protected:
 
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
-  QString PastaDeProgramas; // put before PATH: the stand-in for Wine
-  QString Notas;            // where the stand-in notes its calls
-  QString PathCompleto;     // the whole PATH instead, when not empty
+  QString PastaDeProgramas;         // put before PATH: the stand-in for Wine
+  QString Notas;                    // where the stand-in notes its calls
+  QString PathCompleto;             // the whole PATH instead, when not empty
+  QMap<QString, QString> Variaveis; // added to the environment of every run
+  std::function<void(QProcessEnvironment &)> AjustarAmbiente;
 };
 
 TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
@@ -310,6 +316,7 @@ TEST_F(KapinstInstalar, AtATerminalThePasswordIsAskedForAndNotShown) {
 // libraries, and is waited for. Its programs inherit neither the password nor
 // kapinst's output, and open no window.
 TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePassword) {
+  Variaveis.insert("KAP_DATABASE_SENHA", TestServers::DefaultPassword());
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
 
@@ -325,6 +332,7 @@ TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePasswor
   for (const QString &Arquivo : Arquivos) {
     const QByteArray Nota = Ler(Notas + Arquivo);
     EXPECT_FALSE(Nota.contains("KAP_SENHA")) << Nota.toStdString();
+    EXPECT_FALSE(Nota.contains("KAP_DATABASE_SENHA")) << Nota.toStdString();
     EXPECT_FALSE(Nota.contains("segredo"));
     EXPECT_FALSE(Nota.contains("\nDISPLAY=")) << Nota.toStdString();
     EXPECT_TRUE(Nota.contains(("\nWINEPREFIX=" + Wine.chopped(1) + "\n").toUtf8())) << Nota.toStdString();
@@ -416,7 +424,7 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
     SCOPED_TRACE(C.Nome);
     const TSaida S = Executar(C.Args, C.Senha);
     EXPECT_EQ(S.Status, 3);
-    EXPECT_EQ(S.Erro, C.Mensagem);
+    EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }
@@ -431,6 +439,177 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
   EXPECT_TRUE(S.Erro.contains("Não foi possível recuperar o pacote de atualização ativo."))
       << S.Erro.toStdString();
   EXPECT_FALSE(QFileInfo::exists(Raiz));
+}
+
+// A name from the package cannot steer the terminal or add a failure of its own: the
+// entry refused for leaving the folder is one line, its control characters escaped.
+TEST_F(KapinstInstalar, FileNamesFromThePackageCannotForgeAFailure) {
+  const QString Nome = QStringLiteral("../\x1b]0;x\x07\x1b[2J\nkapinst: Falso: forjado");
+  const QByteArray Zip =
+      ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}, {.Nome = Nome, .Conteudo = "fora"}});
+  Fixtures::CriarAtualizador(
+      TestServers::Geral,
+      {Fixtures::PacoteArmazenado(3, 2024060101, {ArquivoArmazenado("Programas.zip", Zip)})});
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1) << S.Erro.toStdString();
+  EXPECT_FALSE(S.Erro.contains(QChar(0x1b)));
+  EXPECT_FALSE(S.Erro.contains(QChar(0x07)));
+  const QStringList Linhas = S.Erro.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  for (const QString &L : Linhas)
+    EXPECT_FALSE(L.startsWith(QStringLiteral("kapinst: Falso"))) << L.toStdString();
+  EXPECT_TRUE(Linhas.contains(
+      QStringLiteral("kapinst: Erro ao extrair arquivo do sistema: O item "
+                     "\"../\\x1b]0;x\\x07\\x1b[2J\\nkapinst: Falso: forjado\" do "
+                     "arquivo \"Programas.zip\" foi recusado porque ficaria fora da pasta do terminal.")))
+      << S.Erro.toStdString();
+}
+
+// Other database credentials on standard input: the first line is the database's
+// password, the next one the user's.
+TEST_F(KapinstInstalar, TheDatabasePasswordCanComeFirstOnTheInput) {
+  const TSaida S =
+      Executar(Argumentos({"--usuario", "7", "--senha-do-banco-na-entrada", "--area-de-trabalho", Desktop}),
+               TestServers::DefaultPassword() + "\nsegredo", true);
+  EXPECT_EQ(S.Erro, QString());
+  EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 1);
+  const TSaida Errada =
+      Executar(Argumentos({"--usuario", "7", "--senha-do-banco-na-entrada"}), "errada\nsegredo", true);
+  EXPECT_EQ(Errada.Status, 3);
+  EXPECT_TRUE(Errada.Erro.startsWith(QStringLiteral("kapinst: "))) << Errada.Erro.toStdString();
+}
+
+// Names that are not ASCII install whatever the caller's locale: none at all (LANG and
+// LC_ALL unset) or a UTF-8 one.
+TEST_F(KapinstInstalar, NonAsciiNamesInstallWhateverTheLocale) {
+  Fixtures::PacoteArmazenado ComNomes = Pacote();
+  ComNomes.Arquivos << ArquivoArmazenado(
+      "Nomes.zip", ZipFixture::Criar({{.Nome = QStringLiteral("Relatório ação.txt"), .Conteudo = "pt"},
+                                      {.Nome = QStringLiteral("Русский/Отчёт.txt"), .Conteudo = "ru"},
+                                      {.Nome = QStringLiteral("日本語.txt"), .Conteudo = "ja"}}));
+  Fixtures::CriarAtualizador(TestServers::Geral, {ComNomes});
+  for (const QString &Locale : {QString(), QStringLiteral("C.UTF-8")}) {
+    SCOPED_TRACE(Locale.isEmpty() ? "no locale" : Locale.toStdString());
+    QDir(Raiz).removeRecursively();
+    AjustarAmbiente = [Locale](QProcessEnvironment &Ambiente) {
+      for (const char *Nome : {"LANG", "LC_ALL", "LC_CTYPE", "LANGUAGE"})
+        Ambiente.remove(Nome);
+      if (!Locale.isEmpty()) {
+        Ambiente.insert("LANG", Locale);
+        Ambiente.insert("LC_ALL", Locale);
+      }
+    };
+    const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_EQ(S.Erro, QString());
+    const QString Dir = Raiz + "/SistemaKAP_ret/";
+    EXPECT_EQ(Ler(Dir + QStringLiteral("Relatório ação.txt")), "pt");
+    EXPECT_EQ(Ler(Dir + QStringLiteral("Русский/Отчёт.txt")), "ru");
+    EXPECT_EQ(Ler(Dir + QStringLiteral("日本語.txt")), "ja");
+  }
+}
+
+// True while Sinal waits to be taken by the process (its shared pending set, /proc).
+bool SinalPendente(pid_t Pid, int Sinal) {
+  QFile Status(QStringLiteral("/proc/%1/status").arg(Pid));
+  if (!Status.open(QIODevice::ReadOnly))
+    return false;
+  for (const QByteArray &Linha : Status.readAll().split('\n')) {
+    if (Linha.startsWith("ShdPnd:"))
+      return (Linha.mid(7).trimmed().toULongLong(nullptr, 16) >> (Sinal - 1)) & 1;
+  }
+  return false;
+}
+
+// A package whose archive expands far beyond the disk: refused before anything is
+// written, listed, and the run does not end with 0.
+TEST_F(KapinstInstalar, AnArchiveLargerThanTheDiskIsAFailure) {
+  DiscoPequeno Disco(16 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  Fixtures::PacoteArmazenado Bomba = Pacote();
+  Bomba.Arquivos << ArquivoArmazenado(
+      "Bomba.zip", ZipFixture::Criar({{.Nome = "zeros.bin", .Conteudo = QByteArray(64 << 20, '\0')}}));
+  Fixtures::CriarAtualizador(TestServers::Geral, {Bomba});
+  Raiz = Disco.Caminho() + "raiz";
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_TRUE(S.Erro.contains("Não foi possível extrair o arquivo \"Bomba.zip\"")) << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains("só há")) << S.Erro.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/zeros.bin"));
+  EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/version.upd"));
+  EXPECT_EQ(Ler(Raiz + "/SistemaKAP_ret/a.exe"), "programa a");
+}
+
+// While another run holds the terminal folder, kapinst is refused at once (status 3).
+TEST_F(KapinstInstalar, ASecondRunIntoTheSameFolderIsRefused) {
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  const Platform::PastaSegura Outra = Platform::PastaSegura::Abrir(Dir.toStdString());
+  ASSERT_TRUE(Outra.Travar());
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 3);
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::PastaOcupada(Dir)) + "\n");
+  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+  EXPECT_EQ(QDir(Desktop).entryList(QDir::Files), QStringList());
+  EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+}
+
+// Stopped while it downloads (the piece read is held by a table lock until the signal
+// has arrived), kapinst removes its temporary files, keeps the version and ends with
+// 128 + the signal's number.
+TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  QFile Versao(Dir + "version.upd");
+  ASSERT_TRUE(Versao.open(QIODevice::WriteOnly));
+  Versao.write("[Pacote]\r\nVersao=7\r\n");
+  Versao.close();
+  for (int Sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(Sinal);
+    TConnectionPtr Trava = TestServers::Admin(TestServers::Geral, "atualizador");
+    TDatabase::ExecuteSql(*Trava, "LOCK TABLES executavel_det WRITE");
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    Ambiente.insert("HOME", Home);
+    Ambiente.insert("WINEPREFIX", Wine);
+    Ambiente.insert("KAP_SENHA", "segredo");
+    for (const char *Nome : {"SUDO_UID", "SUDO_USER", "PKEXEC_UID"})
+      Ambiente.remove(Nome);
+    QProcess Processo;
+    Processo.setProcessEnvironment(Ambiente);
+    Processo.start(Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}));
+    ASSERT_TRUE(Processo.waitForStarted());
+    bool Bloqueado = false;
+    {
+      TConnectionPtr Vigia = TestServers::Admin(TestServers::Geral);
+      for (int I = 0; I < 1200 && !Bloqueado; ++I) {
+        Bloqueado = TDatabase::GetValue(*Vigia, "select count(*) from information_schema.processlist "
+                                                "where info like 'SELECT binario%'")
+                        .toInt() > 0;
+        if (!Bloqueado)
+          QThread::msleep(50);
+      }
+    }
+    EXPECT_TRUE(Bloqueado);
+    // The lock goes only once the signal is no longer pending (its handler has taken it),
+    // so the blocked read is the last one the run makes.
+    ::kill(pid_t(Processo.processId()), Sinal);
+    for (int I = 0; I < 1200 && SinalPendente(pid_t(Processo.processId()), Sinal); ++I)
+      QThread::msleep(10);
+    Trava.reset();
+    ASSERT_TRUE(Processo.waitForFinished(120000));
+    EXPECT_EQ(Processo.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Processo.exitCode(), 128 + Sinal);
+    EXPECT_TRUE(QString::fromUtf8(Processo.readAllStandardError())
+                    .contains(Linha(TFalhasInstalacao::Interrompida())));
+    // The one summary line says so too.
+    const QString Resumo = QString::fromUtf8(Processo.readAllStandardOutput());
+    EXPECT_TRUE(Resumo.startsWith("Instalação interrompida em " + Dir + ": ")) << Resumo.toStdString();
+    EXPECT_EQ(Resumo.count('\n'), 1) << Resumo.toStdString();
+    EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+    EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"version.upd"}));
+    EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+  }
 }
 
 TEST_F(KapinstInstalar, WrongUsageEndsWithStatusTwo) {

@@ -34,7 +34,9 @@ TEST(Kapsuporte, CifrarRefusesCharactersTheCipherLoses) {
     const TSaida S = Kapsuporte({"cifrar", Texto});
     EXPECT_EQ(S.Status, 1) << Texto.toStdString();
     EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_TRUE(S.Erro.contains(QStringLiteral("não preserva"))) << S.Erro.toStdString();
+    EXPECT_TRUE(
+        S.Erro.startsWith(QStringLiteral("kapsuporte: o texto tem caracteres que a cifra não preserva")))
+        << S.Erro.toStdString();
   }
 }
 
@@ -49,32 +51,12 @@ TEST(Kapsuporte, UndecipherableTextIsAClearError) {
     const TSaida S = Kapsuporte({"decifrar", QString::fromLatin1(Hex)});
     EXPECT_EQ(S.Status, 1) << Hex;
     EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_TRUE(S.Erro.contains(QStringLiteral("não foi possível decifrar"))) << S.Erro.toStdString();
+    EXPECT_TRUE(S.Erro.startsWith(QStringLiteral("kapsuporte: não foi possível decifrar")))
+        << S.Erro.toStdString();
   }
 }
 
-TEST(Kapsuporte, WrongUsageShowsTheUsageOnStandardError) {
-  const QList<QStringList> Casos = {{},
-                                    {"desconhecido"},
-                                    {"cifrar"},
-                                    {"cifrar", "a", "b"},
-                                    {"cifrar", "--chave"},
-                                    {"cifrar", "--chave", "", "a"},
-                                    {"decifrar", "--outra", "00"}};
-  for (const QStringList &Argumentos : Casos) {
-    const TSaida S = Kapsuporte(Argumentos);
-    EXPECT_EQ(S.Status, 2) << Argumentos.join(' ').toStdString();
-    EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_TRUE(S.Erro.contains(QStringLiteral("Uso: kapsuporte"))) << S.Erro.toStdString();
-  }
-}
-
-TEST(Kapsuporte, HelpPrintsTheUsage) {
-  const TSaida S = Kapsuporte({"--help"});
-  EXPECT_EQ(S.Status, 0);
-  EXPECT_TRUE(S.Saida.contains(QStringLiteral("cifrar [--chave CHAVE] TEXTO")));
-  EXPECT_TRUE(S.Saida.contains(QStringLiteral("decifrar [--chave CHAVE] HEX")));
-}
+// Wrong usage and --help: LinhaDeComandoTest.cpp, with the other programs.
 
 TEST(Kapsuporte, TextsThatLookLikeOptionsFollowDoubleDash) {
   const TSaida Cifrado = Kapsuporte({"cifrar", "--", "--senha"});

@@ -43,24 +43,6 @@ TEST(KapsuporteSenhaDoDia, TodayByDefault) {
   EXPECT_TRUE(Hoje || Depois); // the run may cross midnight
 }
 
-TEST(KapsuporteSenhaDoDia, WrongUsageIsStatusTwoWithTheUsage) {
-  const QList<QStringList> Casos = {
-      {},
-      {"--data", "2024-03-15"},
-      {"--cnpj"},
-      {"--cnpj", "   "},
-      {"--cnpj", "12345678000195", "--data", "15/03/2024"},
-      {"--cnpj", "12345678000195", "--data", "2024-02-30"},
-      {"--cnpj", "12345678000195", "--data", "2024-3-15"},
-      {"--cnpj", "12345678000195", "--data"},
-      {"--cnpj", "12345678000195", "extra"},
-  };
-  for (const QStringList &Argumentos : Casos) {
-    const TSaida S = SenhaDoDia(Argumentos);
-    EXPECT_EQ(S.Status, 2) << Argumentos.join(' ').toStdString();
-    EXPECT_TRUE(S.Saida.isEmpty()) << Argumentos.join(' ').toStdString();
-    EXPECT_TRUE(S.Erro.contains(QStringLiteral("senha-do-dia --cnpj CNPJ"))) << S.Erro.toStdString();
-  }
-}
+// Wrong usage: LinhaDeComandoTest.cpp, with the other programs.
 
 } // namespace

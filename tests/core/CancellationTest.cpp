@@ -1,10 +1,12 @@
 #include "Threading/Cancellation.h"
-#include "Threading/ThreadPool.h"
+#include "Threading/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -113,24 +115,58 @@ TEST(Task, RunsOnThePoolAndReportsItsEnd) {
   EXPECT_TRUE(Presa->Wait());
 }
 
-TEST(ThreadPool, GrowsWhileWorkersAreBlocked) {
-  TThreadPool Pool(8);
+// A front end hears of a task's end through its end actions, whatever way it ends, and
+// at once when it ended before it asked.
+TEST(Task, TellsOfItsEndHoweverItEnds) {
+  const struct {
+    const char *Nome;
+    std::function<ITaskPtr()> Criar;
+    TTaskStatus Fim;
+  } Casos[] = {
+      {"completed", [] { return TTask::Create([] {}); }, TTaskStatus::Completed},
+      {"failed", [] { return TTask::Create([] { throw EInOutError(QStringLiteral("disco")); }); },
+       TTaskStatus::Exception},
+      {"cancelled before it started",
+       [] {
+         const ITaskPtr T = TTask::Create([] {});
+         T->Cancel();
+         return T;
+       },
+       TTaskStatus::Canceled},
+  };
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Nome);
+    const ITaskPtr Tarefa = Caso.Criar();
+    const auto Ouvido = std::make_shared<std::promise<TTaskStatus>>();
+    auto Futuro = Ouvido->get_future();
+    Tarefa->AoTerminar([Ouvido, T = Tarefa.get()] { Ouvido->set_value(T->GetStatus()); });
+    Tarefa->Start();
+    ASSERT_EQ(Futuro.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(Futuro.get(), Caso.Fim);
+    int Depois = 0; // asked once it has ended: on this thread, before AoTerminar returns
+    Tarefa->AoTerminar([&] { ++Depois; });
+    EXPECT_EQ(Depois, 1);
+  }
+}
+
+// The search's logins and the identification loops mostly wait on the network: the
+// one pool runs at least 32 of them at once even on a machine of two cores.
+TEST(WorkerPool, RunsAtLeast32BlockedJobsAtOnce) {
+  QThreadPool &Pool = TWorkerPool::Default();
+  ASSERT_GE(Pool.maxThreadCount(), TWorkerPool::MinimoThreads);
   std::promise<void> Solta;
   auto Sinal = Solta.get_future().share();
   std::atomic<int> Dentro{0};
-  for (int I = 0; I < 8; ++I)
-    Pool.Queue([&, Sinal] {
+  for (int I = 0; I < TWorkerPool::MinimoThreads; ++I)
+    Pool.start([&, Sinal] {
       ++Dentro;
       Sinal.wait();
     });
-  while (Dentro.load() < 8) // every job runs at once: one worker each
+  while (Dentro.load() < TWorkerPool::MinimoThreads) // every job runs at once: one thread each
     std::this_thread::yield();
-  EXPECT_EQ(Pool.ThreadCount(), 8);
-  Pool.Queue([&] { ++Dentro; }); // waits for a free worker
   Solta.set_value();
-  Pool.WaitIdle();
-  EXPECT_EQ(Dentro.load(), 9);
-  EXPECT_EQ(Pool.ThreadCount(), 8);
+  Pool.waitForDone();
+  EXPECT_EQ(Dentro.load(), TWorkerPool::MinimoThreads);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Helper/Ansi.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/FakePlatform.h"
 
 #include <QCryptographicHash>
@@ -19,11 +20,7 @@ QByteArray Ler(const QString &Caminho) {
   return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
 }
 
-void Gravar(const QString &Caminho, const QByteArray &Bytes) {
-  QFile F(Caminho);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  F.write(Bytes);
-}
+using ArquivosDeTeste::Gravar;
 
 QString Hex(const QString &Texto) { return QString::fromLatin1(Texto.toLatin1().toHex().toUpper()); }
 

@@ -70,6 +70,19 @@ TEST(Configuracao, DatabaseSenhaDeciphersOrFallsBack) {
   }
 }
 
+TEST(Configuracao, AGivenDatabasePasswordTakesThePlaceOfTheTag) {
+  FakePlatformGuard Fake;
+  Fake->SetArguments("<DatabaseSenha>" + Crypt("E", "da tag", ChaveSenhas()).toStdString() +
+                     "</DatabaseSenha>");
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("da tag"));
+  TConfiguracao::DefinirDatabaseSenha(QStringLiteral("da entrada"));
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("da entrada"));
+  TConfiguracao::DefinirDatabaseSenha(QString());
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QString()) << "an empty password is a password";
+  TConfiguracao::ResetCache();
+  EXPECT_EQ(TConfiguracao::DatabaseSenha(), QStringLiteral("da tag"));
+}
+
 TEST(Configuracao, SwitchesInAnyLetterCase) {
   const struct {
     std::string Argumentos;
@@ -104,6 +117,37 @@ TEST(Configuracao, AllParametersDropsTheQuotedProgramPath) {
     Fake->RawLine = Caso.Linha;
     TConfiguracao::ResetCache();
     EXPECT_EQ(TConfiguracao::AllParameters(), Caso.Esperado) << Caso.Linha;
+  }
+}
+
+// What the command-line programs keep as options once the tags are read: exactly the
+// arguments that no tag reader takes.
+TEST(Configuracao, ArgumentsOutsideTheTags) {
+  const struct {
+    QStringList Argumentos;
+    QStringList Resto;
+  } Casos[] = {
+      {{}, {}},
+      {{"buscar", "--json"}, {"buscar", "--json"}},
+      {{"buscar", "<Log>", "--json"}, {"buscar", "--json"}},
+      {{"<log>", "buscar", "<NONETWORKIPRANGE>", "<Log>"}, {"buscar"}},
+      {{"buscar", "<FaixaIP>10.0.0.0/24</FaixaIP>", "--json"}, {"buscar", "--json"}},
+      {{"buscar", "<FaixaIP>", "10.0.0.0/24", "</faixaip>", "--json"}, {"buscar", "--json"}},
+      {{"<DesktopUsuario>/home/a/Área", "de", "Trabalho/</DesktopUsuario>", "x"}, {"x"}},
+      {{"<DatabaseUsuario>", "", "</DatabaseUsuario>", "x"}, {"x"}},
+      // Unknown or unclosed tags are read by nobody: they stay, and so does all after them.
+      {{"buscar", "<Foo>", "--faixa", "ruim"}, {"buscar", "<Foo>", "--faixa", "ruim"}},
+      {{"buscar", "<FaixaIP>", "--faixa", "ruim"}, {"buscar", "<FaixaIP>", "--faixa", "ruim"}},
+      {{"<Log/>", "<Log", ">"}, {"<Log/>", "<Log", ">"}},
+      // A pair the reader takes takes all between its tags, options included.
+      {{"<FaixaIP>", "--json", "</FaixaIP>", "--faixa", "x"}, {"--faixa", "x"}},
+      // An argument only partly inside a tag is not tag text.
+      {{"--local=/tmp/<Log>"}, {"--local=/tmp/<Log>"}},
+      {{"a<FaixaIP>1</FaixaIP>"}, {"a<FaixaIP>1</FaixaIP>"}},
+  };
+  for (const auto &Caso : Casos) {
+    EXPECT_EQ(TConfiguracao::ArgumentosForaDasTags(Caso.Argumentos), Caso.Resto)
+        << Caso.Argumentos.join(QLatin1Char('|')).toStdString();
   }
 }
 

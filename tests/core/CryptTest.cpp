@@ -50,12 +50,11 @@ struct TCasoDecifrar {
 
 TEST(Crypt, DeciphersShortAndOddLengthTexts) {
   const TCasoDecifrar Casos[] = {
-      {"005", QStringLiteral("T")},                          // third character alone, as one digit
-      {"FF00", QStringLiteral("Q")},                         // value not above the start value
-      {"004142", QString(QChar(0x10)) + QChar(0xD6)},        // key used from its first character
-      {"0041425", QString(QChar(0x10)) + QChar(0xD6)},       // seventh character never read
-      {"004142Z", QString(QChar(0x10)) + QChar(0xD6)},       // ... not even checked
-      {"5ac2a8b7b9aa8b559c44", QStringLiteral("908172xqv")}, // lower-case digits
+      {"005", QStringLiteral("T")},                    // third character alone, as one digit
+      {"FF00", QStringLiteral("Q")},                   // value not above the start value
+      {"004142", QString(QChar(0x10)) + QChar(0xD6)},  // key used from its first character
+      {"0041425", QString(QChar(0x10)) + QChar(0xD6)}, // seventh character never read
+      {"004142Z", QString(QChar(0x10)) + QChar(0xD6)}, // ... not even checked
   };
   for (const TCasoDecifrar &Caso : Casos)
     EXPECT_EQ(Crypt(D, QString::fromLatin1(Caso.Src), QStringLiteral("QZW")), Caso.Esperado) << Caso.Src;

@@ -2,12 +2,15 @@
 // and entries that would land outside the folder refused while the rest installs.
 #include "Engine/ExtratorZip.h"
 #include "Exceptions.h"
+#include "support/ArquivosDeTeste.h"
+#include "support/DiscoPequeno.h"
 #include "support/ZipFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <clocale>
 #include <gtest/gtest.h>
 
 using ZipFixture::Entrada;
@@ -15,10 +18,7 @@ using ZipFixture::TipoEntrada;
 
 namespace {
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
 class ExtratorZip : public ::testing::Test {
 protected:
@@ -97,6 +97,106 @@ TEST_F(ExtratorZip, RefusesEntriesLandingOutsideAndInstallsTheRest) {
   EXPECT_EQ(Ler(Destino + "depois.txt"), "2");
   EXPECT_EQ(QFileInfo(Destino + "dentro").symLinkTarget(),
             QFileInfo(Destino + "sub/b.dll").absoluteFilePath());
+}
+
+// Entry names never depend on the caller's locale: the same names come out with the
+// process in the "C" locale (LANG and LC_ALL unset, as this test program starts) and in
+// a UTF-8 one. A name without the UTF-8 flag is the zip's legacy code page, CP437.
+TEST_F(ExtratorZip, NamesDoNotDependOnTheLocale) {
+  // Made before any locale is set: the writer would flag the bytes as UTF-8 otherwise.
+  const QByteArray Legado =
+      ZipFixture::Criar({{.Nome = "legado", .Conteudo = "cp437", .NomeBruto = "Relat\xa2rio \x87\x83o.txt"}});
+  for (const char *Locale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(Locale);
+    ASSERT_NE(std::setlocale(LC_ALL, Locale), nullptr);
+    QDir(Destino).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Destino));
+    ZipFixture::Gravar(Zip, {{.Nome = QStringLiteral("Relatório ação.txt"), .Conteudo = "pt"},
+                             {.Nome = QStringLiteral("Русский/Документ.txt"), .Conteudo = "ru"},
+                             {.Nome = QStringLiteral("日本語.txt"), .Conteudo = "ja"},
+                             {.Nome = "simples.txt", .Conteudo = "ascii"}});
+    TResultadoExtracao R = TExtratorZip::Extrair(Zip, Destino);
+    EXPECT_TRUE(R.Recusados.isEmpty());
+    EXPECT_TRUE(R.Falhas.isEmpty()) << R.Falhas.join('\n').toStdString();
+    EXPECT_EQ(Ler(Destino + QStringLiteral("Relatório ação.txt")), "pt");
+    EXPECT_EQ(Ler(Destino + QStringLiteral("Русский/Документ.txt")), "ru");
+    EXPECT_EQ(Ler(Destino + QStringLiteral("日本語.txt")), "ja");
+    EXPECT_EQ(Ler(Destino + "simples.txt"), "ascii");
+
+    {
+      QFile F(Zip);
+      ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+      F.write(Legado);
+    }
+    R = TExtratorZip::Extrair(Zip, Destino);
+    EXPECT_TRUE(R.Falhas.isEmpty()) << R.Falhas.join('\n').toStdString();
+    EXPECT_EQ(Ler(Destino + QStringLiteral("Relatório çâo.txt")), "cp437");
+  }
+  std::setlocale(LC_ALL, "C");
+}
+
+// What cannot be extracted is said, with the reason.
+TEST_F(ExtratorZip, AnEncryptedEntryIsAFailureThatSaysSo) {
+  ZipFixture::Gravar(Zip, {{.Nome = "secreto.dll", .Conteudo = "segredo", .Criptografada = true},
+                           {.Nome = "outro.dll", .Conteudo = "2", .Criptografada = true}});
+  const TResultadoExtracao R = TExtratorZip::Extrair(Zip, Destino);
+  EXPECT_EQ(R.Falhas, QStringList({"secreto.dll: o item está criptografado e não pode ser extraído",
+                                   "outro.dll: o item está criptografado e não pode ser extraído"}));
+  EXPECT_EQ(QDir(Destino).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// An archive whose declared contents do not fit on the disk is not extracted at all.
+TEST_F(ExtratorZip, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
+  DiscoPequeno Disco(4 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  ZipFixture::Gravar(Zip, {{.Nome = "pequeno.txt", .Conteudo = "p"},
+                           {.Nome = "zeros.bin", .Conteudo = QByteArray(48 << 20, '\0')}});
+  ASSERT_LT(QFileInfo(Zip).size(), 1 << 20);
+  try {
+    TExtratorZip::Extrair(Zip, Disco.Caminho());
+    FAIL() << "extracted onto a disk too small";
+  } catch (const EInOutError &E) {
+    EXPECT_TRUE(E.Message().contains("só há")) << E.Message().toStdString();
+  }
+  EXPECT_EQ(QDir(Disco.Caminho()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+}
+
+// An entry that expands past the size the archive declares is stopped there.
+TEST_F(ExtratorZip, AnEntryGrowingPastItsDeclaredSizeIsStopped) {
+  QByteArray Bytes = ZipFixture::Criar(
+      {{.Nome = "bomba.bin", .Conteudo = QByteArray(4 << 20, 'z')}, {.Nome = "depois.txt", .Conteudo = "2"}});
+  // Declares 1000 bytes for the first entry wherever its size is written.
+  const auto Declarar = [&Bytes](const QByteArray &Assinatura, int Deslocamento, quint32 Original) {
+    for (qsizetype I = Bytes.indexOf(Assinatura); I >= 0; I = Bytes.indexOf(Assinatura, I + 1)) {
+      quint32 Valor = 0;
+      memcpy(&Valor, Bytes.constData() + I + Deslocamento, 4);
+      if (Valor == Original) {
+        const quint32 Novo = 1000;
+        memcpy(Bytes.data() + I + Deslocamento, &Novo, 4);
+      }
+    }
+  };
+  Declarar(QByteArray("PK\x03\x04", 4), 22, 4u << 20);
+  Declarar(QByteArray("PK\x07\x08", 4), 12, 4u << 20);
+  Declarar(QByteArray("PK\x01\x02", 4), 24, 4u << 20);
+  {
+    QFile F(Zip);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Bytes);
+  }
+  TResultadoExtracao R;
+  try {
+    R = TExtratorZip::Extrair(Zip, Destino);
+  } catch (const EInOutError &E) {
+    R.Falhas << E.Message();
+  }
+  ASSERT_FALSE(R.Falhas.isEmpty());
+  EXPECT_TRUE(R.Falhas[0].startsWith("bomba.bin: ")) << R.Falhas.join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Destino + "bomba.bin"));
+  for (const QString &Restante : QDir(Destino).entryList(QDir::Hidden | QDir::Files))
+    EXPECT_EQ(Restante, "depois.txt"); // no partial or temporary file
 }
 
 TEST_F(ExtratorZip, AnUnreadableArchiveRaises) {

@@ -14,6 +14,8 @@ TEST(Inicializacao, FirstProcessRelaunchesWithTheDesktopFolder) {
       {"<Log>", "<Log>"},
       {"<NoNetworkIPRange> <DatabaseUsuario>kap</DatabaseUsuario>",
        "<NoNetworkIPRange> <DatabaseUsuario>kap</DatabaseUsuario>"},
+      // The database password travels only when the user gave it, exactly as given.
+      {"<DatabaseSenha>0A1B2C</DatabaseSenha>", "<DatabaseSenha>0A1B2C</DatabaseSenha>"},
   };
   for (const auto &Caso : Casos) {
     FakePlatformGuard Fake;
@@ -24,6 +26,9 @@ TEST(Inicializacao, FirstProcessRelaunchesWithTheDesktopFolder) {
     EXPECT_EQ(Fake->RunAsAdminCalls[0].FileName, Fake->ExePath);
     EXPECT_EQ(Fake->RunAsAdminCalls[0].Parameters,
               Caso.Parametros + "<DesktopUsuario>/home/ana/Área de Trabalho/</DesktopUsuario>");
+    const std::string &Dados = Fake->RunAsAdminCalls[0].Parameters;
+    EXPECT_EQ(Dados.find("DatabaseSenha") == std::string::npos,
+              Caso.Argumentos.find("DatabaseSenha") == std::string::npos);
   }
 }
 

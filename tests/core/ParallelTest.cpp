@@ -1,6 +1,6 @@
 #include "Threading/Parallel.h"
 #include "Threading/ThreadList.h"
-#include "Threading/ThreadPool.h"
+#include "Threading/WorkerPool.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,8 @@ TEST(Parallel, RunsEveryIndexOnce) {
 }
 
 TEST(Parallel, StopSkipsIterationsNotYetStarted) {
-  TThreadPool Pool(4);
+  QThreadPool Pool;
+  Pool.setMaxThreadCount(4);
   std::atomic<int> Rodadas{0};
   TParallel::For(
       0, 9999,
@@ -52,11 +53,12 @@ TEST(Parallel, GathersErrorsAndRaisesThemAtTheEnd) {
                      if (I == 3)
                        throw EInOutError(QStringLiteral("Log.txt"));
                    },
-                   TThreadPool::Default(), 1),
+                   TWorkerPool::Default(), 1),
                EInOutError);
   EXPECT_EQ(Rodadas.load(), 4);
   // Several at once: all gathered.
-  TThreadPool Pool(4);
+  QThreadPool Pool;
+  Pool.setMaxThreadCount(4);
   std::atomic<int> Dentro{0};
   try {
     TParallel::For(
@@ -76,7 +78,8 @@ TEST(Parallel, GathersErrorsAndRaisesThemAtTheEnd) {
 }
 
 TEST(Parallel, NestedLoopsOnASinglePoolThreadDoNotWait) {
-  TThreadPool Pool(1);
+  QThreadPool Pool;
+  Pool.setMaxThreadCount(1);
   TThreadList<int> Lista;
   TParallel::For(
       0, 7,

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   const CasoAtalho Caso = GetParam();
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
   Definicao.Target = QString::fromUtf8(Caso.Alvo).toStdString();
   Definicao.WorkingDir = QFileInfo(QString::fromUtf8(Caso.Alvo)).path().toStdString() + "/";
@@ -162,7 +164,7 @@ TEST(PlatformRegistro, APrefixWithoutItsRegistryIsMadeByWineboot) {
 TEST(PlatformLink, TheInternetShortcutIsAValidLinkEntry) {
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::InternetShortcutSpec Definicao;
+  Platform::TDefinicaoAtalhoInternet Definicao;
   Definicao.Destination = (Desktop.path() + "/Tolv Prela Kap - YouTube.URL").toStdString();
   Definicao.Url = "https://www.youtube.com/playlist?list=PL123&x=1";
   Definicao.IconUrl = "http://www.youtube.com/favicon.ico";
@@ -190,7 +192,7 @@ TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
   Gravar(Alheio, "de outro");
   ASSERT_TRUE(QFile::link(Alheio, Desktop + "/Caixa.desktop"));
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + "/Caixa.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
@@ -220,7 +222,7 @@ TEST(PlatformAtalhoIcone, TheProgramsIconOrAGenericOne) {
   Gravar(Terminal + "VemarNFe.exe", "sem icone");
   Platform::PosixPlatform Plataforma;
   for (const char *Programa : {"Vemar", "VemarNFe"}) {
-    Platform::ShortcutSpec Definicao;
+    Platform::TDefinicaoAtalho Definicao;
     Definicao.Destination = (Pasta.path() + "/" + Programa + ".lnk").toStdString();
     Definicao.Target = (Terminal + Programa + ".exe").toStdString();
     Definicao.WorkingDir = Terminal.toStdString();
@@ -262,7 +264,7 @@ namespace {
 TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   QTemporaryDir Desktop;
   Platform::PosixPlatform Plataforma;
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
@@ -272,5 +274,46 @@ TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
   EXPECT_EQ(Programas::ValidarEntradaDesktop(Caminho), QString());
   EXPECT_FALSE(Ler(Caminho).contains("Comment="));
+}
+} // namespace
+
+namespace {
+// The desktop belongs to its user, who may plant links there before root installs:
+// at the entry's name and at the temporary names earlier versions used. The file the
+// links point to (another user's) keeps its bytes and owner; the entry is a new file.
+TEST(PlatformAtalhoSeguro, APlantedLinkIsNeverWrittenThroughNorGivenAway) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "links of another user and changes of owner need root";
+  constexpr uid_t Ninguem = 65534;
+  QTemporaryDir Raiz;
+  const QString Desktop = Raiz.path() + "/desktop/";
+  const QString Alheio = Raiz.path() + "/shadow";
+  ASSERT_TRUE(QDir().mkpath(Desktop));
+  ASSERT_EQ(chown(Desktop.toUtf8().constData(), Ninguem, Ninguem), 0);
+  Gravar(Alheio, "root:x:0:0");
+  ASSERT_EQ(chmod(Alheio.toUtf8().constData(), 0600), 0);
+  for (const QString &Nome :
+       {QStringLiteral("Caixa.desktop"), QStringLiteral("Caixa.desktop.tmp%1").arg(getpid())}) {
+    const QByteArray Link = (Desktop + Nome).toUtf8();
+    ASSERT_EQ(symlink(Alheio.toUtf8().constData(), Link.constData()), 0);
+    ASSERT_EQ(lchown(Link.constData(), Ninguem, Ninguem), 0);
+  }
+
+  Platform::PosixPlatform Plataforma;
+  Platform::TDefinicaoAtalho Definicao;
+  Definicao.Destination = (Desktop + "Caixa.lnk").toStdString();
+  Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
+  Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
+  Definicao.Description = "Vemar";
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+
+  struct stat Estado {};
+  ASSERT_EQ(stat(Alheio.toUtf8().constData(), &Estado), 0);
+  EXPECT_EQ(Estado.st_uid, 0u);
+  EXPECT_EQ(Estado.st_mode & 07777, 0600u);
+  EXPECT_EQ(Ler(Alheio), QStringLiteral("root:x:0:0"));
+  ASSERT_EQ(lstat((Desktop + "Caixa.desktop").toUtf8().constData(), &Estado), 0);
+  EXPECT_TRUE(S_ISREG(Estado.st_mode));
+  EXPECT_TRUE(Ler(Desktop + "Caixa.desktop").startsWith("[Desktop Entry]\n"));
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "Engine/TextoProgresso.h"
 #include "support/ZipFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,6 +90,7 @@ TEST_F(ContagemZip, AnnouncesEveryEntryTheExtractionGoesThrough) {
                            {.Nome = "../fora.txt", .Conteudo = "fora"}});
   ASSERT_EQ(TExtratorZip::ContarEntradas(Zip), 4);
   int Lidas = 0;
+  ASSERT_TRUE(QDir().mkpath(Caminho("destino")));
   const TResultadoExtracao R = TExtratorZip::Extrair(Zip, Caminho("destino/"), [&] { ++Lidas; });
   EXPECT_EQ(Lidas, 4);
   EXPECT_EQ(R.Arquivos, 2);

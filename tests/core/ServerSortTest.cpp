@@ -1,4 +1,5 @@
 #include "Service/Server.h"
+#include "Service/ServerProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ TEST(ServerService, SortsByAddressPartsThenDatabaseWithoutRegardToCase) {
 }
 
 TEST(ServerService, KindInWords) {
-  EXPECT_EQ(ServerService::TipoEmPalavras(TTipoServidor::tsEscritorio), QStringLiteral("ESCRITÓRIO"));
-  EXPECT_EQ(ServerService::TipoEmPalavras(TTipoServidor::tsLoja), QStringLiteral("LOJA"));
-  EXPECT_EQ(ServerService::TipoEmPalavras(TTipoServidor::tsIndefinido), QStringLiteral("INDEFINIDO"));
+  EXPECT_EQ(TServerProbe::TipoEmPalavras(TTipoServidor::tsEscritorio), QStringLiteral("ESCRITÓRIO"));
+  EXPECT_EQ(TServerProbe::TipoEmPalavras(TTipoServidor::tsLoja), QStringLiteral("LOJA"));
+  EXPECT_EQ(TServerProbe::TipoEmPalavras(TTipoServidor::tsIndefinido), QStringLiteral("INDEFINIDO"));
 }
 
 } // namespace

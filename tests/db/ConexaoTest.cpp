@@ -2,61 +2,17 @@
 // own test network.
 #include "Exceptions.h"
 #include "Service/Database.h"
+#include "support/Listeners.h"
 #include "support/TestServers.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 // An address of our test network where no test server runs.
 QString EnderecoLivre() { return TestServers::Net() + QStringLiteral(".250"); }
-
-// A TCP socket of our own on EnderecoLivre(); Porta() is the port it got.
-class TSocketLocal {
-public:
-  explicit TSocketLocal(bool Escutar, int Fila = 16) {
-    FFd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    inet_pton(AF_INET, EnderecoLivre().toLatin1().constData(), &A.sin_addr);
-    EXPECT_EQ(bind(FFd, reinterpret_cast<sockaddr *>(&A), sizeof A), 0);
-    socklen_t N = sizeof A;
-    getsockname(FFd, reinterpret_cast<sockaddr *>(&A), &N);
-    FPorta = ntohs(A.sin_port);
-    if (Escutar) {
-      EXPECT_EQ(listen(FFd, Fila), 0);
-    }
-  }
-  ~TSocketLocal() {
-    for (int C : FClientes)
-      close(C);
-    close(FFd);
-  }
-  TSocketLocal(const TSocketLocal &) = delete;
-  TSocketLocal &operator=(const TSocketLocal &) = delete;
-  int Porta() const { return FPorta; }
-  // Connects a client to this socket and keeps it open (fills the accept queue).
-  void Ocupar() {
-    const int C = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_port = htons(quint16(FPorta));
-    inet_pton(AF_INET, EnderecoLivre().toLatin1().constData(), &A.sin_addr);
-    EXPECT_EQ(connect(C, reinterpret_cast<sockaddr *>(&A), sizeof A), 0);
-    FClientes.push_back(C);
-  }
-
-private:
-  int FFd = -1;
-  int FPorta = 0;
-  std::vector<int> FClientes;
-};
 
 int CodigoDe(const IConnectionParamPtr &Param, QString *Mensagem = nullptr) {
   qint32 Codigo = -1;
@@ -117,7 +73,7 @@ TEST(ConexaoTest, MissingDatabaseIs1049) {
 TEST(ConexaoTest, RefusingPortIs2003) {
   int Porta = 0;
   {
-    TSocketLocal Livre(false); // a port that nobody listens on once closed
+    TTestSocket Livre(EnderecoLivre(), false); // a port that nobody listens on once closed
     Porta = Livre.Porta();
   }
   const QString Host = EnderecoLivre() + QLatin1Char(':') + QString::number(Porta);
@@ -128,7 +84,7 @@ TEST(ConexaoTest, RefusingPortIs2003) {
 // A host that never completes the TCP handshake: its accept queue is full, so new
 // connection requests are dropped and only the connect time-out ends the attempt.
 TEST(ConexaoTest, SilentHostEndsWithTheTimeOut) {
-  TSocketLocal Mudo(true, 0);
+  TTestSocket Mudo(EnderecoLivre(), true, 0);
   Mudo.Ocupar();
   const QString Host = EnderecoLivre() + QLatin1Char(':') + QString::number(Mudo.Porta());
   const int Codigo =
@@ -138,7 +94,7 @@ TEST(ConexaoTest, SilentHostEndsWithTheTimeOut) {
 
 // A host that accepts the connection but never greets.
 TEST(ConexaoTest, MuteServerEndsWithTheTimeOut) {
-  TSocketLocal Mudo(true);
+  TTestSocket Mudo(EnderecoLivre(), true);
   const QString Host = EnderecoLivre() + QLatin1Char(':') + QString::number(Mudo.Porta());
   const int Codigo =
       CodigoDe(TConnectionParam::Get(Host, QString(), QStringLiteral("root"), QStringLiteral("x"), 1));

@@ -2,10 +2,13 @@
 // extracted and copied, the configuration files, the terminal row and the log row,
 // the libraries, fonts and shortcuts handed to a recording platform.
 #include "Engine/Instalacao.h"
+#include "ArquivoSeguro.h"
 #include "Engine/ExecucaoEmTarefas.h"
 #include "Engine/FalhasInstalacao.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
+#include "support/ArquivosDeTeste.h"
+#include "support/DiscoPequeno.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
 #include "support/TestServers.h"
@@ -22,7 +25,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using Fixtures::ArquivoArmazenado;
 using Fixtures::PacoteArmazenado;
@@ -32,16 +37,9 @@ namespace {
 const QString Banco = QStringLiteral("db_inst_loja");
 const QString Mac = QStringLiteral("02FC00000001");
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-void Gravar(const QString &Caminho, const QByteArray &Bytes) {
-  QFile F(Caminho);
-  ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
-  F.write(Bytes);
-}
+using ArquivosDeTeste::Gravar;
 
 std::string Texto(const TErrosInstalacao &Erros) {
   std::string Saida;
@@ -198,15 +196,18 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
 }
 
 TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
-  // A read-only file left by an earlier installation.
+  // A read-only file and the version left by an earlier installation.
   ASSERT_TRUE(QDir().mkpath(Dir));
   Gravar(Dir + "Cliente.dll", "cliente antigo");
   QFile::setPermissions(Dir + "Cliente.dll", QFile::ReadOwner);
+  const QByteArray VersaoAnterior = "[Pacote]\r\nVersao=2023010101\r\n";
+  Gravar(Dir + "version.upd", VersaoAnterior);
 
   const TErrosInstalacao Erros = Executar();
 
   const TErrosInstalacao Esperados = {TFalhasInstalacao::RestaurarArquivo("Corrompido.exe", QString()),
-                                      TFalhasInstalacao::ItemRecusado("Programas.zip", "../fora.txt")};
+                                      TFalhasInstalacao::ItemRecusado("Programas.zip", "../fora.txt"),
+                                      TFalhasInstalacao::VersaoMantida(Dir)};
   EXPECT_EQ(Texto(Erros), Texto(Esperados));
   EXPECT_EQ(Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
                                  "Registrando DLLs...", "", "Criando atalhos...", ""}));
@@ -229,11 +230,8 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
         "SistemaKAP_ret/Velho.exe", "SistemaKAP_ret/Apagado.exe", "SistemaKAP_ret/NaoLiberado.exe"})
     EXPECT_FALSE(QFileInfo::exists(Raiz + Ausente)) << Ausente;
   EXPECT_FALSE(QFileInfo::exists(Fake.Root() + "fora.txt"));
-  const TIniFile Versao(Dir + "version.upd");
-  EXPECT_EQ(Versao.ReadString("Pacote", "Versao", ""), QStringLiteral("2024050101"));
-  EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")
-                  .match(Versao.ReadString("Pacote", "Data Atualizacao", ""))
-                  .hasMatch());
+  // Not every file installed: the folder keeps the version it had.
+  EXPECT_EQ(Ler(Dir + "version.upd"), VersaoAnterior);
 
   // Configuration files and the terminal row.
   const QString Hash = QString::fromLatin1(
@@ -328,14 +326,15 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
 
 TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
   ASSERT_EQ(Texto(Executar()), Texto({TFalhasInstalacao::RestaurarArquivo("Corrompido.exe", QString()),
-                                      TFalhasInstalacao::ItemRecusado("Programas.zip", "../fora.txt")}));
+                                      TFalhasInstalacao::ItemRecusado("Programas.zip", "../fora.txt"),
+                                      TFalhasInstalacao::VersaoMantida(Dir)}));
   const QByteArray Conf1 = Ler(Dir + "sistema_kap.ini");
   Gravar(Dir + "a.exe", "mexido");
   QFile::setPermissions(Dir + "Grande.dll", QFile::ReadOwner);
 
   const TErrosInstalacao Erros = Executar();
 
-  EXPECT_EQ(Erros.size(), 2);
+  EXPECT_EQ(Erros.size(), 3);
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
   EXPECT_EQ(Ler(Dir + "Grande.dll"), Fixtures::Bytes(10000, 3));
   EXPECT_NE(Ler(Dir + "sistema_kap.ini"), Conf1); // the password is ciphered anew
@@ -370,7 +369,8 @@ TEST_F(Instalacao, WithoutATerminalFolderTheRunEndsAtOnce) {
   };
   const QList<Caso> Casos = {
       {"a file holds the folder's name", [&] { Gravar(Dir.chopped(1), "arquivo"); },
-       QStringLiteral("File exists")},
+       QStringLiteral("Não foi possível abrir a pasta \"%1\": o caminho não é uma pasta.")
+           .arg(Dir.chopped(1))},
       {"the root vanished", [&] { P.Local = Fake.Root() + "sumiu/"; },
        QStringLiteral("O local de instalação \"%1\" não existe.").arg(Fake.Root() + "sumiu/")}};
   for (const Caso &C : Casos) {
@@ -391,12 +391,12 @@ TEST_F(Instalacao, FailedRegistrationsAreListedAndTheLogIsStillWritten) {
 
   const TErrosInstalacao Erros = Executar();
 
-  ASSERT_EQ(Erros.size(), 6) << Texto(Erros);
-  EXPECT_EQ(Erros[2].Titulo, TFalhasInstalacao::ConfigurarTerminal("").Titulo);
-  EXPECT_EQ(Erros[3], TFalhasInstalacao::GrFinger());
-  EXPECT_EQ(Erros[4], TFalhasInstalacao::Midas());
-  EXPECT_EQ(Erros[5], TFalhasInstalacao::FonteOrator());
-  EXPECT_FALSE(Erros[3].LinkArtigo.isEmpty());
+  ASSERT_EQ(Erros.size(), 7) << Texto(Erros);
+  EXPECT_EQ(Erros[3].Titulo, TFalhasInstalacao::ConfigurarTerminal("").Titulo);
+  EXPECT_EQ(Erros[4], TFalhasInstalacao::GrFinger());
+  EXPECT_EQ(Erros[5], TFalhasInstalacao::Midas());
+  EXPECT_EQ(Erros[6], TFalhasInstalacao::FonteOrator());
+  EXPECT_FALSE(Erros[4].LinkArtigo.isEmpty());
   EXPECT_EQ(Fake->RegisteredLibraries.size(), 2u);
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
@@ -438,6 +438,155 @@ TEST_F(Instalacao, WithoutThePackageDatabaseTheRestStillRuns) {
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// Every file of the package installed: version.upd takes the package's version and
+// the moment of the installation.
+TEST_F(Instalacao, AWholePackageWritesItsVersion) {
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(
+                 5, 2024050101,
+                 {ArquivoArmazenado("Programas.zip", ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}})),
+                  ArquivoArmazenado("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
+                  ArquivoArmazenado("midas.dll", "midas")})});
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=2023010101\r\n");
+
+  EXPECT_EQ(Texto(Executar()), "");
+
+  const TIniFile Versao(Dir + "version.upd");
+  EXPECT_EQ(Versao.ReadString("Pacote", "Versao", ""), QStringLiteral("2024050101"));
+  EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")
+                  .match(Versao.ReadString("Pacote", "Data Atualizacao", ""))
+                  .hasMatch());
+}
+
+// A broken download or a server without a released package leaves the version as it
+// was, and the conclusion says why.
+TEST_F(Instalacao, TheVersionStaysWhenThePackageIsNotInstalledWhole) {
+  struct Caso {
+    const char *Nome;
+    QList<PacoteArmazenado> Pacotes;
+    QString Primeira; // the first failure entry's description starts so
+  };
+  ArquivoArmazenado Faltando("Faltando.dll", Fixtures::Bytes(3000, 1), 1000);
+  Faltando.Partes = 4; // one piece more than stored
+  PacoteArmazenado Retido(5, 2024050101, {ArquivoArmazenado("a.dll", "a")});
+  Retido.Liberado = "N";
+  const QList<Caso> Casos = {{"a piece missing",
+                              {PacoteArmazenado(5, 2024050101, {ArquivoArmazenado("a.dll", "a"), Faltando})},
+                              "Não foi possível restaurar o arquivo \"Faltando.dll\"."},
+                             {"no released package", {Retido}, TFalhasInstalacao::SemPacote().Descricao}};
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    Fixtures::CriarAtualizador(Papel, C.Pacotes);
+    ASSERT_TRUE(QDir().mkpath(Dir));
+    Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+    const TErrosInstalacao Erros = Executar();
+    // (A package without midas.dll also fails its registration afterwards.)
+    ASSERT_GE(Erros.size(), 2) << Texto(Erros);
+    EXPECT_TRUE(Erros[0].Descricao.startsWith(C.Primeira)) << Texto(Erros);
+    EXPECT_EQ(Erros[1], TFalhasInstalacao::VersaoMantida(Dir));
+    EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+    EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  }
+}
+
+// One run per terminal folder: while another holds it, a run is refused at once and
+// touches nothing.
+TEST_F(Instalacao, ASecondRunIntoTheSameFolderIsRefusedAtOnce) {
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  std::optional<Platform::PastaSegura> Outra = Platform::PastaSegura::Abrir(Dir.toStdString());
+  ASSERT_TRUE(Outra->Travar());
+
+  Observador Obs;
+  TInstalacao Run(P, Obs);
+  Run.ExecutarTudo();
+
+  EXPECT_TRUE(Run.PastaOcupada());
+  EXPECT_EQ(Texto(Run.Erros()), Texto({TFalhasInstalacao::PastaOcupada(Dir)}));
+  EXPECT_EQ(Obs.Status, QStringList({"Criando diretórios...", ""}));
+  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+  EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
+
+  // Once the other run ends, the folder is free again.
+  Outra.reset();
+  TInstalacao Depois(P, Obs);
+  Depois.ExecutarTudo();
+  EXPECT_FALSE(Depois.PastaOcupada());
+}
+
+// The terminal folder belongs to the desktop user ("nobody" here), who
+// plants links to a file of someone else before root installs. Nothing is written
+// through them, no folder they point to is emptied, and what the run writes there is
+// its own new file.
+TEST_F(Instalacao, LinksPlantedInTheUsersFoldersAreNeverFollowed) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "links of another user need root";
+  constexpr uid_t Ninguem = 65534;
+  const QString Fora = Fake.Root() + "fora/";
+  ASSERT_TRUE(QDir().mkpath(Fora));
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  ASSERT_TRUE(QDir().mkpath(P.Desktop));
+  Gravar(Fora + "alheio", "de outro");
+  Gravar(Fora + "guardado.txt", "nao apagar");
+  for (const QString &Pasta : {Dir, P.Desktop})
+    ASSERT_EQ(chown(Pasta.toUtf8().constData(), Ninguem, Ninguem), 0);
+  const auto Plantar = [&](const QString &Alvo, const QString &Link) {
+    ASSERT_EQ(symlink(Alvo.toUtf8().constData(), Link.toUtf8().constData()), 0);
+    ASSERT_EQ(lchown(Link.toUtf8().constData(), Ninguem, Ninguem), 0);
+  };
+  Plantar(Fora + "alheio", Dir + "connection.conf");
+  Plantar(Fora + "alheio", Dir + "sistema_kap.ini");
+  Plantar(Fora + "alheio", Dir + "a.exe");
+  Plantar(Fora, Dir + "UpdateTemp");
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Ler(Fora + "alheio"), "de outro");
+  EXPECT_EQ(Ler(Fora + "guardado.txt"), "nao apagar");
+  struct stat Estado {};
+  ASSERT_EQ(stat((Fora + "alheio").toUtf8().constData(), &Estado), 0);
+  EXPECT_EQ(Estado.st_uid, 0u);
+  // The temporary folder that is a link is refused: no package file is installed.
+  ASSERT_FALSE(Erros.isEmpty());
+  EXPECT_EQ(Erros[0].Titulo, QStringLiteral("Erro ao copiar os arquivos do sistema")) << Texto(Erros);
+  EXPECT_TRUE(Erros[0].Descricao.contains("é um link")) << Texto(Erros);
+  EXPECT_EQ(QFileInfo(Dir + "UpdateTemp").symLinkTarget(), Fora.chopped(1));
+  // The configuration files replaced the links.
+  for (const QString &Arquivo : {Dir + "connection.conf", Dir + "sistema_kap.ini"}) {
+    ASSERT_EQ(lstat(Arquivo.toUtf8().constData(), &Estado), 0) << Arquivo.toStdString();
+    EXPECT_TRUE(S_ISREG(Estado.st_mode)) << Arquivo.toStdString();
+  }
+  EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "database", ""), Banco);
+}
+
+// A full disk: the configuration files are not left empty, the terminal is not
+// registered with the checksum of a file that was not written, and each failure names
+// its file.
+TEST_F(Instalacao, OnAFullDiskNothingIsLeftHalfWrittenOrRegistered) {
+  DiscoPequeno Disco(4 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  P.Local = Disco.Caminho();
+  Dir = P.Local + "SistemaKAP_ret/";
+  Disco.Encher();
+
+  const TErrosInstalacao Erros = Executar();
+
+  const std::string Lista = Texto(Erros);
+  EXPECT_NE(Lista.find("Não foi possível restaurar o arquivo \"Grande.dll\""), std::string::npos) << Lista;
+  EXPECT_NE(Lista.find("não há espaço livre no disco"), std::string::npos) << Lista;
+  EXPECT_NE(Lista.find("connection.conf"), std::string::npos) << Lista;
+  EXPECT_NE(Lista.find(TFalhasInstalacao::VersaoMantida(Dir).Descricao.toStdString()), std::string::npos)
+      << Lista;
+  for (const char *Nome : {"connection.conf", "sistema_kap.ini", "conf_vemar.ini", "version.upd", "a.exe",
+                           "Grande.dll", "UpdateTemp"})
+    EXPECT_FALSE(QFileInfo::exists(Dir + Nome)) << Nome;
+  // Only the empty file of the package needed no room; no temporary file stays.
+  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"Vazio.dat"}));
+  EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
 }
 
 // The server goes away while a piece is being read: every later step that needs it
@@ -580,7 +729,7 @@ TEST_F(Instalacao, OnWorkerTasksTheSubStepsRunInOrderAndHandOverTheEnd) {
   EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
                                       "Registrando DLLs...", "", "Criando atalhos...", ""}));
   EXPECT_EQ(Texto(Execucao->Instalacao().Erros()), Texto(Obs->Erros));
-  EXPECT_EQ(Obs->Erros.size(), 2);
+  EXPECT_EQ(Obs->Erros.size(), 3);
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
 }
 
@@ -629,7 +778,11 @@ TEST_F(Instalacao, AnObserverThatRaisesDoesNotKeepTheRunAlive) {
   }
 }
 
-TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {
+// A stop request (the wizard closing during the run) ends the running sub-step at its
+// next check, as a signal ends kapinst's: the temporary files go, the configuration
+// files are not written, no other sub-step starts. It is that run's alone: the next
+// run of the process installs whole.
+TEST_F(Instalacao, AStopRequestEndsTheRunningSubStepAndStartsNoOther) {
   auto Obs = std::make_shared<ObservadorDeTarefas>();
   std::promise<std::shared_ptr<TExecucaoEmTarefas>> Pronta;
   std::shared_future<std::shared_ptr<TExecucaoEmTarefas>> Execucao = Pronta.get_future().share();
@@ -643,8 +796,18 @@ TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {
   std::lock_guard<std::mutex> Guard(Obs->Lock);
   EXPECT_EQ(Obs->Fins, 0);
   EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", ""}));
-  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a"); // the copy sub-step ran to its end
+  EXPECT_TRUE(Execucao.get()->Instalacao().Interrompida());
+  EXPECT_EQ(Texto(Obs->Erros), Texto({TFalhasInstalacao::Interrompida()}));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "a.exe"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "sistema_kap.ini"));
   EXPECT_TRUE(Fake->Shortcuts.empty());
+
+  auto Seguinte = std::make_shared<ObservadorDeTarefas>();
+  const auto Inteira = TExecucaoEmTarefas::Iniciar(P, Seguinte);
+  ASSERT_TRUE(Inteira->AguardarTermino(std::chrono::minutes(2)));
+  EXPECT_FALSE(Inteira->Instalacao().Interrompida());
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "Service/Messages.h"
 #include "Service/Network.h"
 #include "Service/Server.h"
+#include "Service/ServerProbe.h"
 #include "Service/ServerSearch.h"
 #include "Threading/Parallel.h"
 #include "support/DiscoveryServers.h"
@@ -157,8 +158,8 @@ TEST_F(ServerService_, KindAndTaxNumberOfTheIdentificationRow) {
     Loja.PsiNomest = QStringLiteral("Filial %1").arg(Caso.Filial);
     Fixtures::CriarBancoLoja(DoisBancos, Banco, Loja);
     TServidor S;
-    ServerService::GetDatabaseServidor(Address(DoisBancos), Banco, QStringLiteral("root"), DefaultPassword(),
-                                       S);
+    TServerProbe::GetDatabaseServidor(Address(DoisBancos), Banco, QStringLiteral("root"), DefaultPassword(),
+                                      S);
     DropDatabase(DoisBancos, Banco);
     EXPECT_EQ(S.Tipo, Caso.Esperado);
     EXPECT_EQ(S.Filial.ID, Caso.Filial);
@@ -173,25 +174,25 @@ TEST_F(ServerService_, KindAndTaxNumberOfTheIdentificationRow) {
   Fixtures::CriarBancoLoja(DoisBancos, QStringLiteral("disc_tipo_vazia"), Vazia);
   TServidor S;
   S.IP = QStringLiteral("x");
-  ServerService::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("disc_tipo_vazia"),
-                                     QStringLiteral("root"), DefaultPassword(), S);
+  TServerProbe::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("disc_tipo_vazia"),
+                                    QStringLiteral("root"), DefaultPassword(), S);
   DropDatabase(DoisBancos, QStringLiteral("disc_tipo_vazia"));
   EXPECT_EQ(S, TServidor());
   S.IP = QStringLiteral("x");
-  ServerService::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("mysql"), QStringLiteral("root"),
-                                     DefaultPassword(), S);
+  TServerProbe::GetDatabaseServidor(Address(DoisBancos), QStringLiteral("mysql"), QStringLiteral("root"),
+                                    DefaultPassword(), S);
   EXPECT_EQ(S, TServidor());
 }
 
 TEST_F(ServerService_, DatabaseListLeavesOutTheSystemDatabases) {
   const QStringList Bancos =
-      ServerService::GetDatabases(Address(DoisBancos), QStringLiteral("root"), DefaultPassword());
+      TServerProbe::GetDatabases(Address(DoisBancos), QStringLiteral("root"), DefaultPassword());
   EXPECT_TRUE(Bancos.contains(QStringLiteral("disc_loja_a")));
   EXPECT_TRUE(Bancos.contains(QStringLiteral("sys")));
-  for (const QString &Fora : ServerService::BANCOS_DESCONSIDERADOS)
+  for (const QString &Fora : TServerProbe::BANCOS_DESCONSIDERADOS)
     EXPECT_FALSE(Bancos.contains(Fora, Qt::CaseInsensitive)) << Fora.toStdString();
-  EXPECT_TRUE(ServerService::IsBancoDesconsiderado(QStringLiteral("ATUALIZADOR")));
-  EXPECT_FALSE(ServerService::IsBancoDesconsiderado(QStringLiteral("sys")));
+  EXPECT_TRUE(TServerProbe::IsBancoDesconsiderado(QStringLiteral("ATUALIZADOR")));
+  EXPECT_FALSE(TServerProbe::IsBancoDesconsiderado(QStringLiteral("sys")));
 }
 
 TEST_F(ServerService_, ValidationOfTheChosenServer) {

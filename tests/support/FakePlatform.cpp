@@ -43,13 +43,13 @@ bool FakePlatform::AddFont(const std::string &FontPath) {
   return AddFontResult;
 }
 
-bool FakePlatform::CreateShortcut(const Platform::ShortcutSpec &Definicao) {
+bool FakePlatform::CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) {
   std::lock_guard<std::mutex> Guard(Lock);
   Shortcuts.push_back(Definicao);
   return CreateShortcutResult;
 }
 
-bool FakePlatform::CreateInternetShortcut(const Platform::InternetShortcutSpec &Definicao) {
+bool FakePlatform::CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) {
   std::lock_guard<std::mutex> Guard(Lock);
   InternetShortcuts.push_back(Definicao);
   return CreateInternetShortcutResult;
@@ -65,6 +65,14 @@ bool FakePlatform::OpenUrl(const std::string &Url) {
   std::lock_guard<std::mutex> Guard(Lock);
   OpenedUrls.push_back(Url);
   return OpenUrlResult;
+}
+
+Platform::ServiceState FakePlatform::EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                                          int StartWaitMs) {
+  std::lock_guard<std::mutex> Guard(Lock);
+  ServiceCalls.push_back({Host, Name, StartWaitMs});
+  const auto Resposta = ServiceAnswers.find(Name);
+  return Resposta == ServiceAnswers.end() ? ServiceAnswer : Resposta->second;
 }
 
 FakePlatformGuard::FakePlatformGuard() {

@@ -11,12 +11,16 @@
 // Root()/windows/; all of them exist. Answers may be changed at any time; the recorded
 // calls are guarded by Lock, so read them after the work under test has finished (or
 // take Lock). Extend the fake with new fields as new facilities appear.
+//
+// The address sweep and the console are passed to the real platform: the tests of the
+// search sweep real listeners on loopback, and a console has no lasting effect.
 #pragma once
 
 #include "Platform.h"
 
 #include <QTemporaryDir>
 
+#include <map>
 #include <mutex>
 
 class FakePlatform : public Platform::IPlatform {
@@ -35,7 +39,9 @@ public:
   std::optional<std::vector<Platform::NetInterface>> Interfaces = std::vector<Platform::NetInterface>{};
   std::vector<Platform::NetAdapter> Adapters;
   std::vector<std::string> Drives = {"/"};
-  bool ServiceControlAvailable = false;
+  std::string SystemDriveRoot = "/";
+  Platform::ServiceState ServiceAnswer = Platform::ServiceState::NotAvailable;
+  std::map<std::string, Platform::ServiceState> ServiceAnswers; // by name; others: ServiceAnswer
   // Results of the recorded actions.
   bool RunAsAdminResult = true;
   bool RegisterLibraryResult = true;
@@ -51,12 +57,17 @@ public:
     std::string FileName;
     std::string Parameters;
   };
+  struct ServiceCall {
+    std::string Host;
+    std::string Name;
+    int StartWaitMs = 0;
+  };
   mutable std::mutex Lock;
   std::vector<RunAsAdminCall> RunAsAdminCalls;
   std::vector<std::string> RegisteredLibraries;
   std::vector<std::string> AddedFonts;
-  std::vector<Platform::ShortcutSpec> Shortcuts;
-  std::vector<Platform::InternetShortcutSpec> InternetShortcuts;
+  std::vector<Platform::TDefinicaoAtalho> Shortcuts;
+  std::vector<Platform::TDefinicaoAtalhoInternet> InternetShortcuts;
   struct HandOverCall {
     std::string Path;
     bool Private = false;
@@ -64,6 +75,7 @@ public:
   std::vector<HandOverCall> HandedOver;
   int PrepareSystemFoldersCalls = 0;
   std::vector<std::string> OpenedUrls;
+  std::vector<ServiceCall> ServiceCalls;
 
   // The raw line becomes the quoted executable path, then Arguments after one space
   // (nothing when empty), as the POSIX platform builds it; the cached command line of
@@ -85,17 +97,32 @@ public:
   std::vector<std::string> HostAddresses() override { return Addresses; }
   std::optional<std::vector<Platform::NetInterface>> NetworkInterfaces() override { return Interfaces; }
   std::vector<Platform::NetAdapter> NetworkAdapters() override { return Adapters; }
+  void SweepAddresses(const Platform::AddressRange &Range, const Platform::SweepOptions &Options,
+                      Platform::ICancellation &Cancel, const Platform::SweepResult &OnResult) override {
+    FNative->SweepAddresses(Range, Options, Cancel, OnResult);
+  }
   std::vector<std::string> FixedDrives() override { return Drives; }
+  std::string SystemDrive() override { return SystemDriveRoot; }
+  bool IsTerminal(Platform::StdStream Stream) override { return FNative->IsTerminal(Stream); }
+  bool HideInputEcho() override { return FNative->HideInputEcho(); }
+  void RestoreInputEcho() override { FNative->RestoreInputEcho(); }
+  void RewriteLine(Platform::StdStream Stream, const std::string &Text) override {
+    FNative->RewriteLine(Stream, Text);
+  }
   bool PrepareSystemFolders() override;
   // Copies like the real platform (never over an existing file), in the test's folders.
   bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
-  bool CreateShortcut(const Platform::ShortcutSpec &Definicao) override;
-  bool CreateInternetShortcut(const Platform::InternetShortcutSpec &Definicao) override;
+  bool CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
+  bool CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;
-  bool DatabaseServiceControlAvailable() override { return ServiceControlAvailable; }
+  Platform::ServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                              int StartWaitMs) override;
+
+private:
+  std::unique_ptr<Platform::IPlatform> FNative = Platform::CreateNative();
 };
 
 // Installs a new FakePlatform for the life of the guard, with its own temporary folder,

@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace {
 sockaddr_in Endereco(const QString &Texto, std::uint16_t Porta) {
   sockaddr_in A{};
@@ -43,4 +45,54 @@ TTestListener::~TTestListener() {
     close(FEnchimento);
   if (FFd >= 0)
     close(FFd);
+}
+
+TTestSocket::TTestSocket(const QString &Endereco, bool Escutar, int Fila) : FEndereco(Endereco) {
+  FFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in A = ::Endereco(Endereco, 0);
+  EXPECT_EQ(bind(FFd, reinterpret_cast<sockaddr *>(&A), sizeof A), 0);
+  socklen_t N = sizeof A;
+  getsockname(FFd, reinterpret_cast<sockaddr *>(&A), &N);
+  FPorta = ntohs(A.sin_port);
+  if (Escutar) {
+    EXPECT_EQ(listen(FFd, Fila), 0);
+  }
+}
+
+TTestSocket::~TTestSocket() {
+  for (int C : FClientes)
+    close(C);
+  close(FFd);
+}
+
+void TTestSocket::Ocupar() {
+  const int C = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in A = ::Endereco(FEndereco, std::uint16_t(FPorta));
+  EXPECT_EQ(connect(C, reinterpret_cast<sockaddr *>(&A), sizeof A), 0);
+  FClientes.push_back(C);
+}
+
+TTestServidorMudo::TTestServidorMudo(const QString &Endereco) {
+  FSocket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int Sim = 1;
+  setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, &Sim, sizeof(Sim));
+  sockaddr_in A = ::Endereco(Endereco, 3306);
+  FOuvindo = bind(FSocket, reinterpret_cast<sockaddr *>(&A), sizeof(A)) == 0 && listen(FSocket, 1) == 0;
+  if (FOuvindo)
+    FThread = std::thread([this] {
+      const int Cliente = accept(FSocket, nullptr, nullptr);
+      FAceito = true;
+      while (!FLiberado)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (Cliente >= 0)
+        close(Cliente);
+    });
+}
+
+TTestServidorMudo::~TTestServidorMudo() {
+  FLiberado = true;
+  shutdown(FSocket, SHUT_RDWR);
+  if (FThread.joinable())
+    FThread.join();
+  close(FSocket);
 }

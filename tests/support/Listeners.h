@@ -1,11 +1,18 @@
-// TCP listeners on loopback addresses for the tests of the server search: one that
-// accepts connections, and a silent one whose accept queue is full, so that further
-// connection attempts get no answer at all (like a host that drops them) and end by
-// time-out.
+// TCP sockets of the tests on loopback addresses of their own test network, the only
+// place the tests hold sockets themselves:
+// - TTestListener for the server search: one that accepts connections, and a silent
+//   one whose accept queue is full, so that further connection attempts get no answer
+//   at all (like a host that drops them) and end by time-out;
+// - TTestSocket for the connection errors: a bound socket, listening or not, whose
+//   accept queue a test can fill;
+// - TTestServidorMudo: accepts one connection on port 3306 and never greets it.
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 class TTestListener {
 public:
@@ -23,4 +30,42 @@ private:
   int FFd = -1;
   int FEnchimento = -1; // the connection that fills a silent listener's queue
   std::uint16_t FPorta = 0;
+};
+
+class TTestSocket {
+public:
+  // Bound to Endereco on a free port; listening with a queue of Fila when Escutar.
+  TTestSocket(const QString &Endereco, bool Escutar, int Fila = 16);
+  ~TTestSocket();
+  TTestSocket(const TTestSocket &) = delete;
+  TTestSocket &operator=(const TTestSocket &) = delete;
+  int Porta() const { return FPorta; }
+  // Connects a client to this socket and keeps it open (fills the accept queue).
+  void Ocupar();
+
+private:
+  QString FEndereco;
+  int FFd = -1;
+  int FPorta = 0;
+  std::vector<int> FClientes;
+};
+
+// Accepts one connection on Endereco:3306 and stays silent until Liberar (or its end):
+// the client waits for a handshake that comes only as the socket closes.
+class TTestServidorMudo {
+public:
+  explicit TTestServidorMudo(const QString &Endereco);
+  ~TTestServidorMudo();
+  TTestServidorMudo(const TTestServidorMudo &) = delete;
+  TTestServidorMudo &operator=(const TTestServidorMudo &) = delete;
+  bool Ouvindo() const { return FOuvindo; }
+  bool Aceito() const { return FAceito; }
+  void Liberar() { FLiberado = true; }
+
+private:
+  int FSocket = -1;
+  bool FOuvindo = false;
+  std::atomic<bool> FAceito{false};
+  std::atomic<bool> FLiberado{false};
+  std::thread FThread;
 };

@@ -1,8 +1,11 @@
 #include "support/ZipFixture.h"
 
+#include "TextoUtf8NestaThread.h"
+
 #include <QFile>
 #include <archive.h>
 #include <archive_entry.h>
+#include <optional>
 #include <stdexcept>
 
 namespace ZipFixture {
@@ -20,7 +23,8 @@ void Verificar(archive *A, int Estado) {
 
 void Adicionar(archive *A, const Entrada &E) {
   archive_entry *Item = archive_entry_new();
-  archive_entry_copy_pathname(Item, E.Nome.toUtf8().constData());
+  archive_entry_copy_pathname(Item,
+                              E.NomeBruto.isEmpty() ? E.Nome.toUtf8().constData() : E.NomeBruto.constData());
   archive_entry_set_mtime(Item, 1700000000, 0);
   switch (E.Tipo) {
   case TipoEntrada::Arquivo:
@@ -47,9 +51,27 @@ void Adicionar(archive *A, const Entrada &E) {
 } // namespace
 
 QByteArray Criar(const QList<Entrada> &Entradas) {
+  bool Utf8 = false;
+  for (const Entrada &E : Entradas) {
+    for (const QChar C : E.Nome)
+      Utf8 = Utf8 || (E.NomeBruto.isEmpty() && C.unicode() > 0x7f);
+  }
+  // The writer converts names through the thread's locale; UTF-8 there keeps them.
+  std::optional<Platform::TextoUtf8NestaThread> Locale;
+  if (Utf8)
+    Locale.emplace();
   QByteArray Saida;
   archive *A = archive_write_new();
   archive_write_set_format_zip(A);
+  if (Utf8)
+    Verificar(A, archive_write_set_format_option(A, "zip", "hdrcharset", "UTF-8"));
+  for (const Entrada &E : Entradas) {
+    if (E.Criptografada) {
+      Verificar(A, archive_write_set_format_option(A, "zip", "encryption", "zipcrypt"));
+      break;
+    }
+  }
+  Verificar(A, archive_write_set_passphrase(A, "senha"));
   archive_write_set_bytes_in_last_block(A, 1);
   Verificar(A, archive_write_open(A, &Saida, nullptr, &Escrever, nullptr));
   for (const Entrada &E : Entradas)

@@ -20,6 +20,13 @@ struct Entrada {
   QString Alvo{};        // for links
   bool Comprimir = true; // deflated, else stored
   int Modo = 0644;
+  // Name bytes stored as they are, without the UTF-8 flag (a legacy CP437 name). Keep
+  // the other names of such an archive ASCII: an archive with a non-ASCII Nome is
+  // written with the UTF-8 flag on every name.
+  QByteArray NomeBruto{};
+  // ZipCrypto with the password "senha"; libarchive encrypts a whole archive, so one
+  // such entry makes every entry of the archive encrypted.
+  bool Criptografada = false;
 };
 
 QByteArray Criar(const QList<Entrada> &Entradas);

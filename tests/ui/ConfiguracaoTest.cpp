@@ -123,8 +123,11 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(Textos, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
                                  "Registrando DLLs...", "", "Criando atalhos...", ""}));
   EXPECT_TRUE(J->ButtonFechar->isEnabled());
-  ASSERT_EQ(J->Assistente().Erros().size(), 1);
+  // A file of the package failed, so the folder keeps the version it had, and says so.
+  ASSERT_EQ(J->Assistente().Erros().size(), 2);
   EXPECT_EQ(J->Assistente().Erros()[0], TFalhasInstalacao::RestaurarArquivo("Ruim.dll", QString()));
+  EXPECT_EQ(J->Assistente().Erros()[1],
+            TFalhasInstalacao::VersaoMantida(Disco + "SistemaKAP/SistemaKAP_ret/"));
   auto *Conclusao = J.View<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
   EXPECT_TRUE(Conclusao->PanelFalha->isVisibleTo(Conclusao));

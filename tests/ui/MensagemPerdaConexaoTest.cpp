@@ -6,6 +6,7 @@
 #include "Lib/UMensagemPerdaConexaoServidorLib.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"
+#include "support/Listeners.h"
 #include "support/TestServers.h"
 #include "ui/Apoio/Modal.h"
 
@@ -15,14 +16,10 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <arpa/inet.h>
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -37,48 +34,6 @@ QString EnderecoMorto() { return TestServers::Net() + QStringLiteral(".250"); } 
 IConnectionParamPtr Morto() {
   return TConnectionParam::Get(EnderecoMorto(), QString(), QStringLiteral("root"), QStringLiteral("x"), 2);
 }
-
-// A listener on Endereco:3306 that accepts one connection and stays silent until
-// Liberar: the client waits for a handshake that comes only as the socket closes.
-class TServidorMudo {
-public:
-  explicit TServidorMudo(const QString &Endereco) {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    int Sim = 1;
-    setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, &Sim, sizeof(Sim));
-    sockaddr_in A{};
-    A.sin_family = AF_INET;
-    A.sin_port = htons(3306);
-    inet_pton(AF_INET, Endereco.toLatin1().constData(), &A.sin_addr);
-    FOuvindo = bind(FSocket, reinterpret_cast<sockaddr *>(&A), sizeof(A)) == 0 && listen(FSocket, 1) == 0;
-    if (FOuvindo)
-      FThread = std::thread([this] {
-        const int Cliente = accept(FSocket, nullptr, nullptr);
-        FAceito = true;
-        while (!FLiberado)
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (Cliente >= 0)
-          close(Cliente);
-      });
-  }
-  ~TServidorMudo() {
-    FLiberado = true;
-    shutdown(FSocket, SHUT_RDWR);
-    if (FThread.joinable())
-      FThread.join();
-    close(FSocket);
-  }
-  bool Ouvindo() const { return FOuvindo; }
-  bool Aceito() const { return FAceito; }
-  void Liberar() { FLiberado = true; }
-
-private:
-  int FSocket = -1;
-  bool FOuvindo = false;
-  std::atomic<bool> FAceito{false};
-  std::atomic<bool> FLiberado{false};
-  std::thread FThread;
-};
 
 template <typename T> T *Filho(QWidget *Pai, const char *Nome) {
   return Pai->findChild<T *>(QLatin1String(Nome));
@@ -195,7 +150,7 @@ TEST_F(MensagemPerdaConexao, ShortClockRepeatsTheCycleUntilCancelled) {
 }
 
 TEST_F(MensagemPerdaConexao, WaitingLayoutWhileTheWorkerConnects) {
-  TServidorMudo Mudo(EnderecoMorto());
+  TTestServidorMudo Mudo(EnderecoMorto());
   ASSERT_TRUE(Mudo.Ouvindo());
   TGlobalConnection Conexao(Morto());
   TDialogo D(LogAcessoDados(), Conexao);

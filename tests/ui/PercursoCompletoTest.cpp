@@ -283,7 +283,7 @@ protected:
   void VerificarAtalhos(const QString &Disco) {
     std::lock_guard<std::mutex> Guard(Fake->Lock);
     QStringList Destinos, Alvos;
-    for (const Platform::ShortcutSpec &S : Fake->Shortcuts) {
+    for (const Platform::TDefinicaoAtalho &S : Fake->Shortcuts) {
       Destinos << QString::fromStdString(S.Destination);
       Alvos << QString::fromStdString(S.Target);
     }

@@ -3,6 +3,7 @@
 // root's home is left alone. Real Wine, a real user made by the test (root only).
 #include "Engine/FalhasInstalacao.h"
 #include "posix/Spawn.h"
+#include "support/ArquivosDeTeste.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
@@ -22,22 +23,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Fixtures::ArquivoSpec;
+using Fixtures::ArquivoArmazenado;
 
 namespace {
 
 const QString Banco = QStringLiteral("wine_inst_loja");
 
-QByteArray Ler(const QString &Caminho) {
-  QFile F(Caminho);
-  return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray("<ausente>");
-}
+using ArquivosDeTeste::Ler;
 
-QByteArray FonteDoSistema(const char *Nome) {
-  return Ler(
-      QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                             QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
-}
+using ArquivosDeTeste::FonteDoSistema;
 
 // A library that registers under Wine: one of Wine's own PE libraries with a
 // DllRegisterServer, under the names of the package.
@@ -111,7 +105,7 @@ protected:
     for (const QString &D : {Home, Desktop})
       ASSERT_EQ(chown(QFile::encodeName(D).constData(), Uid, Gid), 0);
 
-    Fixtures::LojaSpec Loja;
+    Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
     const QByteArray Biblioteca = Ler(Dll);
@@ -119,25 +113,32 @@ protected:
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
     Fixtures::CriarAtualizador(
         TestServers::Geral,
-        {Fixtures::PacoteSpec(3, 2024060101,
-                              {ArquivoSpec("Programas.zip", Zip, 100),
-                               ArquivoSpec("grFingerX.dll", Biblioteca), ArquivoSpec("midas.dll", Biblioteca),
-                               ArquivoSpec("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
-                               ArquivoSpec("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))})});
+        {Fixtures::PacoteArmazenado(
+            3, 2024060101,
+            {ArquivoArmazenado("Programas.zip", Zip, 100), ArquivoArmazenado("grFingerX.dll", Biblioteca),
+             ArquivoArmazenado("midas.dll", Biblioteca),
+             ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+             ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))})});
   }
 
-  // The user's Wine is shut down and waited for, then the user goes.
-  void TearDown() override {
-    if (!Criado)
-      return;
+  // wineserver as the user, on their prefix: "-w" waits until it has ended by itself
+  // (it writes the registry files then), "-k" ends it at once.
+  void WineserverDoUsuario(const QString &Opcao) {
     QProcessEnvironment Ambiente;
     Ambiente.insert("PATH", qEnvironmentVariable("PATH"));
     Ambiente.insert("WINEPREFIX", Home + "/.wine");
     Ambiente.insert("HOME", Home);
     Rodar("setpriv",
           {"--reuid", QString::number(Uid), "--regid", QString::number(Gid), "--clear-groups", "wineserver",
-           "-k"},
+           Opcao},
           Ambiente);
+  }
+
+  // The user's Wine is shut down and waited for, then the user goes.
+  void TearDown() override {
+    if (!Criado)
+      return;
+    WineserverDoUsuario("-k");
     bool Sobrou = true;
     for (int I = 0; I < 200 && Sobrou; ++I) {
       // Zombies wait for init to collect them; they run nothing.
@@ -211,7 +212,9 @@ TEST_F(KapinstComoUsuario, TheTerminalAndTheWinePrefixAreTheUsers) {
     EXPECT_EQ(Programas::ValidarEntradaDesktop(Desktop + Entrada), QString()) << Entrada.toStdString();
   }
 
-  // A Wine prefix made for the user, in their home, with the library and the fonts.
+  // A Wine prefix made for the user, in their home, with the library and the fonts. The
+  // registry files are written when the user's wineserver ends, a moment after the run.
+  WineserverDoUsuario("-w");
   const QString Prefixo = Home + "/.wine/";
   EXPECT_EQ(DonoDe(Prefixo).Uid, Uid);
   EXPECT_TRUE(QFileInfo::exists(Prefixo + "system.reg"));

@@ -1,8 +1,9 @@
 #include "Comum/Saida.h"
 
-#include <QRegularExpression>
+#include "Helper/Texto.h"
+#include "Platform.h"
+
 #include <cstdio>
-#include <unistd.h>
 
 void Imprimir(const QString &Texto) {
   const QByteArray Bytes = (Texto + QLatin1Char('\n')).toUtf8();
@@ -16,35 +17,22 @@ void ImprimirErro(const QString &Texto) {
   std::fflush(stderr);
 }
 
-bool ErroEhTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool ErroEhTerminal() { return Platform::Get().IsTerminal(Platform::StdStream::Error); }
 
 void ReescreverLinhaErro(const QString &Texto) {
-  const QByteArray Bytes = (QStringLiteral("\r\033[K") + Texto).toUtf8();
-  std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stderr);
-  std::fflush(stderr);
+  Platform::Get().RewriteLine(Platform::StdStream::Error, Texto.toStdString());
 }
 
-QStringList SemTags(const QStringList &Argumentos) {
-  static const QRegularExpression Abertura(QStringLiteral("^<([A-Za-z]+)>"));
-  QStringList Resto;
-  QString Fechamento; // closing tag still awaited
-  for (const QString &A : Argumentos) {
-    if (!Fechamento.isEmpty()) {
-      if (A.contains(Fechamento, Qt::CaseInsensitive))
-        Fechamento.clear();
-      continue;
-    }
-    if (!A.startsWith(QLatin1Char('<'))) {
-      Resto.append(A);
-      continue;
-    }
-    const QRegularExpressionMatch M = Abertura.match(A);
-    const QString Nome = M.hasMatch() ? M.captured(1) : QString();
-    const QString Fim = QStringLiteral("</") + Nome + QLatin1Char('>');
-    const bool Chave = Nome.compare(QLatin1String("Log"), Qt::CaseInsensitive) == 0 ||
-                       Nome.compare(QLatin1String("NoNetworkIPRange"), Qt::CaseInsensitive) == 0;
-    if (!Nome.isEmpty() && !Chave && !A.contains(Fim, Qt::CaseInsensitive))
-      Fechamento = Fim;
-  }
-  return Resto;
+namespace {
+QString NomePrograma;
+} // namespace
+
+void DefinirNomePrograma(const QString &Nome) { NomePrograma = Nome; }
+
+// A diagnostic is one line, and often holds a name or a message from a server or a
+// package: line breaks become blanks and other control characters are escaped, so that
+// it can neither add lines nor steer the terminal.
+void ImprimirDiagnostico(const QString &Texto) {
+  const QString Linha = JuntarLinhas(Texto, QStringLiteral(" "));
+  ImprimirErro(NomePrograma.isEmpty() ? Linha : NomePrograma + QStringLiteral(": ") + Linha);
 }

@@ -13,7 +13,8 @@ bool ErroEhTerminal();
 // Writes Texto over the current line of standard error (no line break).
 void ReescreverLinhaErro(const QString &Texto);
 
-// The arguments without the command-line tags (<Log>, <FaixaIP>…</FaixaIP>, …),
-// which TConfiguracao reads from the raw line. A tag whose value was split into
-// several arguments is skipped up to its closing tag.
-QStringList SemTags(const QStringList &Argumentos);
+// The program's name, which starts every diagnostic ("kapinst: ..."); set by ExecutarPrograma.
+void DefinirNomePrograma(const QString &Nome);
+// Writes "program: Texto" and a line break to standard error, Texto on one line
+// (JuntarLinhas: breaks become blanks, other control characters are escaped).
+void ImprimirDiagnostico(const QString &Texto);

@@ -4,6 +4,7 @@
 #include "Comum/Saida.h"
 
 #include "Exceptions.h"
+#include "Helper/Texto.h"
 #include "Service/FaixaIP.h"
 #include "Service/Network.h"
 #include "Service/Server.h"
@@ -13,30 +14,6 @@
 #include <optional>
 
 namespace {
-
-struct TOpcoesBusca {
-  std::optional<QString> Faixa;
-  bool Json = false;
-};
-
-TOpcoesBusca LerOpcoes(const QStringList &Argumentos) {
-  TOpcoesBusca Opcoes;
-  for (qsizetype I = 0; I < Argumentos.size(); ++I) {
-    const QString &A = Argumentos.at(I);
-    if (A == QLatin1String("--json")) {
-      Opcoes.Json = true;
-    } else if (A == QLatin1String("--faixa")) {
-      if (++I >= Argumentos.size())
-        throw EUsoIncorreto{QStringLiteral("falta a faixa depois de --faixa")};
-      Opcoes.Faixa = Argumentos.at(I);
-    } else if (A.startsWith(QLatin1String("--faixa="))) {
-      Opcoes.Faixa = A.mid(8);
-    } else {
-      throw EUsoIncorreto{QStringLiteral("argumento desconhecido: ") + A};
-    }
-  }
-  return Opcoes;
-}
 
 QString TextoJson(const QString &Valor) {
   const QByteArray Lista = QJsonDocument(QJsonArray{Valor}).toJson(QJsonDocument::Compact);
@@ -49,11 +26,16 @@ QString Tipo(const TServidor &S, bool Json) {
   return Json ? QStringLiteral("loja") : QStringLiteral("LOJA");
 }
 
+// The names come from the servers: escaped, a tab or a line break in one cannot make
+// another field or another server.
 void ImprimirLinhas(const TServidores &Servidores) {
-  for (const TServidor &S : Servidores)
-    Imprimir(QStringList{S.IP, S.Database, Tipo(S, false), QString::number(S.Filial.ID), S.Filial.Nome,
-                         S.Filial.CNPJ}
-                 .join(QLatin1Char('\t')));
+  for (const TServidor &S : Servidores) {
+    QStringList Campos;
+    for (const QString &Campo :
+         {S.IP, S.Database, Tipo(S, false), QString::number(S.Filial.ID), S.Filial.Nome, S.Filial.CNPJ})
+      Campos.append(EscaparControles(Campo));
+    Imprimir(Campos.join(QLatin1Char('\t')));
+  }
 }
 
 // Keys in the documented order: ip, database, tipo, filial {id, nome, cnpj}.
@@ -81,33 +63,74 @@ ServerService::TProgressoBusca Progresso() {
   };
 }
 
-} // namespace
+constexpr int StatusParcial = 4;
 
-int Buscar(const QStringList &Argumentos) {
-  const TOpcoesBusca Opcoes = LerOpcoes(Argumentos);
+const TOpcao Opcoes[] = {
+    {"faixa", "FAIXA",
+     "a faixa de endereços: um bloco (192.168.0.0/24) ou um intervalo (192.168.0.1-192.168.0.254); "
+     "substitui <FaixaIP>, e sem nenhum dos dois a busca usa a rede local"},
+    {"json", nullptr, "escreve um vetor JSON em vez de uma linha por servidor"},
+    OpcaoSenhaDoBanco,
+};
+
+const TStatus Status[] = {
+    {0, "a busca terminou (também quando não encontrou servidor)"},
+    {1, "a busca falhou"},
+    {StatusParcial,
+     "resultado parcial: a lista foi escrita, mas a identificação de algum endereço não terminou "
+     "(cada um na saída de erro)"},
+};
+
+int Buscar(const TArgumentos &Argumentos) {
+  const std::optional<QString> FaixaDada = Argumentos.Valor("faixa");
+  LerSenhaDoBanco(Argumentos);
   TIPRange Faixa;
   try {
-    Faixa = Opcoes.Faixa ? NetworkService::ParseFaixaIP(*Opcoes.Faixa) : NetworkService::GetSearchRange();
+    Faixa = FaixaDada ? NetworkService::ParseFaixaIP(*FaixaDada) : NetworkService::GetSearchRange();
   } catch (const EFaixaIPInvalida &E) {
-    ImprimirErro(QStringLiteral("kapinst: ") + E.Message());
-    return 2;
+    throw EUsoIncorreto{E.Message()};
   }
   const ServerService::TProgressoBusca AoProgredir = Progresso();
   TServidores Servidores;
+  QStringList Incompletos;
   try {
-    Servidores = ServerService::GetAllNetwork(TCancelToken::Create(), Faixa, AoProgredir);
+    Servidores = ServerService::GetAllNetwork(TCancelToken::Create(), Faixa, AoProgredir, &Incompletos);
   } catch (const std::exception &E) {
     if (AoProgredir)
       ReescreverLinhaErro(QString());
-    ImprimirErro(QStringLiteral("kapinst: a busca falhou: ") + ExceptionMessage(E));
+    ImprimirDiagnostico(QStringLiteral("a busca falhou: ") + ExceptionMessage(E));
     return 1;
   }
   if (AoProgredir)
     ReescreverLinhaErro(QString());
   ServerService::Sort(Servidores);
-  if (Opcoes.Json)
+  if (Argumentos.Tem("json"))
     ImprimirJson(Servidores);
   else
     ImprimirLinhas(Servidores);
-  return 0;
+  // A server that went silent, or a lack of descriptors, leaves a list that looks
+  // whole: say which addresses are missing and end with a status of its own.
+  for (const QString &IP : Incompletos)
+    ImprimirDiagnostico(QStringLiteral("%1: a identificação não terminou (sem resposta do servidor ou sem "
+                                       "recursos); os bancos desse endereço podem faltar na lista")
+                            .arg(IP));
+  return Incompletos.isEmpty() ? 0 : StatusParcial;
+}
+
+} // namespace
+
+const TComando &ComandoBuscar() {
+  static const TComando Comando{
+      "buscar",
+      "procura os servidores da loja na rede, como a busca automática do assistente",
+      Opcoes,
+      {},
+      Status,
+      QStringLiteral(
+          "Um servidor por linha, na ordem do assistente: endereço, banco, tipo (LOJA ou ESCRITÓRIO),\n"
+          "código, nome e CNPJ da filial, separados por tabulação; tabulações, quebras de linha e\n"
+          "outros caracteres de controle dos nomes aparecem escapados (\\t, \\n, \\x1b...).\n\n") +
+          TextoSenhaDoBanco + QStringLiteral("\n\n") + TextoTags,
+      Buscar};
+  return Comando;
 }

@@ -10,6 +10,7 @@
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
 #include "Helper/MensagensConexao.h"
+#include "Interrupcao.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
 #include "Service/Autenticacao.h"
@@ -22,11 +23,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-
-#ifdef Q_OS_UNIX
-#include <termios.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -44,76 +40,63 @@ struct ERecusa {
   QString Mensagem;
 };
 
-QString Valor(const QStringList &Argumentos, qsizetype &I, const QString &Opcao) {
-  const QString &A = Argumentos.at(I);
-  if (A.startsWith(Opcao + QLatin1Char('=')))
-    return A.mid(Opcao.size() + 1);
-  if (++I >= Argumentos.size())
-    throw EUsoIncorreto{QStringLiteral("falta o valor de ") + Opcao};
-  return Argumentos.at(I);
+QString Obrigatorio(const TArgumentos &Argumentos, const char *Opcao) {
+  const QString Valor = Argumentos.Valor(Opcao).value_or(QString());
+  if (Valor.trimmed().isEmpty())
+    throw EUsoIncorreto{QStringLiteral("o valor de --%1 não pode ser vazio").arg(QLatin1String(Opcao))};
+  return Valor;
 }
 
-bool EhOpcao(const QString &A, const QString &Opcao) {
-  return A == Opcao || A.startsWith(Opcao + QLatin1Char('='));
-}
-
-TOpcoesInstalar LerOpcoes(const QStringList &Argumentos) {
+TOpcoesInstalar LerOpcoes(const TArgumentos &Argumentos) {
   TOpcoesInstalar O;
-  for (qsizetype I = 0; I < Argumentos.size(); ++I) {
-    const QString &A = Argumentos.at(I);
-    if (EhOpcao(A, QStringLiteral("--servidor")))
-      O.Servidor = Valor(Argumentos, I, QStringLiteral("--servidor"));
-    else if (EhOpcao(A, QStringLiteral("--banco")))
-      O.Banco = Valor(Argumentos, I, QStringLiteral("--banco"));
-    else if (EhOpcao(A, QStringLiteral("--local")))
-      O.Local = Valor(Argumentos, I, QStringLiteral("--local"));
-    else if (EhOpcao(A, QStringLiteral("--usuario")))
-      O.Usuario = Valor(Argumentos, I, QStringLiteral("--usuario"));
-    else if (EhOpcao(A, QStringLiteral("--area-de-trabalho")))
-      O.AreaDeTrabalho = Valor(Argumentos, I, QStringLiteral("--area-de-trabalho"));
-    else if (A == QLatin1String("--senha-do-dia"))
-      O.SenhaDoDia = true;
-    else
-      throw EUsoIncorreto{QStringLiteral("argumento desconhecido: ") + A};
-  }
-  if (O.Servidor.trimmed().isEmpty() || O.Banco.trimmed().isEmpty() || O.Local.trimmed().isEmpty())
-    throw EUsoIncorreto{QStringLiteral("informe --servidor, --banco e --local")};
-  if (O.Usuario.has_value() == O.SenhaDoDia)
-    throw EUsoIncorreto{QStringLiteral("informe --usuario CODIGO ou --senha-do-dia")};
+  O.Servidor = Obrigatorio(Argumentos, "servidor");
+  O.Banco = Obrigatorio(Argumentos, "banco");
+  O.Local = Obrigatorio(Argumentos, "local");
+  O.Usuario = Argumentos.Valor("usuario");
+  O.SenhaDoDia = Argumentos.Tem("senha-do-dia");
+  O.AreaDeTrabalho = Argumentos.Valor("area-de-trabalho");
   return O;
 }
 
 // Turns the terminal's echo off while it lives, so a typed password is not shown.
 class TSemEco {
 public:
-  TSemEco() {
-#ifdef Q_OS_UNIX
-    FAtivo = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &FAntes) == 0;
-    if (!FAtivo)
-      return;
-    termios Novo = FAntes;
-    Novo.c_lflag &= ~tcflag_t(ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &Novo);
-#endif
-  }
+  TSemEco() : FAtivo(Platform::Get().HideInputEcho()) {}
   ~TSemEco() {
-#ifdef Q_OS_UNIX
     if (FAtivo) {
-      tcsetattr(STDIN_FILENO, TCSAFLUSH, &FAntes);
+      Platform::Get().RestoreInputEcho();
       std::cerr << std::endl; // the Enter the terminal did not show
     }
-#endif
   }
   TSemEco(const TSemEco &) = delete;
   TSemEco &operator=(const TSemEco &) = delete;
   bool Ativo() const { return FAtivo; }
 
 private:
-  bool FAtivo = false;
-#ifdef Q_OS_UNIX
-  termios FAntes{};
-#endif
+  const bool FAtivo;
 };
+
+} // namespace
+
+QString LerLinhaSecreta(const char *Pergunta) {
+  std::string Linha;
+  {
+    TSemEco SemEco;
+    if (SemEco.Ativo())
+      std::cerr << Pergunta << std::flush;
+    std::getline(std::cin, Linha);
+  }
+  if (!Linha.empty() && Linha.back() == '\r')
+    Linha.pop_back();
+  return QString::fromStdString(Linha);
+}
+
+void LerSenhaDoBanco(const TArgumentos &Argumentos) {
+  if (Argumentos.Tem(OpcaoSenhaDoBanco.Nome))
+    TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: "));
+}
+
+namespace {
 
 // The variable is removed once read: the programs started later (Wine and the
 // processes it leaves running) must not inherit the password.
@@ -123,16 +106,7 @@ QString LerSenha() {
     qunsetenv("KAP_SENHA");
     return Senha;
   }
-  std::string Linha;
-  {
-    TSemEco SemEco;
-    if (SemEco.Ativo())
-      std::cerr << "Senha: " << std::flush;
-    std::getline(std::cin, Linha);
-  }
-  if (!Linha.empty() && Linha.back() == '\r')
-    Linha.pop_back();
-  return QString::fromStdString(Linha);
+  return LerLinhaSecreta("Senha: ");
 }
 
 QString ComSeparador(const QString &Pasta) {
@@ -193,28 +167,69 @@ TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   return P;
 }
 
-} // namespace
-
-int Instalar(const QStringList &Argumentos) {
+int Instalar(const TArgumentos &Argumentos) {
   const TOpcoesInstalar Opcoes = LerOpcoes(Argumentos);
+  LerSenhaDoBanco(Argumentos); // before the user's password, which may follow it on the input
   TParametrosInstalacao Parametros;
   try {
     Parametros = Preparar(Opcoes);
   } catch (const ERecusa &E) {
     if (!E.Mensagem.isEmpty())
-      ImprimirErro(E.Mensagem);
+      ImprimirDiagnostico(E.Mensagem);
     return 3;
   } catch (const std::exception &E) {
-    ImprimirErro(ExceptionMessage(E));
+    ImprimirDiagnostico(ExceptionMessage(E));
     return 3;
   }
+  // Ctrl+C or a stop request lets the run remove its temporary files before the end.
+  Platform::Interrupcao::Instalar();
   QElapsedTimer Relogio;
   Relogio.start();
   TObservadorConsole Observador(ErroEhTerminal());
   TInstalacao Instalacao(Parametros, Observador);
   Instalacao.ExecutarTudo();
   for (const TerroInstalacao &Erro : Instalacao.Erros())
-    ImprimirErro(TObservadorConsole::Falha(Erro));
-  Imprimir(TObservadorConsole::Resumo(Instalacao, Relogio.elapsed(), false));
+    for (const QString &Linha : TObservadorConsole::Falha(Erro))
+      ImprimirDiagnostico(Linha);
+  Imprimir(TObservadorConsole::Resumo(Instalacao, Relogio.elapsed()));
+  if (Instalacao.Interrompida())
+    return 128 + Platform::Interrupcao::Sinal();
+  if (Instalacao.PastaOcupada())
+    return 3; // refused like the other refusals: nothing was installed
   return Instalacao.Erros().isEmpty() ? 0 : 1;
+}
+
+const TOpcao Opcoes[] = {
+    {"servidor", "HOST[:PORTA]", "o servidor do banco de dados, como no passo manual do assistente", true},
+    {"banco", "BANCO", "o banco de dados da loja nesse servidor", true},
+    {"local", "RAIZ", "a pasta sob a qual fica a pasta do terminal (SistemaKAP_ret ou SistemaKAP_esc)", true},
+    {"usuario", "CODIGO", "o código de um usuário do sistema, com a senha dele", true, 1},
+    {"senha-do-dia", nullptr, "identifica o suporte pela senha do dia da filial", true, 1},
+    {"area-de-trabalho", "PASTA",
+     "onde ficam os atalhos (por padrão <DesktopUsuario> ou a área de trabalho)"},
+    OpcaoSenhaDoBanco,
+};
+
+const TStatus Status[] = {
+    {0, "instalado sem falhas"},
+    {1, "instalado com falhas, listadas na saída de erro (uma por linha, \"Título: Descrição\")"},
+    {3, "recusado antes de instalar: conexão, banco, pacote ou identificação (o motivo na saída de erro)"},
+};
+
+} // namespace
+
+const TComando &ComandoInstalar() {
+  static const TComando Comando{
+      "instalar",
+      "instala o terminal sem perguntas, como o assistente do passo do servidor à conclusão",
+      Opcoes,
+      {},
+      Status,
+      QStringLiteral(
+          "A senha do usuário (ou a senha do dia) vem da variável KAP_SENHA ou da primeira linha da\n"
+          "entrada padrão (a linha seguinte à senha do banco, com --senha-do-banco-na-entrada),\n"
+          "nunca da linha de comando; num terminal ela é pedida sem eco.\n\n") +
+          TextoSenhaDoBanco + QStringLiteral("\n\n") + TextoTags,
+      Instalar};
+  return Comando;
 }

@@ -3,6 +3,7 @@
 #include "Comum/Saida.h"
 #include "Engine/Instalacao.h"
 #include "Engine/TextoProgresso.h"
+#include "Helper/Texto.h"
 
 #include <QLocale>
 
@@ -51,17 +52,17 @@ void TObservadorConsole::FimExecucao() {
   FMostrado.clear();
 }
 
-QString TObservadorConsole::Falha(const TerroInstalacao &Erro) {
-  QString Texto = Erro.Titulo + QStringLiteral(": ") + Erro.Descricao;
+QStringList TObservadorConsole::Falha(const TerroInstalacao &Erro) {
+  QStringList Linhas{Erro.Titulo + QStringLiteral(": ") + Erro.Descricao};
   if (!Erro.LinkArtigo.isEmpty())
-    Texto += QLatin1Char('\n') + Erro.LinkArtigo;
-  return Texto;
+    Linhas << Erro.LinkArtigo;
+  return Linhas;
 }
 
-QString TObservadorConsole::Resumo(const TInstalacao &Instalacao, qint64 Milissegundos, bool Interrompida) {
+QString TObservadorConsole::Resumo(const TInstalacao &Instalacao, qint64 Milissegundos) {
   const QStringList &Pastas = Instalacao.Diretorios();
   QString Inicio;
-  if (Interrompida)
+  if (Instalacao.Interrompida())
     Inicio = QStringLiteral("Instalação interrompida em ");
   else if (Pastas.isEmpty())
     Inicio = QStringLiteral("Nada instalado em ");
@@ -69,7 +70,7 @@ QString TObservadorConsole::Resumo(const TInstalacao &Instalacao, qint64 Milisse
     Inicio = QStringLiteral("Instalado em ");
   const QString Onde = Pastas.isEmpty() ? Instalacao.Parametros().Local : Pastas.join(QStringLiteral(", "));
   const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
-  return Inicio + Onde + QStringLiteral(": ") +
+  return Inicio + EscaparControles(Onde) + QStringLiteral(": ") +
          Quantos(Instalacao.ArquivosInstalados(), "arquivo", "arquivos") + QStringLiteral(", ") +
          TTextoProgresso::Mib(Instalacao.BytesBaixados()) + QStringLiteral(" MiB, ") +
          Brasil.toString(double(Milissegundos) / 1000.0, 'f', 1) + QStringLiteral(" s, ") +

@@ -7,6 +7,7 @@
 #include "Engine/ObservadorInstalacao.h"
 
 #include <QString>
+#include <QStringList>
 
 class TInstalacao;
 
@@ -20,11 +21,12 @@ public:
   void AdicionarErro(const TerroInstalacao &) override {}
   void FimExecucao() override;
 
-  // One failure as two lines when it has an article: "Título: Descrição", then the
-  // article's address.
-  static QString Falha(const TerroInstalacao &Erro);
-  // The run's one closing line: where it installed, files, MiB, seconds, failures.
-  static QString Resumo(const TInstalacao &Instalacao, qint64 Milissegundos, bool Interrompida);
+  // The lines of one failure: "Título: Descrição", then the article's address when it
+  // has one.
+  static QStringList Falha(const TerroInstalacao &Erro);
+  // The run's one closing line: where it installed (or was interrupted), files, MiB,
+  // seconds, failures. Control characters are escaped.
+  static QString Resumo(const TInstalacao &Instalacao, qint64 Milissegundos);
 
 private:
   void Mostrar();

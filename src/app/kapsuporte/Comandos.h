@@ -2,8 +2,16 @@
 #pragma once
 
 #include "Comum/Comandos.h"
+#include "Helper/Crypt.h"
 
-// Each command gets its arguments after the command name and answers the exit status.
-int Cifrar(const QStringList &Argumentos);
-int Decifrar(const QStringList &Argumentos);
-int SenhaDoDia(const QStringList &Argumentos);
+// Each command's declaration: options, arguments, description, exit statuses and its run.
+const TComando &ComandoCifrar();
+const TComando &ComandoDecifrar();
+const TComando &ComandoSenhaDoDia();
+
+// --chave of cifrar and decifrar; without it, the key of the stored passwords.
+inline constexpr TOpcao OpcaoChave{
+    "chave", "CHAVE", "a chave da cifra (sem ela, a das senhas gravadas: banco de dados e e-mail)"};
+inline QString ChaveDe(const TArgumentos &Argumentos) {
+  return Argumentos.Valor("chave").value_or(ChaveSenhas());
+}

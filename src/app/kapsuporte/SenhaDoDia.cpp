@@ -1,8 +1,8 @@
 // kapsuporte senha-do-dia --cnpj CNPJ [--data AAAA-MM-DD]: prints the password of the
 // day of that tax number in the form the support person types into the wizard
 // (enciphered with the daily-password key). Valid on that date only; today by default.
-#include "Argumentos.h"
 #include "Comandos.h"
+#include "Comum/Saida.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 
 #include <QDate>
@@ -10,47 +10,46 @@
 
 namespace {
 
-struct TArgumentosSenhaDoDia {
-  QString CNPJ;
-  QDate Data = QDate::currentDate();
-};
-
 QDate LerData(const QString &Texto) {
-  static const QRegularExpression Formato(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+  static const QRegularExpression Formato(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
   const QDate Data = QDate::fromString(Texto, QStringLiteral("yyyy-MM-dd"));
   if (!Formato.match(Texto).hasMatch() || !Data.isValid())
     throw EUsoIncorreto{QStringLiteral("data inválida (use AAAA-MM-DD): ") + Texto};
   return Data;
 }
 
-TArgumentosSenhaDoDia LerArgumentos(const QStringList &Argumentos) {
-  TArgumentosSenhaDoDia Lidos;
-  bool TemCNPJ = false;
-  for (qsizetype I = 0; I < Argumentos.size(); ++I) {
-    const QString &Opcao = Argumentos.at(I);
-    if (Opcao != QLatin1String("--cnpj") && Opcao != QLatin1String("--data"))
-      throw EUsoIncorreto{QStringLiteral("argumento inesperado: ") + Opcao};
-    if (I + 1 >= Argumentos.size())
-      throw EUsoIncorreto{Opcao + QStringLiteral(" sem valor")};
-    const QString &Valor = Argumentos.at(++I);
-    if (Opcao == QLatin1String("--data")) {
-      Lidos.Data = LerData(Valor);
-    } else {
-      Lidos.CNPJ = Valor;
-      TemCNPJ = true;
-    }
-  }
-  if (!TemCNPJ)
-    throw EUsoIncorreto{QStringLiteral("falta --cnpj")};
-  if (Lidos.CNPJ.trimmed().isEmpty())
+// Fourteen digits, bare or in the usual form 00.000.000/0000-00. Anything else would
+// still give a password (the digits are picked from fixed places), one that no store
+// server would ever accept.
+QString LerCNPJ(const QString &Texto) {
+  static const QRegularExpression Formato(
+      QStringLiteral("^([0-9]{14}|[0-9]{2}\\.[0-9]{3}\\.[0-9]{3}/[0-9]{4}-[0-9]{2})$"));
+  const QString CNPJ = Texto.trimmed();
+  if (CNPJ.isEmpty())
     throw EUsoIncorreto{QStringLiteral("CNPJ em branco")};
-  return Lidos;
+  if (!Formato.match(CNPJ).hasMatch())
+    throw EUsoIncorreto{
+        QStringLiteral("CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): ") + Texto};
+  return CNPJ;
 }
+
+int SenhaDoDia(const TArgumentos &Argumentos) {
+  const QString CNPJ = LerCNPJ(*Argumentos.Valor("cnpj"));
+  const std::optional<QString> Data = Argumentos.Valor("data");
+  Imprimir(TLoginConfigSistemaHelper::GerarSenhaDigitada(CNPJ, Data ? LerData(*Data) : QDate::currentDate()));
+  return 0;
+}
+
+const TOpcao Opcoes[] = {
+    {"cnpj", "CNPJ", "o CNPJ da filial: 14 dígitos, com ou sem a pontuação 00.000.000/0000-00", true},
+    {"data", "AAAA-MM-DD", "o dia em que a senha vale (hoje, por padrão)"},
+};
+const TStatus Status[] = {{0, "a senha do dia, cifrada como se digita no assistente, na saída padrão"}};
 
 } // namespace
 
-int SenhaDoDia(const QStringList &Argumentos) {
-  const TArgumentosSenhaDoDia Lidos = LerArgumentos(Argumentos);
-  Imprimir(TLoginConfigSistemaHelper::GerarSenhaDigitada(Lidos.CNPJ, Lidos.Data));
-  return 0;
+const TComando &ComandoSenhaDoDia() {
+  static const TComando Comando{
+      "senha-do-dia", "mostra a senha do dia cifrada do CNPJ na data", Opcoes, {}, Status, {}, SenhaDoDia};
+  return Comando;
 }

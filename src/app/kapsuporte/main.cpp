@@ -2,27 +2,10 @@
 #include "Comandos.h"
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
-#include <QString>
-#include <QStringList>
-
-namespace {
-
-const TComando Comandos[] = {
-    {"cifrar", "[--chave CHAVE] TEXTO   mostra TEXTO cifrado", Cifrar},
-    {"decifrar", "[--chave CHAVE] HEX   mostra o texto decifrado de HEX", Decifrar},
-    {"senha-do-dia", "--cnpj CNPJ [--data AAAA-MM-DD]   mostra a senha do dia cifrada do CNPJ na data",
-     SenhaDoDia},
-};
-
-} // namespace
-
 int main(int argc, char **argv) {
   LogAcessoDados(); // its folder is that of the program's start date
-  const TPrograma Programa{
-      "kapsuporte", "COMANDO [ARGUMENTOS]",
-      QStringLiteral("\nSem --chave é usada a chave das senhas gravadas (banco de dados e e-mail).\n"
-                     "Os textos são lidos e escritos em UTF-8.\n"
-                     "  --help   mostra esta ajuda"),
-      Comandos};
+  const TComando Comandos[] = {ComandoCifrar(), ComandoDecifrar(), ComandoSenhaDoDia()};
+  const TPrograma Programa{"kapsuporte", "A ferramenta da equipe de suporte.", Comandos,
+                           QStringLiteral("Os textos são lidos e escritos em UTF-8.")};
   return ExecutarPrograma(Programa, ArgumentosDe(argc, argv));
 }

@@ -4,10 +4,10 @@
 
 namespace {
 
-Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
-                              const QString &Programa, const QString &Descricao, bool Admin) {
+Platform::TDefinicaoAtalho Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
+                                  const QString &Programa, const QString &Descricao, bool Admin) {
   const QChar Separador = QLatin1Char(Platform::Get().PathSeparator());
-  Platform::ShortcutSpec Definicao;
+  Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + Nome).toStdString();
   Definicao.Target = (Pasta + Separador + Programa).toStdString();
   Definicao.WorkingDir = (Pasta + Separador).toStdString();
@@ -18,8 +18,8 @@ Platform::ShortcutSpec Atalho(const QString &Desktop, const QString &Nome, const
 
 } // namespace
 
-QList<Platform::ShortcutSpec> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Pasta,
-                                                    const QString &Desktop) {
+QList<Platform::TDefinicaoAtalho> TAtalhosDesktop::Para(TTipoServidor Tipo, const QString &Pasta,
+                                                        const QString &Desktop) {
   using N = TNomesInstalacao;
   if (Tipo == TTipoServidor::tsEscritorio)
     return {Atalho(Desktop, N::_ATALHO_ESCRITORIO, Pasta, QStringLiteral("SistemaKap.exe"),

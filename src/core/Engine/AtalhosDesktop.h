@@ -13,6 +13,6 @@ public:
 
   // In creation order. PastaTerminal is the folder the programs were installed into
   // (TLocalInstalacao), Desktop the desktop folder with a trailing separator.
-  static QList<Platform::ShortcutSpec> Para(TTipoServidor Tipo, const QString &PastaTerminal,
-                                            const QString &Desktop);
+  static QList<Platform::TDefinicaoAtalho> Para(TTipoServidor Tipo, const QString &PastaTerminal,
+                                                const QString &Desktop);
 };

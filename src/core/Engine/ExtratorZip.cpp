@@ -1,43 +1,54 @@
 #include "Engine/ExtratorZip.h"
 
 #include "Exceptions.h"
+#include "Interrupcao.h"
+#include "TextoUtf8NestaThread.h"
 
 #include <QFile>
-#include <QSet>
+#include <QFileInfo>
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
-#include <filesystem>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace {
 
 struct LiberarLeitor {
   void operator()(archive *A) const { archive_read_free(A); }
 };
-struct LiberarEscritor {
-  void operator()(archive *A) const { archive_write_free(A); }
-};
 using TLeitor = std::unique_ptr<archive, LiberarLeitor>;
-using TEscritor = std::unique_ptr<archive, LiberarEscritor>;
 
 QString TextoErro(archive *A) {
   const char *Texto = archive_error_string(A);
-  return Texto ? QString::fromUtf8(Texto) : QStringLiteral("erro desconhecido");
+  return Texto ? QString::fromUtf8(Texto) : QStringLiteral("o conteúdo do arquivo está danificado");
+}
+
+QString Megabytes(qint64 Bytes) { return QString::number((Bytes + (1 << 20) - 1) >> 20); }
+
+// Names flagged as UTF-8 are read as they are; the others are converted from the zip's
+// legacy code page. The thread reads multibyte text as UTF-8 meanwhile (see Extrair),
+// so the result never depends on the caller's locale.
+TLeitor AbrirLeitor(int Fd) {
+  TLeitor Leitor(archive_read_new());
+  archive_read_support_format_zip(Leitor.get());
+  archive_read_set_format_option(Leitor.get(), "zip", "hdrcharset", "CP437");
+  if (archive_read_open_fd(Leitor.get(), Fd, 1 << 16) != ARCHIVE_OK)
+    throw EInOutError(TextoErro(Leitor.get()));
+  return Leitor;
 }
 
 QString NomeDaEntrada(archive_entry *Entrada) {
+  if (const char *Nome = archive_entry_pathname(Entrada))
+    return QString::fromUtf8(Nome);
   if (const char *Utf8 = archive_entry_pathname_utf8(Entrada))
     return QString::fromUtf8(Utf8);
-  const char *Bruto = archive_entry_pathname(Entrada);
-  return Bruto ? QFile::decodeName(Bruto) : QString();
+  return QString();
 }
 
 // The entry's path below the folder, '/' separated, without "." parts; empty for the
 // folder itself. Nothing when the path is absolute or climbs with "..".
-std::optional<QString> CaminhoRelativo(QString Nome) {
+std::optional<QStringList> CaminhoRelativo(QString Nome) {
   Nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (Nome.startsWith(QLatin1Char('/')))
     return std::nullopt;
@@ -48,28 +59,50 @@ std::optional<QString> CaminhoRelativo(QString Nome) {
     if (Parte != QLatin1String("."))
       Partes << Parte;
   }
-  return Partes.join(QLatin1Char('/'));
+  return Partes;
 }
 
 // A link may only point down into the folder: a relative target without "..".
 bool AlvoSeguro(const char *Alvo) {
   if (Alvo == nullptr || *Alvo == '\0')
     return false;
-  const QString Texto = QFile::decodeName(Alvo);
-  const std::optional<QString> Relativo = CaminhoRelativo(Texto);
+  const QString Texto = QString::fromUtf8(Alvo);
+  const std::optional<QStringList> Relativo = CaminhoRelativo(Texto);
   return Relativo && !Relativo->isEmpty() && !Texto.contains(QLatin1Char('\\'));
 }
 
+// Declared sizes of every file entry, read from the archive's directory.
+qint64 TamanhoDeclarado(int Fd) {
+  TLeitor Leitor = AbrirLeitor(Fd);
+  qint64 Total = 0;
+  archive_entry *Entrada = nullptr;
+  int Estado;
+  while ((Estado = archive_read_next_header(Leitor.get(), &Entrada)) == ARCHIVE_OK ||
+         Estado == ARCHIVE_WARN) {
+    if (archive_entry_filetype(Entrada) == AE_IFREG && archive_entry_size_is_set(Entrada))
+      Total += qMax<qint64>(0, archive_entry_size(Entrada));
+  }
+  if (Estado != ARCHIVE_EOF)
+    throw EInOutError(TextoErro(Leitor.get()));
+  return Total;
+}
+
+// A refusal: the entry would land outside the folder.
+struct ERecusado {};
+
 class TExtracao {
 public:
-  TExtracao(const QString &Destino, const std::function<void()> &AoLerEntrada)
-      : FDestino(Destino), FAoLerEntrada(AoLerEntrada) {}
+  TExtracao(const Platform::PastaSegura &Destino, const Platform::DonoArquivo &Dono,
+            const std::function<void()> &AoLerEntrada)
+      : FDestino(Destino), FDono(Dono), FAoLerEntrada(AoLerEntrada) {}
 
-  void Executar(archive *Leitor, archive *Escritor, TResultadoExtracao &Resultado) {
+  void Executar(archive *Leitor, TResultadoExtracao &Resultado) {
     archive_entry *Entrada = nullptr;
     int Estado;
     while ((Estado = archive_read_next_header(Leitor, &Entrada)) == ARCHIVE_OK || Estado == ARCHIVE_WARN) {
-      Tratar(Leitor, Escritor, Entrada, Resultado);
+      if (Platform::Interrupcao::Solicitada())
+        throw EOperationCanceled();
+      Tratar(Leitor, Entrada, Resultado);
       if (FAoLerEntrada)
         FAoLerEntrada();
     }
@@ -78,80 +111,103 @@ public:
   }
 
 private:
-  void Tratar(archive *Leitor, archive *Escritor, archive_entry *Entrada, TResultadoExtracao &Resultado) {
+  void Tratar(archive *Leitor, archive_entry *Entrada, TResultadoExtracao &Resultado) {
     const QString Nome = NomeDaEntrada(Entrada);
-    const std::optional<QString> Relativo = Preparar(Entrada, Nome);
-    if (!Relativo) {
+    if (Nome.isEmpty()) {
+      Resultado.Falhas
+          << QStringLiteral("(item sem nome): o nome do item não pôde ser lido (%1)").arg(TextoErro(Leitor));
+      return;
+    }
+    try {
+      if (const QString Falha = Extrair(Leitor, Entrada); !Falha.isEmpty())
+        Resultado.Falhas << Nome + QStringLiteral(": ") + Falha;
+      else if (archive_entry_filetype(Entrada) == AE_IFREG)
+        ++Resultado.Arquivos;
+    } catch (const ERecusado &) {
       Resultado.Recusados << Nome;
-      return;
     }
+  }
+
+  // One entry; answers the reason of a failure, empty on success.
+  QString Extrair(archive *Leitor, archive_entry *Entrada) {
+    const std::optional<QStringList> Relativo = CaminhoRelativo(NomeDaEntrada(Entrada));
+    if (!Relativo)
+      throw ERecusado{};
+    const auto Tipo = archive_entry_filetype(Entrada);
     if (Relativo->isEmpty())
-      return;
-    if (const QString Falha = Gravar(Leitor, Escritor, Entrada); !Falha.isEmpty())
-      Resultado.Falhas << Nome + QStringLiteral(": ") + Falha;
-    else if (archive_entry_filetype(Entrada) == AE_IFREG)
-      ++Resultado.Arquivos;
-  }
-
-  // Checks the entry and points it at its place below the folder.
-  std::optional<QString> Preparar(archive_entry *Entrada, const QString &Nome) {
-    const std::optional<QString> Relativo = CaminhoRelativo(Nome);
-    if (!Relativo || (!Relativo->isEmpty() && AtravessaLink(*Relativo)))
-      return std::nullopt;
-    if (archive_entry_filetype(Entrada) == AE_IFLNK && !AlvoSeguro(archive_entry_symlink(Entrada)))
-      return std::nullopt;
-    if (const char *Vinculo = archive_entry_hardlink(Entrada)) {
-      const std::optional<QString> Alvo = CaminhoRelativo(QFile::decodeName(Vinculo));
-      if (!Alvo || Alvo->isEmpty() || AtravessaLink(*Alvo))
-        return std::nullopt;
-      archive_entry_copy_hardlink(Entrada, QFile::encodeName(FDestino + *Alvo).constData());
+      return Tipo == AE_IFDIR ? QString() : QStringLiteral("o item não tem nome de arquivo");
+    if (Tipo == AE_IFLNK && !AlvoSeguro(archive_entry_symlink(Entrada)))
+      throw ERecusado{};
+    try {
+      if (Tipo == AE_IFDIR) {
+        Pasta(*Relativo, Relativo->size());
+        return QString();
+      }
+      const Platform::PastaSegura Mae = Pasta(*Relativo, Relativo->size() - 1);
+      const std::string Nome = Relativo->last().toStdString();
+      if (Tipo == AE_IFLNK) {
+        Mae.CriarLink(Nome, archive_entry_symlink(Entrada));
+        return QString();
+      }
+      if (Tipo != AE_IFREG || archive_entry_hardlink(Entrada))
+        return QStringLiteral("o tipo do item não é suportado");
+      if (archive_entry_is_encrypted(Entrada))
+        return QStringLiteral("o item está criptografado e não pode ser extraído");
+      return Gravar(Leitor, Entrada, Mae, Nome);
+    } catch (const Platform::ErroArquivo &E) {
+      if (E.Codigo() == ELOOP)
+        throw ERecusado{};
+      return QString::fromUtf8(E.what());
     }
-    archive_entry_copy_pathname(Entrada, QFile::encodeName(FDestino + *Relativo).constData());
-    return Relativo;
   }
 
-  // True when a folder on the way to Relativo is a link (writing through it could
-  // leave the folder). Folders found plain are remembered.
-  bool AtravessaLink(const QString &Relativo) {
-    const QStringList Partes = Relativo.split(QLatin1Char('/'));
-    QString Caminho = FDestino;
-    for (int I = 0; I + 1 < Partes.size(); ++I) {
-      Caminho += Partes[I] + QLatin1Char('/');
-      if (FPastasSeguras.contains(Caminho))
-        continue;
-      std::error_code Erro;
-      const auto Estado =
-          std::filesystem::symlink_status(std::filesystem::path(Caminho.chopped(1).toStdU16String()), Erro);
-      if (std::filesystem::is_symlink(Estado))
-        return true;
-      if (std::filesystem::exists(Estado))
-        FPastasSeguras.insert(Caminho);
-    }
-    return false;
+  // The folder of the first N parts, made as needed; a link on the way is refused.
+  Platform::PastaSegura Pasta(const QStringList &Partes, qsizetype N) {
+    Platform::DonoArquivo DonoPasta = FDono;
+    DonoPasta.Modo = 0755;
+    // Walked from the held descriptor: the path could have been swapped meanwhile.
+    Platform::PastaSegura Atual = FDestino.Duplicar();
+    for (qsizetype I = 0; I < N; ++I)
+      Atual = Atual.Subpasta(Partes.at(I).toStdString(), &DonoPasta);
+    return Atual;
   }
 
-  // Writes one entry; answers the reason of a failure, empty on success.
-  static QString Gravar(archive *Leitor, archive *Escritor, archive_entry *Entrada) {
-    if (archive_write_header(Escritor, Entrada) < ARCHIVE_WARN)
-      return TextoErro(Escritor);
+  QString Gravar(archive *Leitor, archive_entry *Entrada, const Platform::PastaSegura &Mae,
+                 const std::string &Nome) {
+    Platform::DonoArquivo Dono = FDono;
+    Dono.Modo = (archive_entry_perm(Entrada) & 0111) ? 0755 : 0644;
+    const bool Limitado = archive_entry_size_is_set(Entrada);
+    const qint64 Declarado = archive_entry_size(Entrada);
+    Platform::ArquivoNovo Saida(Mae, Nome, Dono);
     const void *Bloco = nullptr;
     size_t Tamanho = 0;
     la_int64_t Posicao = 0;
     int Estado;
     while ((Estado = archive_read_data_block(Leitor, &Bloco, &Tamanho, &Posicao)) == ARCHIVE_OK) {
-      if (archive_write_data_block(Escritor, Bloco, Tamanho, Posicao) < ARCHIVE_WARN)
-        return TextoErro(Escritor);
+      if (Platform::Interrupcao::Solicitada())
+        throw EOperationCanceled();
+      // Sparse blocks come with their offset; a zip has none, so the data is contiguous.
+      if (Limitado && qint64(Saida.Gravados() + Tamanho) > Declarado)
+        return QStringLiteral("o item é maior do que o tamanho declarado no arquivo (%1 bytes); o "
+                              "arquivo pode estar danificado ou ser malicioso")
+            .arg(Declarado);
+      Saida.Gravar(Bloco, Tamanho);
     }
     if (Estado != ARCHIVE_EOF)
       return TextoErro(Leitor);
-    if (archive_write_finish_entry(Escritor) < ARCHIVE_WARN)
-      return TextoErro(Escritor);
+    Saida.Concluir();
     return QString();
   }
 
-  QString FDestino;
+  const Platform::PastaSegura &FDestino;
+  Platform::DonoArquivo FDono;
   const std::function<void()> &FAoLerEntrada;
-  QSet<QString> FPastasSeguras;
+};
+
+// A descriptor of the archive, closed on the way out.
+struct TDescritor {
+  int Fd;
+  ~TDescritor() { Platform::FecharDescritor(Fd); }
 };
 
 quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
@@ -163,28 +219,55 @@ quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
 
 } // namespace
 
+TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
+                                         const Platform::PastaSegura &Destino,
+                                         const Platform::DonoArquivo &Dono,
+                                         const std::function<void()> &AoLerEntrada) {
+  const Platform::TextoUtf8NestaThread Utf8;
+  try {
+    const qint64 Necessario = TamanhoDeclarado(TDescritor{PastaZip.AbrirParaLer(NomeZip.toStdString())}.Fd);
+    const qint64 Livre = qint64(qMin<quint64>(Destino.EspacoLivre(), quint64(INT64_MAX)));
+    if (Necessario > Livre)
+      throw EInOutError(
+          QStringLiteral("o conteúdo do arquivo ocupa %1 MB e só há %2 MB livres no disco de "
+                         "\"%3\"; nada foi extraído")
+              .arg(Megabytes(Necessario), Megabytes(Livre), QString::fromStdString(Destino.Caminho())));
+    const TDescritor Arquivo{PastaZip.AbrirParaLer(NomeZip.toStdString())};
+    TLeitor Leitor = AbrirLeitor(Arquivo.Fd);
+    TResultadoExtracao Resultado;
+    TExtracao(Destino, Dono, AoLerEntrada).Executar(Leitor.get(), Resultado);
+    return Resultado;
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
+}
+
 TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &Destino,
                                          const std::function<void()> &AoLerEntrada) {
-  TLeitor Leitor(archive_read_new());
-  archive_read_support_format_zip(Leitor.get());
-  if (archive_read_open_filename(Leitor.get(), QFile::encodeName(Arquivo).constData(), 1 << 16) != ARCHIVE_OK)
-    throw EInOutError(TextoErro(Leitor.get()));
-  TEscritor Escritor(archive_write_disk_new());
-  archive_write_disk_set_options(Escritor.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_UNLINK |
-                                                     ARCHIVE_EXTRACT_SECURE_NODOTDOT);
-  TResultadoExtracao Resultado;
-  TExtracao(Destino, AoLerEntrada).Executar(Leitor.get(), Escritor.get(), Resultado);
-  return Resultado;
+  try {
+    const QFileInfo Info(Arquivo);
+    return Extrair(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName(),
+                   Platform::PastaSegura::Abrir(Destino.toStdString()), {}, AoLerEntrada);
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
 }
 
 // The end-of-central-directory record sits in the last 22 bytes plus the archive's
 // comment (at most 65535 bytes); a count of 0xFFFF sends to the ZIP64 record, whose
 // locator sits just before it.
-qint64 TExtratorZip::ContarEntradas(const QString &Arquivo) {
+qint64 TExtratorZip::ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip) {
   constexpr qsizetype TamanhoFim = 22;
   constexpr qsizetype TamanhoLocalizador = 20;
-  QFile Zip(Arquivo);
-  if (!Zip.open(QIODevice::ReadOnly) || Zip.size() < TamanhoFim)
+  int Fd = -1;
+  try {
+    Fd = PastaZip.AbrirParaLer(NomeZip.toStdString());
+  } catch (const Platform::ErroArquivo &) {
+    return -1;
+  }
+  const TDescritor Arquivo{Fd};
+  QFile Zip;
+  if (!Zip.open(Arquivo.Fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || Zip.size() < TamanhoFim)
     return -1;
   const qint64 Inicio = std::max<qint64>(0, Zip.size() - TamanhoFim - 0xFFFF);
   if (!Zip.seek(Inicio))
@@ -208,4 +291,13 @@ qint64 TExtratorZip::ContarEntradas(const QString &Arquivo) {
   if (Registro64.size() != 56 || !Registro64.startsWith(QByteArrayLiteral("PK\x06\x06")))
     return -1;
   return qint64(Numero(Registro64, 32, 8));
+}
+
+qint64 TExtratorZip::ContarEntradas(const QString &Arquivo) {
+  try {
+    const QFileInfo Info(Arquivo);
+    return ContarEntradas(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName());
+  } catch (const Platform::ErroArquivo &) {
+    return -1;
+  }
 }

@@ -1,6 +1,8 @@
 // Extraction of a package's zip archive into a terminal folder.
 #pragma once
 
+#include "ArquivoSeguro.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -15,16 +17,29 @@ class TExtratorZip {
 public:
   TExtratorZip() = delete;
 
-  // Extracts every entry of the zip file Arquivo below Destino (a folder, with its
-  // separator): sub-folders are created, existing files replaced. An entry whose path
-  // is absolute or climbs with "..", a link that points out of the folder, and an
-  // entry that would be written through a link are refused; the other entries are
-  // still extracted. Raises EInOutError when the archive itself cannot be read.
-  // AoLerEntrada, when given, hears each entry once it is dealt with (written, refused
-  // or failed), so it is called ContarEntradas times for a whole archive.
+  // Extracts every entry of the zip file NomeZip of PastaZip below Destino: sub-folders
+  // are created, existing files replaced, every file written through the folder's
+  // descriptors (a link in the folder is never written through). Entry names are read
+  // as UTF-8 where the archive says so, else as the zip's legacy code page (CP437),
+  // whatever the caller's locale. An entry whose path is absolute or climbs with "..",
+  // a link that points out of the folder, and an entry that would be written through a
+  // link are refused; an entry that cannot be written (encrypted, larger than it
+  // declared, a full disk) is a failure; the other entries are still extracted. Raises
+  // EInOutError when the archive cannot be read or its declared size does not fit on
+  // the disk of Destino (then nothing is extracted), EOperationCanceled when the run is
+  // interrupted. AoLerEntrada, when given, hears each entry once it is dealt with
+  // (written, refused or failed), so it is called ContarEntradas times for a whole
+  // archive.
+  static TResultadoExtracao Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
+                                    const Platform::PastaSegura &Destino,
+                                    const Platform::DonoArquivo &Dono = {},
+                                    const std::function<void()> &AoLerEntrada = {});
+  // The same with paths: Arquivo a zip file, Destino a folder with its separator.
   static TResultadoExtracao Extrair(const QString &Arquivo, const QString &Destino,
                                     const std::function<void()> &AoLerEntrada = {});
+
   // The number of entries that the archive's end record announces, without reading
   // the entries; -1 when the file has no readable end record.
+  static qint64 ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip);
   static qint64 ContarEntradas(const QString &Arquivo);
 };

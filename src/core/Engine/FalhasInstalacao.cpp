@@ -32,16 +32,18 @@ TerroInstalacao TFalhasInstalacao::CopiarArquivos(const QString &Mensagem) {
 }
 
 TerroInstalacao TFalhasInstalacao::RestaurarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
-  QString Descricao = QStringLiteral("Não foi possível restaurar o arquivo \"%1\".").arg(NomeArquivo);
+  QString Descricao =
+      QStringLiteral("Não foi possível restaurar o arquivo \"%1\".").arg(EscaparControles(NomeArquivo));
   if (!Mensagem.isEmpty())
     Descricao += QLatin1Char(' ') + Motivo(Mensagem);
   return Entrada(QStringLiteral("Erro ao restaurar arquivo do sistema"), Descricao);
 }
 
 TerroInstalacao TFalhasInstalacao::ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem) {
-  return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
-                 QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(NomeArquivo) +
-                     Motivo(Mensagem));
+  return Entrada(
+      QStringLiteral("Erro ao extrair arquivo do sistema"),
+      QStringLiteral("Não foi possível extrair o arquivo \"%1\". ").arg(EscaparControles(NomeArquivo)) +
+          Motivo(Mensagem));
 }
 
 TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, const QString &Item) {
@@ -49,12 +51,56 @@ TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, cons
       QStringLiteral("Erro ao extrair arquivo do sistema"),
       QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
                      "terminal.")
-          .arg(Item, NomeArquivo));
+          .arg(EscaparControles(Item), EscaparControles(NomeArquivo)));
 }
 
-TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo) {
-  return Entrada(QStringLiteral("Erro ao copiar arquivo do sistema"),
-                 QStringLiteral("Não foi possível copiar o arquivo \"%1\".").arg(NomeArquivo));
+TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
+  QString Descricao =
+      QStringLiteral("Não foi possível copiar o arquivo \"%1\".").arg(EscaparControles(NomeArquivo));
+  if (!Mensagem.isEmpty())
+    Descricao += QLatin1Char(' ') + Motivo(Mensagem);
+  return Entrada(QStringLiteral("Erro ao copiar arquivo do sistema"), Descricao);
+}
+
+TerroInstalacao TFalhasInstalacao::GravarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
+  return Entrada(
+      QStringLiteral("Erro ao gravar arquivo do sistema"),
+      QStringLiteral("Não foi possível gravar o arquivo \"%1\". ").arg(EscaparControles(NomeArquivo)) +
+          Motivo(Mensagem),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::SemPacote() {
+  return Entrada(
+      QStringLiteral("Erro ao copiar os arquivos do sistema"),
+      QStringLiteral("Nenhum pacote de atualização liberado foi encontrado no servidor. Verifique a "
+                     "publicação do pacote ou consulte o artigo no link abaixo."),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::VersaoMantida(const QString &Dir) {
+  return Entrada(
+      QStringLiteral("Erro ao atualizar a versão do terminal"),
+      QStringLiteral("Nem todos os arquivos do pacote foram instalados em \"%1\", por isso a versão "
+                     "registrada no terminal (version.upd) não foi alterada. Corrija as falhas "
+                     "acima e instale novamente ou consulte o artigo no link abaixo.")
+          .arg(Dir),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::PastaOcupada(const QString &Dir) {
+  return Entrada(QStringLiteral("Erro ao criar diretório de instalação"),
+                 QStringLiteral("Outra instalação está em andamento na pasta \"%1\". Aguarde o fim dela e "
+                                "instale novamente ou consulte o artigo no link abaixo.")
+                     .arg(Dir),
+                 TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::Interrompida() {
+  return Entrada(QStringLiteral("Instalação interrompida"),
+                 QStringLiteral("A instalação foi interrompida antes do fim. Os arquivos temporários foram "
+                                "removidos e a versão registrada no terminal não foi alterada; instale "
+                                "novamente para concluir."));
 }
 
 TerroInstalacao TFalhasInstalacao::ConfigurarTerminal(const QString &Mensagem) {

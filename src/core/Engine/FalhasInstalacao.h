@@ -17,7 +17,12 @@ public:
   static TerroInstalacao RestaurarArquivo(const QString &NomeArquivo, const QString &Mensagem);
   static TerroInstalacao ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem);
   static TerroInstalacao ItemRecusado(const QString &NomeArquivo, const QString &Item);
-  static TerroInstalacao CopiarArquivo(const QString &NomeArquivo);
+  static TerroInstalacao CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem = QString());
+  static TerroInstalacao GravarArquivo(const QString &NomeArquivo, const QString &Mensagem);
+  static TerroInstalacao SemPacote();
+  static TerroInstalacao VersaoMantida(const QString &Dir);
+  static TerroInstalacao PastaOcupada(const QString &Dir);
+  static TerroInstalacao Interrompida();
   static TerroInstalacao ConfigurarTerminal(const QString &Mensagem);
   static TerroInstalacao GrFinger();
   static TerroInstalacao Midas();

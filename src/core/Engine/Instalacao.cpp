@@ -5,6 +5,7 @@
 #include "Engine/NomesInstalacao.h"
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
+#include "Interrupcao.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
 #include "Service/ConfFiles.h"
@@ -15,21 +16,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
 QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
 
-// Creates one folder level; an existing folder is fine. Raises with the system's reason.
-void CriarPasta(const QString &Pasta) {
-  if (QFileInfo(Pasta).isDir())
-    return;
-  std::error_code Erro;
-  std::filesystem::create_directory(std::filesystem::path(Pasta.toStdU16String()), Erro);
-  if (Erro)
-    throw EInOutError(QString::fromStdString(Erro.message()));
+template <typename F> auto ComoEInOut(F Acao) {
+  try {
+    return Acao();
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
 }
 
 QString Flags(const TAtalhos &Atalhos) {
@@ -62,20 +59,46 @@ void TInstalacao::AdicionarErro(const TerroInstalacao &Erro) {
   FObservador.AdicionarErro(Erro);
 }
 
+// A run interrupted by the user ends where it is: what it made temporarily is gone
+// (removed on the way out of the sub-step), the rest of the run is not done.
+TSubEtapa TInstalacao::Interromper() {
+  if (!FInterrompida) {
+    FInterrompida = true;
+    AdicionarErro(TFalhasInstalacao::Interrompida());
+  }
+  SetStatus(QString());
+  FPastaTerminal.reset();
+  return TSubEtapa::Fim;
+}
+
 TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
+  TSubEtapa Proxima = TSubEtapa::Fim;
+  // The work of the sub-step, on this thread, sees this run's stop request.
+  const Platform::Interrupcao::Escopo Escopo(FPedidoInterrupcao);
   try {
+    if (Platform::Interrupcao::Solicitada())
+      return Interromper();
     switch (SubEtapa) {
     case TSubEtapa::CriarDiretorios:
-      return CriarDiretorios();
+      Proxima = CriarDiretorios();
+      break;
     case TSubEtapa::CopiarArquivos:
-      return CopiarArquivos();
+      Proxima = CopiarArquivos();
+      break;
     case TSubEtapa::RegistrarDLLs:
-      return RegistrarDLLs();
+      Proxima = RegistrarDLLs();
+      break;
     case TSubEtapa::CriarAtalhos:
-      return CriarAtalhos();
+      Proxima = CriarAtalhos();
+      break;
     case TSubEtapa::Fim:
       break;
     }
+    if (Proxima == TSubEtapa::Fim)
+      FPastaTerminal.reset(); // the next run may take the folder
+    return Proxima;
+  } catch (const EOperationCanceled &) {
+    return Interromper();
   } catch (const std::exception &E) {
     // The sub-steps guard their own work; this keeps a run going whatever happens,
     // even when the observer is what failed: then it is not called again here (the
@@ -102,16 +125,30 @@ void TInstalacao::ExecutarTudo() {
 }
 
 // The terminal folder under the root. A root that vanished since the options step
-// is a failure too: without a terminal folder there is nothing to install into.
+// is a failure too: without a terminal folder there is nothing to install into. The
+// folder is held by its descriptor and locked for the whole run: a second run into the
+// same folder is refused at once instead of mixing its files with this one's. A link
+// planted where the folder belongs is refused.
 TSubEtapa TInstalacao::CriarDiretorios() {
   SetStatus(QStringLiteral("Criando diretórios..."));
   try {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
-    const QString Dir = FParametros.PastaTerminal();
-    CriarPasta(Dir);
-    FDiretorios << Dir + Separador();
+    const QString Nome = QFileInfo(FParametros.PastaTerminal()).fileName();
+    const QString Dir = FParametros.PastaTerminal() + Separador();
+    Platform::DonoArquivo Dono = FParametros.Dono;
+    Dono.Modo = 0755;
+    Platform::PastaSegura Pasta = ComoEInOut([&] {
+      return Platform::PastaSegura::Abrir(Local.toStdString()).Subpasta(Nome.toStdString(), &Dono);
+    });
+    if (!ComoEInOut([&] { return Pasta.Travar(); })) {
+      FPastaOcupada = true;
+      AdicionarErro(TFalhasInstalacao::PastaOcupada(Dir));
+    } else {
+      FPastaTerminal.emplace(std::move(Pasta));
+      FDiretorios << Dir;
+    }
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CriarDiretorio(ExceptionMessage(E)));
   }
@@ -123,6 +160,8 @@ TSubEtapa TInstalacao::CopiarArquivos() {
   SetStatus(QStringLiteral("Copiando arquivos do sistema..."));
   try {
     CopiarPacote();
+  } catch (const EOperationCanceled &) {
+    return Interromper();
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
@@ -152,8 +191,8 @@ void TInstalacao::EntregarAoUsuario() {
 }
 
 void TInstalacao::CopiarPacote() {
-  TPacoteAtualizador Pacote(FParametros.Servidor,
-                            [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); });
+  TPacoteAtualizador Pacote(
+      FParametros.Servidor, [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); }, FParametros.Dono);
   TRelatorProgresso Progresso([this](const TProgressoInstalacao &P) { FObservador.Progresso(P); });
   Pacote.SetProgresso(&Progresso);
   // The figures count also when a pass raises half-way.
@@ -176,6 +215,7 @@ void TInstalacao::CreateConfFiles() {
     Conf.SetServidor(FParametros.Servidor);
     Conf.SetUsuario(FParametros.Usuario);
     Conf.SetAtalhos(FParametros.Atalhos);
+    Conf.SetDono(FParametros.Dono);
     for (const QString &Dir : FDiretorios) {
       Conf.SetDir(Dir);
       Conf.CreateConfFiles();
@@ -250,7 +290,7 @@ bool TInstalacao::InstalarFontes() {
 
 // The ".URL" file of Windows; each platform writes its own form of it.
 bool TInstalacao::CriarAtalhoYoutube() {
-  Platform::InternetShortcutSpec Definicao;
+  Platform::TDefinicaoAtalhoInternet Definicao;
   Definicao.Destination = (FParametros.Desktop + TNomesInstalacao::AtalhoYoutube).toStdString();
   Definicao.Url = KapBuildSettings::UrlYoutubePlaylist;
   Definicao.IconUrl = KapBuildSettings::UrlYoutubeFavicon;
@@ -277,7 +317,7 @@ void TInstalacao::SalvarLog() {
 // Every shortcut of the server's kind; one that cannot be written is listed.
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
-  for (const Platform::ShortcutSpec &Definicao :
+  for (const Platform::TDefinicaoAtalho &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();

@@ -7,9 +7,11 @@
 
 #include "Engine/ObservadorInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
+#include "Interrupcao.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 enum class TSubEtapa { CriarDiretorios, CopiarArquivos, RegistrarDLLs, CriarAtalhos, Fim };
 
@@ -27,6 +29,17 @@ public:
   // The terminal folders made by the folder sub-step, each with a trailing separator.
   const QStringList &Diretorios() const { return FDiretorios; }
   const TErrosInstalacao &Erros() const { return FErros; }
+  // True when another run held the terminal folder, so this one installed nothing.
+  bool PastaOcupada() const { return FPastaOcupada; }
+  // Lets the terminal folder go (a run that ends does it itself).
+  void LiberarPasta() { FPastaTerminal.reset(); }
+  // Asks the run to stop, from any thread, as a signal asks a command-line run: the
+  // running sub-step stops at its next check and removes its temporary files, and no
+  // other sub-step runs. Does not wait.
+  void SolicitarInterrupcao() { FPedidoInterrupcao.Solicitar(); }
+  // True when the run stopped early at the user's request (a signal or
+  // SolicitarInterrupcao).
+  bool Interrompida() const { return FInterrompida; }
   // What the copy sub-step placed: files in the terminal folders, bytes downloaded.
   qint64 ArquivosInstalados() const { return FArquivosInstalados; }
   qint64 BytesBaixados() const { return FBytesBaixados; }
@@ -51,11 +64,17 @@ private:
   bool RegistrarMidas();
   bool InstalarFontes();
   template <typename F> void Grupo(F Acao, TerroInstalacao (*Falha)());
+  TSubEtapa Interromper();
 
   TParametrosInstalacao FParametros;
   IObservadorInstalacao &FObservador;
   QStringList FDiretorios;
   TErrosInstalacao FErros;
+  // The terminal folder, held (and locked) from the folder sub-step to the end of the run.
+  std::optional<Platform::PastaSegura> FPastaTerminal;
+  bool FPastaOcupada = false;
+  bool FInterrompida = false;
+  Platform::Interrupcao::Pedido FPedidoInterrupcao;
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;
 };

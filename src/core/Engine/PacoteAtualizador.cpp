@@ -7,16 +7,14 @@
 #include "Helper/IniFile.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 namespace {
 
 const QString SufixoTemp = QStringLiteral(".tmp");
+const std::string NomeTemp = "UpdateTemp";
+const std::string NomeUnzip = "Unzip";
 
 qint64 Inteiro(const QVariant &Valor) {
   bool Ok = false;
@@ -32,47 +30,69 @@ bool EhZip(const QString &Nome) {
 // A stored name is a bare file name; one that names a folder would write elsewhere.
 void ValidarNome(const QString &Nome) {
   if (Nome.isEmpty() || Nome == QLatin1String(".") || Nome == QLatin1String("..") ||
-      Nome.contains(QLatin1Char('/')) || Nome.contains(QLatin1Char('\\')))
+      Nome.contains(QLatin1Char('/')) || Nome.contains(QLatin1Char('\\')) || Nome.contains(QChar(0)))
     throw EInOutError(QStringLiteral("O nome do arquivo não é válido."));
 }
 
-// The two temporary folders of one pass: made empty at the start, removed at the end.
+template <typename F> auto ComoEInOut(F Acao) {
+  try {
+    return Acao();
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
+}
+
+// The two temporary folders of one pass, made new at the start (what an earlier run
+// left is removed through descriptors) and removed at the end. The terminal folder may
+// be writable by another user: an UpdateTemp that is a link is refused, never followed
+// nor emptied, and the folders are used through the descriptors opened here.
 class TPastasTemporarias {
 public:
-  explicit TPastasTemporarias(const QString &Dir) : FDirTemp(TPacoteAtualizador::DirTemp(Dir)) {
-    QDir(FDirTemp).removeRecursively();
-    if (!QDir().mkpath(TPacoteAtualizador::DirTempUnzip(Dir)))
-      throw EInOutError(QStringLiteral("Não foi possível criar a pasta temporária \"%1\".").arg(FDirTemp));
+  explicit TPastasTemporarias(const Platform::PastaSegura &Terminal)
+      : FTerminal(Terminal.Duplicar()), FTemp(Criar(Terminal)), FUnzip(ComoEInOut([&] {
+          const Platform::DonoArquivo Privada{{}, {}, 0700};
+          return FTemp.Subpasta(NomeUnzip, &Privada);
+        })) {}
+  ~TPastasTemporarias() {
+    try {
+      FTemp.Esvaziar();
+      FTerminal.Remover(NomeTemp);
+    } catch (...) {
+      // Left behind; the next run removes it.
+    }
   }
-  ~TPastasTemporarias() { QDir(FDirTemp).removeRecursively(); }
   TPastasTemporarias(const TPastasTemporarias &) = delete;
   TPastasTemporarias &operator=(const TPastasTemporarias &) = delete;
 
+  const Platform::PastaSegura &Temp() const { return FTemp; }
+  const Platform::PastaSegura &Unzip() const { return FUnzip; }
+
 private:
-  QString FDirTemp;
+  static Platform::PastaSegura Criar(const Platform::PastaSegura &Terminal) {
+    const QString Caminho = QString::fromStdString(Terminal.Caminho() + NomeTemp);
+    if (Terminal.TipoDe(NomeTemp) == Platform::PastaSegura::Tipo::Link)
+      throw EInOutError(QStringLiteral("A pasta temporária \"%1\" é um link; por segurança ela não foi usada "
+                                       "nem apagada. Remova-a e instale novamente.")
+                            .arg(Caminho));
+    return ComoEInOut([&] {
+      Terminal.Remover(NomeTemp);
+      const Platform::DonoArquivo Privada{{}, {}, 0700};
+      return Terminal.Subpasta(NomeTemp, &Privada);
+    });
+  }
+
+  Platform::PastaSegura FTerminal;
+  Platform::PastaSegura FTemp;
+  Platform::PastaSegura FUnzip;
 };
-
-// Moves (or, across file systems, copies) Origem onto Destino, replacing it; a
-// read-only Destino is made writable first. True when Destino is the new file.
-bool Substituir(const QString &Origem, const QString &Destino) {
-  if (QFileInfo(Destino).isFile())
-    QFile::setPermissions(Destino, QFile::permissions(Destino) | QFile::WriteOwner | QFile::WriteUser);
-  if (std::rename(QFile::encodeName(Origem).constData(), QFile::encodeName(Destino).constData()) == 0)
-    return true;
-  QFile::remove(Destino);
-  return QFile::copy(Origem, Destino);
-}
-
-QStringList ArquivosDa(const QString &Pasta) {
-  return QDir(Pasta).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
 
 } // namespace
 
-TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator)
+TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator,
+                                       Platform::DonoArquivo Dono)
     : FConn(TDatabase::GetConnection(TConnectionParam::Get(Servidor.IP, QStringLiteral("atualizador"),
                                                            Servidor.Usuario, Servidor.Senha))),
-      FRelator(std::move(Relator)) {
+      FRelator(std::move(Relator)), FDono(Dono) {
   LerPacote();
 }
 
@@ -97,103 +117,125 @@ void TPacoteAtualizador::LerPacote() {
   }
 }
 
+void TPacoteAtualizador::Relatar(const TerroInstalacao &Erro) {
+  ++FFalhas;
+  FRelator(Erro);
+}
+
 void TPacoteAtualizador::InstalarEm(const QString &Dir) {
-  TPastasTemporarias Pastas(Dir);
+  FFalhas = 0;
+  const Platform::PastaSegura Terminal =
+      ComoEInOut([&] { return Platform::PastaSegura::Abrir(Dir.toStdString()); });
+  const TPastasTemporarias Pastas(Terminal);
   // The figures end with the pass, also when it raises.
   const std::unique_ptr<TRelatorProgresso, void (*)(TRelatorProgresso *)> Figuras(
       FProgresso, [](TRelatorProgresso *P) { P->Encerrar(); });
-  Baixar(Dir);
-  FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Dir));
-  Extrair(Dir);
-  GravarVersao(Dir);
-  Copiar(Dir);
-  if (!Substituir(DirTemp(Dir) + QStringLiteral("version.upd"), Dir + QStringLiteral("version.upd")))
-    throw EInOutError(QStringLiteral("Não foi possível copiar o arquivo \"version.upd\"."));
-}
-
-void TPacoteAtualizador::Baixar(const QString &Dir) {
+  if (FPacoteId == 0)
+    Relatar(TFalhasInstalacao::SemPacote());
   qint64 Partes = 0;
   for (const TArquivoPacote &Arquivo : FArquivos)
     Partes += std::max(Arquivo.Partes, 0);
   FProgresso->Iniciar(TFaseProgresso::Download, Partes);
   for (const TArquivoPacote &Arquivo : FArquivos)
-    BaixarArquivo(Dir, Arquivo);
+    BaixarArquivo(Pastas.Temp(), Pastas.Unzip(), Arquivo);
+  FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Pastas.Temp(), Pastas.Unzip()));
+  Extrair(Pastas.Unzip(), Terminal);
+  Copiar(Pastas.Temp(), Terminal);
+  if (FFalhas == 0)
+    GravarVersao(Pastas.Temp(), Terminal);
+  if (FFalhas > 0)
+    FRelator(TFalhasInstalacao::VersaoMantida(Dir));
 }
 
-// A file that cannot be rebuilt whole, or whose checksum differs, leaves the
-// temporary folders at once, so that neither the extraction nor the copy takes it.
-void TPacoteAtualizador::BaixarArquivo(const QString &Dir, const TArquivoPacote &Arquivo) {
-  const QString Pasta = EhZip(Arquivo.NomeArquivo) ? DirTempUnzip(Dir) : DirTemp(Dir);
-  const QString Nome = Pasta + Arquivo.NomeArquivo + SufixoTemp;
+// A file that cannot be rebuilt whole, or whose checksum differs, is not left in the
+// temporary folders, so that neither the extraction nor the copy takes it.
+void TPacoteAtualizador::BaixarArquivo(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip,
+                                       const TArquivoPacote &Arquivo) {
   try {
     ValidarNome(Arquivo.NomeArquivo);
+    const Platform::PastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Unzip : Temp;
     const auto AoReceberParte = [this](qint64 Bytes) {
       FBytesBaixados += Bytes;
       FProgresso->Avancar(1, Bytes);
     };
-    if (TReconstrucaoArquivo::Executar(*FConn, Arquivo, Nome, AoReceberParte))
-      return;
-    QFile::remove(Nome);
-    FRelator(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, QString()));
+    if (!TReconstrucaoArquivo::Executar(*FConn, Arquivo, Pasta, Arquivo.NomeArquivo + SufixoTemp, FDono,
+                                        AoReceberParte))
+      Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, QString()));
+  } catch (const EOperationCanceled &) {
+    throw;
   } catch (const std::exception &E) {
-    if (!Arquivo.NomeArquivo.contains(QLatin1Char('/')) && !Arquivo.NomeArquivo.contains(QLatin1Char('\\')))
-      QFile::remove(Nome);
-    FRelator(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, ExceptionMessage(E)));
+    Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, ExceptionMessage(E)));
   }
 }
 
-void TPacoteAtualizador::Extrair(const QString &Dir) {
-  for (const QString &NomeTemp : ArquivosDa(DirTempUnzip(Dir))) {
-    QString Nome = NomeTemp;
+void TPacoteAtualizador::Extrair(const Platform::PastaSegura &Unzip, const Platform::PastaSegura &Terminal) {
+  for (const std::string &NomeTemp : ComoEInOut([&] { return Unzip.Arquivos(); })) {
+    QString Nome = QString::fromStdString(NomeTemp);
     Nome.chop(SufixoTemp.size());
     try {
-      const TResultadoExtracao Resultado =
-          TExtratorZip::Extrair(DirTempUnzip(Dir) + NomeTemp, Dir, [this] { FProgresso->Avancar(); });
+      const TResultadoExtracao Resultado = TExtratorZip::Extrair(
+          Unzip, QString::fromStdString(NomeTemp), Terminal, FDono, [this] { FProgresso->Avancar(); });
       FArquivosInstalados += Resultado.Arquivos;
       for (const QString &Item : Resultado.Recusados)
-        FRelator(TFalhasInstalacao::ItemRecusado(Nome, Item));
+        Relatar(TFalhasInstalacao::ItemRecusado(Nome, Item));
       for (const QString &Falha : Resultado.Falhas)
-        FRelator(TFalhasInstalacao::ExtrairArquivo(Nome, Falha));
+        Relatar(TFalhasInstalacao::ExtrairArquivo(Nome, Falha));
+    } catch (const EOperationCanceled &) {
+      throw;
     } catch (const std::exception &E) {
-      FRelator(TFalhasInstalacao::ExtrairArquivo(Nome, ExceptionMessage(E)));
+      Relatar(TFalhasInstalacao::ExtrairArquivo(Nome, ExceptionMessage(E)));
     }
   }
-}
-
-// version.upd records the package and when it was installed (Brazilian short date and
-// long time, the regional format of the stores).
-void TPacoteAtualizador::GravarVersao(const QString &Dir) {
-  TIniFile Ini(DirTemp(Dir) + QStringLiteral("version.upd"));
-  Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Versao"), QString::number(FVersao));
-  Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Data Atualizacao"),
-                  QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
 }
 
 // The archives' entries and the plain files to copy: what the extraction and the copy
 // will go through, known before either starts.
-qint64 TPacoteAtualizador::ArquivosAInstalar(const QString &Dir) const {
+qint64 TPacoteAtualizador::ArquivosAInstalar(const Platform::PastaSegura &Temp,
+                                             const Platform::PastaSegura &Unzip) const {
   qint64 Total = 0;
-  for (const QString &NomeTemp : ArquivosDa(DirTempUnzip(Dir)))
-    Total += std::max<qint64>(TExtratorZip::ContarEntradas(DirTempUnzip(Dir) + NomeTemp), 0);
-  for (const QString &NomeTemp : ArquivosDa(DirTemp(Dir)))
-    Total += NomeTemp.contains(QLatin1String(".upd")) ? 0 : 1;
+  for (const std::string &NomeZip : ComoEInOut([&] { return Unzip.Arquivos(); }))
+    Total += std::max<qint64>(TExtratorZip::ContarEntradas(Unzip, QString::fromStdString(NomeZip)), 0);
+  for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); }))
+    Total += QString::fromStdString(Temporario).contains(QLatin1String(".upd")) ? 0 : 1;
   return Total;
 }
 
-void TPacoteAtualizador::Copiar(const QString &Dir) {
-  for (const QString &NomeTemp : ArquivosDa(DirTemp(Dir))) {
-    if (!NomeTemp.contains(QLatin1String(".upd"))) {
-      CopiarArquivo(Dir, NomeTemp);
-      FProgresso->Avancar();
-    }
+// version.upd records the package and when it was installed (Brazilian short date and
+// long time, the regional format of the stores). It is written last, and only when the
+// folder holds the whole package.
+void TPacoteAtualizador::GravarVersao(const Platform::PastaSegura &Temp,
+                                      const Platform::PastaSegura &Terminal) {
+  const std::string Nome = "version.upd";
+  try {
+    const std::optional<std::string> Anterior = ComoEInOut([&] { return Terminal.Ler(Nome); });
+    TIniFile Ini = TIniFile::EmMemoria(Anterior ? QByteArray::fromStdString(*Anterior) : QByteArray());
+    Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Versao"), QString::number(FVersao));
+    Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Data Atualizacao"),
+                    QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+    const QByteArray Bytes = Ini.Conteudo();
+    ComoEInOut([&] {
+      Temp.Gravar(Nome, std::string_view(Bytes.constData(), size_t(Bytes.size())), FDono);
+      Temp.Mover(Nome, Terminal, Nome);
+    });
+  } catch (const std::exception &E) {
+    Relatar(TFalhasInstalacao::GravarArquivo(QString::fromStdString(Nome), ExceptionMessage(E)));
   }
 }
 
-void TPacoteAtualizador::CopiarArquivo(const QString &Dir, const QString &NomeTemp) {
-  const QString Nome = QString(NomeTemp).remove(SufixoTemp);
-  const bool Copiado = !Nome.isEmpty() && Substituir(DirTemp(Dir) + NomeTemp, Dir + Nome);
-  if (!Copiado || !QFileInfo(Dir + Nome).isFile())
-    FRelator(TFalhasInstalacao::CopiarArquivo(Nome));
-  else
-    ++FArquivosInstalados;
+void TPacoteAtualizador::Copiar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Terminal) {
+  for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); })) {
+    const QString NomeTemp = QString::fromStdString(Temporario);
+    if (NomeTemp.contains(QLatin1String(".upd")))
+      continue;
+    const QString Nome = QString(NomeTemp).remove(SufixoTemp);
+    try {
+      if (Nome.isEmpty())
+        throw EInOutError(QStringLiteral("O nome do arquivo não é válido."));
+      ComoEInOut([&] { Temp.Mover(Temporario, Terminal, Nome.toStdString()); });
+      ++FArquivosInstalados;
+    } catch (const std::exception &E) {
+      Relatar(TFalhasInstalacao::CopiarArquivo(Nome, ExceptionMessage(E)));
+    }
+    FProgresso->Avancar();
+  }
 }

@@ -1,6 +1,7 @@
 // What an installation run needs from the steps before it.
 #pragma once
 
+#include "ArquivoSeguro.h"
 #include "Engine/LocalInstalacao.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
@@ -14,6 +15,9 @@ struct TParametrosInstalacao {
   TAtalhos Atalhos;   // the terminal kinds to set up
   QString Local;      // installation root, with a trailing separator
   QString Desktop;    // desktop folder that receives the shortcuts, with a trailing separator
+  // Owner of the terminal folder and of every file installed into it (the mode is set per
+  // file); by default the running user.
+  Platform::DonoArquivo Dono;
 
   // The folder the terminal is installed into, under Local (no trailing separator).
   QString PastaTerminal() const { return TLocalInstalacao::PastaTerminal(Local, Servidor.Tipo); }

@@ -1,11 +1,12 @@
 #include "Engine/ReconstrucaoArquivo.h"
 
 #include "Exceptions.h"
+#include "Interrupcao.h"
 #include "Service/Database.h"
+#include "Threading/Task.h"
 
 #include <QCryptographicHash>
-#include <QFile>
-#include <future>
+#include <utility>
 
 namespace {
 
@@ -19,38 +20,54 @@ QByteArray LerParte(TConnection &Conn, qint64 ExecutavelId, qint32 Parte) {
   return Query->Field(0).toByteArray();
 }
 
-void Gravar(QFile &Arquivo, const QByteArray &Bytes) {
-  if (Arquivo.write(Bytes) != Bytes.size())
-    throw EInOutError(Arquivo.errorString());
-}
+// The write in flight, a task of the worker pool. It uses the caller's hash and file:
+// whatever ends the loop, it is awaited before they go.
+struct TGravacao {
+  ITaskPtr Tarefa;
+  void Esperar() {
+    if (Tarefa)
+      std::exchange(Tarefa, nullptr)->Wait(); // raises the failure of that write
+  }
+  ~TGravacao() {
+    try {
+      Esperar();
+    } catch (...) {
+    }
+  }
+};
 
 } // namespace
 
 // The checksum and the disk write of a piece run while the next piece comes from the
 // server, so at most two pieces are held: the one arriving and the one being written.
-bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo, const QString &Destino,
+bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo,
+                                    const Platform::PastaSegura &Pasta, const QString &Nome,
+                                    const Platform::DonoArquivo &Dono,
                                     const std::function<void(qint64 Bytes)> &AoReceberParte) {
-  QFile Saida(Destino);
-  if (!Saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw EInOutError(Saida.errorString());
-  QCryptographicHash Md5(QCryptographicHash::Md5);
-  std::future<void> Gravacao;
-  for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
-    QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
-    if (AoReceberParte)
-      AoReceberParte(Bytes.size());
-    if (Gravacao.valid())
-      Gravacao.get(); // raises the failure of the previous write
-    Gravacao = std::async(std::launch::async, [&Md5, &Saida, Bytes = std::move(Bytes)] {
-      Md5.addData(Bytes);
-      Gravar(Saida, Bytes);
-    });
+  try {
+    Platform::ArquivoNovo Saida(Pasta, Nome.toStdString(), Dono);
+    QCryptographicHash Md5(QCryptographicHash::Md5);
+    TGravacao Gravacao; // declared after Saida: the write in flight ends before Saida goes
+    for (qint32 Parte = 1; Parte <= Arquivo.Partes; ++Parte) {
+      if (Platform::Interrupcao::Solicitada())
+        throw EOperationCanceled();
+      QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
+      if (AoReceberParte)
+        AoReceberParte(Bytes.size());
+      Gravacao.Esperar(); // raises the failure of the previous write
+      Gravacao.Tarefa = TTask::Run([&Md5, &Saida, Bytes = std::move(Bytes)] {
+        Md5.addData(Bytes);
+        Saida.Gravar(Bytes.constData(), size_t(Bytes.size()));
+      });
+    }
+    Gravacao.Esperar();
+    // A file whose checksum differs is not put in place at all.
+    const QString Calculado = QString::fromLatin1(Md5.result().toHex());
+    if (Arquivo.Md5.compare(Calculado, Qt::CaseInsensitive) != 0)
+      return false;
+    Saida.Concluir();
+    return true;
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
   }
-  if (Gravacao.valid())
-    Gravacao.get();
-  if (!Saida.flush())
-    throw EInOutError(Saida.errorString());
-  Saida.close();
-  const QString Calculado = QString::fromLatin1(Md5.result().toHex());
-  return Arquivo.Md5.compare(Calculado, Qt::CaseInsensitive) == 0;
 }

@@ -14,11 +14,10 @@ namespace {
 
 const QString QuebraDeLinha = QStringLiteral("\r\n");
 
-QStringList LerLinhas(const QString &FileName) {
-  QFile Arquivo(FileName);
-  if (!Arquivo.open(QIODevice::ReadOnly))
+QStringList Separar(const QByteArray &Bytes) {
+  if (Bytes.isEmpty())
     return {};
-  QStringList Linhas = FromAnsi(Arquivo.readAll()).split(QLatin1Char('\n'));
+  QStringList Linhas = FromAnsi(Bytes).split(QLatin1Char('\n'));
   if (!Linhas.isEmpty() && Linhas.last().isEmpty())
     Linhas.removeLast(); // the line break that ends the last line
   for (QString &Linha : Linhas) {
@@ -28,9 +27,18 @@ QStringList LerLinhas(const QString &FileName) {
   return Linhas;
 }
 
+QStringList LerLinhas(const QString &FileName) {
+  QFile Arquivo(FileName);
+  if (!Arquivo.open(QIODevice::ReadOnly))
+    return {};
+  return Separar(Arquivo.readAll());
+}
+
+QByteArray Juntar(const QStringList &Linhas) { return ToAnsi(Linhas.join(QuebraDeLinha) + QuebraDeLinha); }
+
 void GravarLinhas(const QString &FileName, const QStringList &Linhas) {
   QSaveFile Arquivo(FileName);
-  const QByteArray Bytes = ToAnsi(Linhas.join(QuebraDeLinha) + QuebraDeLinha);
+  const QByteArray Bytes = Juntar(Linhas);
   if (!Arquivo.open(QIODevice::WriteOnly) || Arquivo.write(Bytes) != Bytes.size() || !Arquivo.commit())
     throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Arquivo.errorString()));
 }
@@ -121,8 +129,25 @@ qsizetype PosicaoNovaChave(const QStringList &Linhas, const TFaixa &Faixa) {
 
 TIniFile::TIniFile(QString FileName) : FFileName(std::move(FileName)) {}
 
+TIniFile TIniFile::EmMemoria(const QByteArray &Conteudo) {
+  TIniFile Ini{QString()};
+  Ini.FMemoria = std::make_shared<QStringList>(Separar(Conteudo));
+  return Ini;
+}
+
+QByteArray TIniFile::Conteudo() const { return Juntar(Linhas()); }
+
+QStringList TIniFile::Linhas() const { return FMemoria ? *FMemoria : LerLinhas(FFileName); }
+
+void TIniFile::Gravar(const QStringList &Novas) {
+  if (FMemoria)
+    *FMemoria = Novas;
+  else
+    GravarLinhas(FFileName, Novas);
+}
+
 QString TIniFile::ReadString(const QString &Section, const QString &Key, const QString &Default) const {
-  const QStringList Linhas = LerLinhas(FFileName);
+  const QStringList Linhas = this->Linhas();
   QString Valor;
   if (AcharChave(Linhas, AcharSecao(Linhas, Section), Key, &Valor) < 0)
     return Default;
@@ -145,14 +170,14 @@ qint32 TIniFile::ReadInteger(const QString &Section, const QString &Key, qint32 
 }
 
 bool TIniFile::ValueExists(const QString &Section, const QString &Key) const {
-  const QStringList Linhas = LerLinhas(FFileName);
+  const QStringList Linhas = this->Linhas();
   return AcharChave(Linhas, AcharSecao(Linhas, Section), Key) >= 0;
 }
 
 QStringList TIniFile::ReadSections() const {
   QStringList Secoes;
   QString Nome;
-  for (const QString &Linha : LerLinhas(FFileName)) {
+  for (const QString &Linha : Linhas()) {
     if (EhSecao(Linha, &Nome) && !Secoes.contains(Nome, Qt::CaseInsensitive))
       Secoes.append(Nome);
   }
@@ -160,7 +185,7 @@ QStringList TIniFile::ReadSections() const {
 }
 
 QStringList TIniFile::ReadSection(const QString &Section) const {
-  const QStringList Linhas = LerLinhas(FFileName);
+  const QStringList Linhas = this->Linhas();
   const TFaixa Faixa = AcharSecao(Linhas, Section);
   QStringList Chaves;
   QString Chave;
@@ -172,7 +197,7 @@ QStringList TIniFile::ReadSection(const QString &Section) const {
 }
 
 void TIniFile::WriteString(const QString &Section, const QString &Key, const QString &Value) {
-  QStringList Linhas = LerLinhas(FFileName);
+  QStringList Linhas = this->Linhas();
   const TFaixa Faixa = AcharSecao(Linhas, Section);
   if (Faixa.Inicio < 0) {
     Linhas.append(QLatin1Char('[') + Section + QLatin1Char(']'));
@@ -184,7 +209,7 @@ void TIniFile::WriteString(const QString &Section, const QString &Key, const QSt
   } else {
     Linhas.insert(PosicaoNovaChave(Linhas, Faixa), Key + QLatin1Char('=') + Value);
   }
-  GravarLinhas(FFileName, Linhas);
+  Gravar(Linhas);
 }
 
 void TIniFile::WriteInteger(const QString &Section, const QString &Key, qint32 Value) {

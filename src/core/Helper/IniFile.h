@@ -4,12 +4,18 @@
 // CRLF line ends; ANSI text. Every write rewrites the file at once.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class TIniFile {
 public:
   explicit TIniFile(QString FileName);
+  // A profile held in memory, starting from Conteudo (the bytes of a file); the
+  // writes change only Conteudo(), which the caller stores where and how it must.
+  static TIniFile EmMemoria(const QByteArray &Conteudo = QByteArray());
+  QByteArray Conteudo() const;
 
   const QString &FileName() const { return FFileName; }
   QString ReadString(const QString &Section, const QString &Key, const QString &Default) const;
@@ -22,5 +28,9 @@ public:
   void WriteInteger(const QString &Section, const QString &Key, qint32 Value);
 
 private:
+  QStringList Linhas() const;
+  void Gravar(const QStringList &Linhas);
+
   QString FFileName;
+  std::shared_ptr<QStringList> FMemoria;
 };

@@ -38,6 +38,8 @@ TApresentadorPerdaConexao ApresentadorAtual() {
 // Names of the database service, in the order they are tried.
 const QStringList NomesServicoBancoDados = {QStringLiteral("MariaDB"), QStringLiteral("MySql"),
                                             QStringLiteral("MySql4")};
+// How long a service that had to be started is given to come up.
+constexpr int EsperaInicioServicoMs = 5000;
 
 } // namespace
 
@@ -77,11 +79,17 @@ bool TDao::RealizarNovaTentativaAbrirConexao(TGlobalConnection &Connection) {
 }
 
 void TDao::GarantirServicoBancoDados(const QString &Host) {
-  // The service control manager of the database host confirms or starts the service
-  // (NomesServicoBancoDados, in order). Nothing to do where the platform has none.
-  if (Host.trimmed().isEmpty() || !Platform::Get().DatabaseServiceControlAvailable())
+  // The service control of the database host confirms or starts the service, trying
+  // each name until one runs. A failure only means "not confirmed": the reconnection
+  // goes on and shows its own errors. Nothing to do where the platform has none.
+  if (Host.trimmed().isEmpty())
     return;
-  Q_UNUSED(NomesServicoBancoDados);
+  for (const QString &Nome : NomesServicoBancoDados) {
+    const Platform::ServiceState Estado = Platform::Get().EnsureServiceRunning(
+        Host.trimmed().toStdString(), Nome.toStdString(), EsperaInicioServicoMs);
+    if (Estado != Platform::ServiceState::NotConfirmed)
+      return; // running, or no service control here
+  }
 }
 
 TQueryPtr TDao::GetDataSet(TGlobalConnection &Connection, const QString &Sql, bool RaiseException,

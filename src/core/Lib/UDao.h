@@ -11,8 +11,9 @@
 //   MaximoTentativasConsulta times in all, the reconnection routine being called
 //   before each new run;
 // - every step is written to the data-access log.
-// The database service of the host is not checked or started where the platform has
-// no service control (Linux).
+// Before the second attempt the database service of the host is confirmed or started
+// ("MariaDB", else "MySql", else "MySql4"); skipped where the platform has no service
+// control (Linux).
 #pragma once
 
 #include "Lib/UGlobalConnection.h"
@@ -57,9 +58,12 @@ public:
   // The error text of a lost connection, as the retry rule reads it.
   static bool IsErroConexaoPerdida(const QString &DescricaoErro);
 
+  // The first step of the reconnection attempt, public for its tests: the database
+  // service of Host confirmed running or started, by each of its names in turn.
+  static void GarantirServicoBancoDados(const QString &Host);
+
 private:
   static bool RealizarNovaTentativaAbrirConexao(TGlobalConnection &Connection);
   static bool RealizarNovaTentativaConsulta(TGlobalConnection &Connection, const QString &DescricaoErro,
                                             const QString &Sql);
-  static void GarantirServicoBancoDados(const QString &Host);
 };

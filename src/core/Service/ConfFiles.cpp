@@ -10,13 +10,32 @@
 #include "Service/Database.h"
 #include "Service/Network.h"
 
+#include "ArquivoSeguro.h"
+
+#include <QCryptographicHash>
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QString SecaoConnection = QStringLiteral("connection");
 
 QString SimNao(bool Valor) { return Valor ? QStringLiteral("S") : QStringLiteral("N"); }
+
+// The terminal folder may be writable by the desktop user: the file's earlier bytes are
+// read without following a link, and the new ones replace it whole (never written
+// through a link, never left half written).
+TIniFile LerIni(const Platform::PastaSegura &Pasta, const QString &Nome) {
+  const std::optional<std::string> Bytes = Pasta.Ler(Nome.toStdString());
+  return TIniFile::EmMemoria(Bytes ? QByteArray::fromStdString(*Bytes) : QByteArray());
+}
+
+void GravarArquivo(const Platform::PastaSegura &Pasta, const QString &Nome, const QByteArray &Bytes,
+                   const Platform::DonoArquivo &Dono) {
+  try {
+    Pasta.Gravar(Nome.toStdString(), std::string_view(Bytes.constData(), size_t(Bytes.size())), Dono);
+  } catch (const std::exception &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
+}
 } // namespace
 
 TConfFiles::TConfFiles()
@@ -48,9 +67,11 @@ QString TConfFiles::UsuarioBanco() const {
 
 QString TConfFiles::SenhaBanco() const { return FServidor.Senha.isEmpty() ? SenhaPadrao() : FServidor.Senha; }
 
+// The checksum registered is the one of the bytes that were written whole: a file that
+// could not be written raises before it, and nothing is registered.
 void TConfFiles::CreateConfFiles() {
-  SaveConnectionConf();
-  FHashComputador = GetHashComputador();
+  FHashComputador =
+      QString::fromLatin1(QCryptographicHash::hash(SaveConnectionConf(), QCryptographicHash::Md5).toHex());
   SaveSistemaKapIni();
   SaveConfVemar();
 }
@@ -61,8 +82,9 @@ QString TConfFiles::GetHashComputador() const {
   return GetMD5(GetConnectionConfFileName()).toLower();
 }
 
-void TConfFiles::SaveConnectionConf() {
-  TIniFile Ini(GetConnectionConfFileName());
+QByteArray TConfFiles::SaveConnectionConf() {
+  const Platform::PastaSegura Pasta = AbrirDir();
+  TIniFile Ini = LerIni(Pasta, QStringLiteral("connection.conf"));
   Write(Ini, QStringLiteral("DatabaseIP"), FServidor.IP);
   Write(Ini, QStringLiteral("MacAdress"), FMacAddress);
   Write(Ini, QStringLiteral("CodFisica"), FServidor.Filial.ID);
@@ -71,10 +93,22 @@ void TConfFiles::SaveConnectionConf() {
   Write(Ini, QStringLiteral("Senha"), SenhaBanco());
   Write(Ini, QStringLiteral("Name"), FNomeComputador);
   Write(Ini, QStringLiteral("Cnpj"), FServidor.Filial.CNPJ);
+  const QByteArray Bytes = Ini.Conteudo();
+  GravarArquivo(Pasta, QStringLiteral("connection.conf"), Bytes, FDono);
+  return Bytes;
+}
+
+Platform::PastaSegura TConfFiles::AbrirDir() const {
+  try {
+    return Platform::PastaSegura::Abrir(FDir.toStdString());
+  } catch (const std::exception &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
 }
 
 void TConfFiles::SaveSistemaKapIni() {
-  TIniFile Ini(GetSistemaKapIniFileName());
+  const Platform::PastaSegura Pasta = AbrirDir();
+  TIniFile Ini = LerIni(Pasta, QStringLiteral("sistema_kap.ini"));
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("local"), FServidor.IP);
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("database"), FServidor.Database);
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("hash"), FHashComputador);
@@ -88,16 +122,14 @@ void TConfFiles::SaveSistemaKapIni() {
   Ini.WriteInteger(QStringLiteral("venda"), QStringLiteral("check11"), 0);
   Ini.WriteInteger(QStringLiteral("venda"), QStringLiteral("check12"), 0);
   Ini.WriteInteger(QStringLiteral("venda"), QStringLiteral("check13"), 0);
+  GravarArquivo(Pasta, QStringLiteral("sistema_kap.ini"), Ini.Conteudo(), FDono);
 }
 
 void TConfFiles::SaveConfVemar() {
   const QString Texto =
       Crypt(QStringLiteral("E"), QStringLiteral("[venda]"), ChaveConfVenda()) + QStringLiteral("\r\n") +
       Crypt(QStringLiteral("E"), QStringLiteral("caixa=1"), ChaveConfVenda()) + QStringLiteral("\r\n");
-  QSaveFile F(GetConfVendaFileName());
-  if (!F.open(QIODevice::WriteOnly) || F.write(ToAnsi(Texto)) < 0 || !F.commit())
-    throw EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                          .arg(GetConfVendaFileName(), F.errorString()));
+  GravarArquivo(AbrirDir(), QStringLiteral("conf_vemar.ini"), ToAnsi(Texto), FDono);
 }
 
 // The registration keeps the statement's form ("replace into" and the server's now())

@@ -2,6 +2,7 @@
 // conf_vemar.ini) and the terminal's registration on the server.
 #pragma once
 
+#include "ArquivoSeguro.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
 #include "Types/Usuario.h"
@@ -25,6 +26,8 @@ public:
   void SetUsuario(const TUsuario &Value) { FUsuario = Value; }
   TAtalhos Atalhos() const { return Fatalhos; }
   void SetAtalhos(const TAtalhos &Value) { Fatalhos = Value; }
+  // Owner and mode of the files written (by default the running user's, 0644).
+  void SetDono(const Platform::DonoArquivo &Value) { FDono = Value; }
   QString NomeComputador() const { return FNomeComputador; }
   QString MacAddress() const { return FMacAddress; }
 
@@ -39,7 +42,7 @@ public:
   QString GetSistemaKapIniFileName() const { return FDir + QStringLiteral("sistema_kap.ini"); }
   QString GetConfVendaFileName() const { return FDir + QStringLiteral("conf_vemar.ini"); }
 
-  void SaveConnectionConf();
+  QByteArray SaveConnectionConf(); // answers the bytes written
   void SaveSistemaKapIni();
   void SaveConfVemar();
 
@@ -52,6 +55,7 @@ public:
 private:
   QString UsuarioBanco() const;
   QString SenhaBanco() const;
+  Platform::PastaSegura AbrirDir() const;
 
   QString FDir;
   TServidor FServidor;
@@ -60,4 +64,5 @@ private:
   QString FHashComputador;
   QString FNomeComputador;
   QString FMacAddress;
+  Platform::DonoArquivo FDono;
 };

@@ -33,8 +33,8 @@ public:
   // Splits "host:port" into host and port (3306 when none or not a number).
   static void SetServidorEPorta(const QString &Texto, QString &Servidor, qint32 &Porta);
 
-  TConnectionParam(const QString &ServidorNomeOuIPParam, const QString &Database,
-                   const QString &Usuario, const QString &Senha, qint32 TimeOut);
+  TConnectionParam(const QString &ServidorNomeOuIPParam, const QString &Database, const QString &Usuario,
+                   const QString &Senha, qint32 TimeOut);
 
   QString GetServidor() const override { return FServidor; }
   qint32 GetPorta() const override { return FPorta; }

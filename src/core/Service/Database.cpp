@@ -2,6 +2,8 @@
 
 #include "Exceptions.h"
 #include "Service/MariaDb.h"
+#include "Types/InstallLog.h"
+#include "Types/InstallLogSql.h"
 
 namespace {
 
@@ -12,19 +14,6 @@ MYSQL *Handle(TConnection &Conn) {
 }
 
 } // namespace
-
-// ---- TConnection
-
-TConnection::TConnection(IConnectionParamPtr Param, void *Handle)
-    : FParam(std::move(Param)), FHandle(Handle) {}
-
-TConnection::~TConnection() { Close(); }
-
-void TConnection::Close() {
-  if (FHandle)
-    mysql_close(static_cast<MYSQL *>(FHandle));
-  FHandle = nullptr;
-}
 
 // ---- TDatabase: connections
 
@@ -99,4 +88,21 @@ qint32 TDatabase::ExecuteSql(TConnection &Conn, const QString &Sql) {
 
 qint32 TDatabase::ExecuteSql(TConnection &Conn, const QString &Sql, const QVariantList &Params) {
   return qint32(MariaDb::Executar(Handle(Conn), Sql, Params).Afetadas);
+}
+
+// ---- TDatabase: the installation log table, created on the first save
+
+void TDatabase::CreateTableLog(TConnection &Conn) {
+  ExecuteSql(Conn, QString::fromLatin1(TInstallLogSql::CriarTabela));
+}
+
+void TDatabase::SaveLog(TConnection &Conn, IInstallLog &InstallLog) {
+  if (!GetExists(Conn, QString::fromLatin1(TInstallLogSql::ExisteTabela)))
+    CreateTableLog(Conn);
+  const QString UsuarioTolv = InstallLog.GetUsuarioTolv() ? QStringLiteral("S") : QStringLiteral("N");
+  ExecuteSql(Conn, QString::fromLatin1(TInstallLogSql::Inserir),
+             {InstallLog.GetFilialId(), InstallLog.GetUsuarioId(), InstallLog.GetUsuarioNome(), UsuarioTolv,
+              InstallLog.GetComputador(), InstallLog.GetDataHora(), InstallLog.GetTipoInstalacao(),
+              InstallLog.GetFlags()});
+  InstallLog.SetLogId(GetValue(Conn, QString::fromLatin1(TInstallLogSql::UltimoLogId)).toString().toInt());
 }

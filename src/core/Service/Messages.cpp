@@ -10,12 +10,6 @@ std::shared_ptr<IMessagePresenter> &CurrentPresenter() {
   static std::shared_ptr<IMessagePresenter> Instance = std::make_shared<TConsoleMessagePresenter>();
   return Instance;
 }
-
-void Escrever(const QString &Caption, const QString &Value) {
-  const QByteArray Linha = (Caption + QStringLiteral(": ") + Value + QLatin1Char('\n')).toUtf8();
-  std::fputs(Linha.constData(), stderr);
-  std::fflush(stderr);
-}
 } // namespace
 
 std::shared_ptr<IMessagePresenter> Messages::SetPresenter(std::shared_ptr<IMessagePresenter> Presenter) {
@@ -30,10 +24,19 @@ std::shared_ptr<IMessagePresenter> Messages::Presenter() {
   return CurrentPresenter();
 }
 
-bool Messages::Confirm(const QString &Value, bool DefaultYes) { return Presenter()->Confirm(Value, DefaultYes); }
+bool Messages::Confirm(const QString &Value, bool DefaultYes) {
+  return Presenter()->Confirm(Value, DefaultYes);
+}
 void Messages::Error(const QString &Value) { Presenter()->Error(Value); }
 void Messages::Info(const QString &Value) { Presenter()->Info(Value); }
 void Messages::Warning(const QString &Value) { Presenter()->Warning(Value); }
+
+void TConsoleMessagePresenter::Escrever(const QString &Caption, const QString &Value) const {
+  const QString Prefixo = FPrograma.isEmpty() ? QString() : FPrograma + QStringLiteral(": ");
+  const QByteArray Linha = (Prefixo + Caption + QStringLiteral(": ") + Value + QLatin1Char('\n')).toUtf8();
+  std::fputs(Linha.constData(), stderr);
+  std::fflush(stderr);
+}
 
 bool TConsoleMessagePresenter::Confirm(const QString &Value, bool DefaultYes) {
   Escrever(Messages::CaptionConfirm, Value);

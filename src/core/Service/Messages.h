@@ -35,10 +35,16 @@ public:
 };
 
 // Writes messages to standard error and answers every confirmation with its default.
+// A command-line program gives its name, which then starts every line ("kapinst: Atenção: ...").
 class TConsoleMessagePresenter final : public IMessagePresenter {
 public:
+  explicit TConsoleMessagePresenter(QString Programa = QString()) : FPrograma(std::move(Programa)) {}
   bool Confirm(const QString &Value, bool DefaultYes) override;
   void Error(const QString &Value) override;
   void Info(const QString &Value) override;
   void Warning(const QString &Value) override;
+
+private:
+  void Escrever(const QString &Caption, const QString &Value) const;
+  QString FPrograma;
 };

@@ -3,19 +3,15 @@
 #include "Exceptions.h"
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
-#include "Helper/Texto.h"
-#include "Service/Logger.h"
 #include "Service/Messages.h"
 #include "Service/Network.h"
-#include "Service/ServerSearch.h"
-#include "Threading/Parallel.h"
-#include "Threading/ThreadList.h"
+#include "Service/ServerProbe.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 const QString BancoAtualizador = QStringLiteral("atualizador");
-constexpr qint32 TimeOutSonda = 1;
 } // namespace
 
 TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken) {
@@ -23,14 +19,17 @@ TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken) {
 }
 
 TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken, const TIPRange &Range,
-                                         const TProgressoBusca &Progresso) {
+                                         const TProgressoBusca &Progresso, QStringList *Incompletos) {
   TServerSearch Busca(CancelToken, TConfiguracao::DatabaseUsuario(), TConfiguracao::DatabaseSenha(),
                       Progresso);
-  return Busca.Run(Range);
+  TServidores Servidores = Busca.Run(Range);
+  if (Incompletos)
+    *Incompletos = Busca.Incompletos();
+  return Servidores;
 }
 
 TServidores ServerService::GetAllIp(const QString &Ip, const QString &Usuario, const QString &Senha) {
-  return Get(Ip, Usuario, Senha, TCancelToken::Create());
+  return TServerProbe::Get(Ip, Usuario, Senha, TCancelToken::Create());
 }
 
 void ServerService::Sort(TServidores &Servidores) {
@@ -68,130 +67,5 @@ qint32 ServerService::GetPacoteId(TConnection &ConnectionAtualizador) {
     return Ok ? Id : 0;
   } catch (const std::exception &) {
     return 0;
-  }
-}
-
-QString ServerService::EstablishConnection(const QString &IP, const QString &DatabaseUsuario,
-                                           const QString &DatabaseSenha) {
-  QString Resultado;
-  try {
-    TConnectionPtr Conn = TDatabase::GetConnection(
-        TConnectionParam::Get(IP, BancoAtualizador, DatabaseUsuario, DatabaseSenha, TimeOutSonda));
-    Conn->Close();
-    Resultado = IP;
-  } catch (const std::exception &) {
-  }
-  LogEstablishConnection(IP, !Resultado.isEmpty());
-  return Resultado;
-}
-
-void ServerService::LogEstablishConnection(const QString &IP, bool Conectou) {
-  LoggerService::Add(QStringLiteral("EstablishConnection: ") + PreencheTxt(IP, QStringLiteral(" "), 15) +
-                     QStringLiteral(" = ") + (Conectou ? QStringLiteral("True") : QStringLiteral("False")));
-}
-
-TServidores ServerService::Get(const QString &Ip, const QString &Usuario, const QString &Senha,
-                               const ICancelTokenPtr &CancelToken) {
-  const QStringList Databases = GetDatabases(Ip, Usuario, Senha);
-  TThreadList<TServidor> Lista;
-  TParallel::For(0, Databases.size() - 1, [&](std::int64_t I, TLoopState &Estado) {
-    try {
-      CancelToken->CheckCanceled();
-      TServidor Servidor;
-      GetDatabaseServidor(Ip, Databases.at(qsizetype(I)), Usuario, Senha, Servidor);
-      CancelToken->CheckCanceled();
-      if (!Servidor.Database.isEmpty() && Servidor.Tipo != TTipoServidor::tsIndefinido)
-        Lista.Add(Servidor);
-    } catch (const EOperationCanceled &) {
-      Estado.Stop();
-    }
-  });
-  return Lista.ToArray();
-}
-
-QStringList ServerService::GetDatabases(const QString &IP, const QString &Usuario, const QString &Senha) {
-  QStringList Nomes;
-  try {
-    TConnectionPtr Conn =
-        TDatabase::GetConnection(TConnectionParam::Get(IP, BancoAtualizador, Usuario, Senha));
-    TQueryPtr Query = TDatabase::Get(*Conn, QStringLiteral("SHOW DATABASES"));
-    for (Query->First(); !Query->Eof(); Query->Next()) {
-      const QString Nome = Query->Field(0).toString();
-      if (!IsBancoDesconsiderado(Nome))
-        Nomes.append(Nome);
-    }
-  } catch (const std::exception &E) {
-    LoggerService::AddError(QStringLiteral("GetDatabases: ") + IP, E);
-  }
-  return Nomes;
-}
-
-void ServerService::GetDatabaseServidor(const QString &DatabaseIP, const QString &DatabaseName,
-                                        const QString &DatabaseUsuario, const QString &DatabaseSenha,
-                                        TServidor &Servidor) {
-  Servidor.Reset();
-  try {
-    TConnectionPtr Conn = TDatabase::GetConnection(
-        TConnectionParam::Get(DatabaseIP, DatabaseName, DatabaseUsuario, DatabaseSenha));
-    TQueryPtr Query = TDatabase::Get(*Conn, GetQuery());
-    if (!Query->IsEmpty())
-      PreencherServidor(*Query, DatabaseIP, DatabaseName, DatabaseUsuario, DatabaseSenha, Servidor);
-  } catch (const std::exception &E) {
-    Servidor.Reset();
-    LogErroIdentificacao(
-        QStringLiteral("GetDatabaseServidor: %1|%2|%3").arg(DatabaseName, DatabaseIP, DatabaseUsuario), E);
-  }
-  if (!Servidor.Database.isEmpty())
-    LoggerService::Add(QStringLiteral("GetDatabaseServidor: %1|%2|%3")
-                           .arg(DatabaseName, DatabaseIP, TipoEmPalavras(Servidor.Tipo)));
-}
-
-void ServerService::PreencherServidor(const TQuery &Query, const QString &DatabaseIP,
-                                      const QString &DatabaseName, const QString &DatabaseUsuario,
-                                      const QString &DatabaseSenha, TServidor &Servidor) {
-  Servidor.IP = DatabaseIP;
-  Servidor.Database = DatabaseName;
-  Servidor.Usuario = DatabaseUsuario;
-  Servidor.Senha = DatabaseSenha;
-  Servidor.Filial.ID = Query.Field(0).toInt();
-  const QString Cnpj = Query.Field(1).toString();
-  Servidor.Filial.CNPJ = Cnpj.size() < 14 ? QString(14 - Cnpj.size(), QLatin1Char('0')) + Cnpj : Cnpj;
-  Servidor.Filial.Nome = Query.Field(3).toString();
-  const QString Tipo = Query.Field(2).toString();
-  if (Tipo == QStringLiteral("C") && Servidor.Filial.ID == 1)
-    Servidor.Tipo = TTipoServidor::tsEscritorio;
-  else if (Tipo == QStringLiteral("L"))
-    Servidor.Tipo = TTipoServidor::tsLoja;
-  else
-    Servidor.Tipo = TTipoServidor::tsIndefinido;
-}
-
-void ServerService::LogErroIdentificacao(const QString &Cabecalho, const std::exception &E) {
-  if (TDatabase::IsTableNotExists(E)) {
-    LoggerService::Add(Cabecalho + QStringLiteral("\r\nERROR=ESTRUTURA|MESSAGE=") +
-                       JuntarLinhas(ExceptionMessage(E), QStringLiteral(" - ")));
-  } else {
-    LoggerService::AddError(Cabecalho, E);
-  }
-}
-
-QString ServerService::GetQuery() {
-  return QStringLiteral("SELECT identificacao_servidor.filial_id, identificacao_servidor.cnpj_servidor, "
-                        "identificacao_servidor.tipo_servidor, filial.psi_nomest FROM identificacao_servidor "
-                        "INNER JOIN filial ON filial.filial_id = identificacao_servidor.filial_id");
-}
-
-bool ServerService::IsBancoDesconsiderado(const QString &Database) {
-  return BANCOS_DESCONSIDERADOS.contains(Database, Qt::CaseInsensitive);
-}
-
-QString ServerService::TipoEmPalavras(TTipoServidor Tipo) {
-  switch (Tipo) {
-  case TTipoServidor::tsEscritorio:
-    return QStringLiteral("ESCRITÓRIO");
-  case TTipoServidor::tsLoja:
-    return QStringLiteral("LOJA");
-  default:
-    return QStringLiteral("INDEFINIDO");
   }
 }

@@ -1,6 +1,6 @@
 #include "Threading/Parallel.h"
 
-#include "Threading/ThreadPool.h"
+#include "Threading/WorkerPool.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -75,10 +75,10 @@ struct TParallelLoop {
 };
 
 void TParallel::For(std::int64_t Low, std::int64_t High, const TIteration &Iteration) {
-  For(Low, High, Iteration, TThreadPool::Default());
+  For(Low, High, Iteration, TWorkerPool::Default());
 }
 
-void TParallel::For(std::int64_t Low, std::int64_t High, const TIteration &Iteration, TThreadPool &Pool,
+void TParallel::For(std::int64_t Low, std::int64_t High, const TIteration &Iteration, QThreadPool &Pool,
                     int MaxWorkers) {
   if (High < Low)
     return;
@@ -87,10 +87,10 @@ void TParallel::For(std::int64_t Low, std::int64_t High, const TIteration &Itera
   Loop->Next = Low;
   Loop->Iteration = Iteration;
   const std::int64_t Count = High - Low + 1;
-  const int Workers = MaxWorkers > 0 ? MaxWorkers : Pool.MaxThreads();
+  const int Workers = MaxWorkers > 0 ? MaxWorkers : Pool.maxThreadCount();
   const std::int64_t Helpers = std::min<std::int64_t>(Count, Workers) - 1;
   for (std::int64_t I = 0; I < Helpers; ++I) {
-    Pool.Queue([Loop] {
+    Pool.start([Loop] {
       if (!Loop->Join())
         return;
       Loop->Run();

@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-class TThreadPool;
+class QThreadPool;
 
 class EAggregateException : public Exception {
 public:
@@ -45,9 +45,10 @@ public:
   TParallel() = delete;
   using TIteration = std::function<void(std::int64_t Index, TLoopState &State)>;
 
-  // Iterations Low..High (both included). At most MaxWorkers run at once, the caller
-  // included; 0 means as many as the pool has threads.
+  // Iterations Low..High (both included), on the worker pool unless Pool is given. At
+  // most MaxWorkers run at once, the caller included; 0 means as many as the pool has
+  // threads.
   static void For(std::int64_t Low, std::int64_t High, const TIteration &Iteration);
-  static void For(std::int64_t Low, std::int64_t High, const TIteration &Iteration, TThreadPool &Pool,
+  static void For(std::int64_t Low, std::int64_t High, const TIteration &Iteration, QThreadPool &Pool,
                   int MaxWorkers = 0);
 };

@@ -9,8 +9,9 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
-class TThreadPool;
+class QThreadPool;
 
 enum class TTaskStatus { Created, WaitingToRun, Running, Completed, WaitingForChildren, Canceled, Exception };
 
@@ -33,17 +34,21 @@ public:
   virtual void CheckCanceled() = 0; // raises EOperationCanceled when this task was cancelled
   virtual ITaskPtr Start() = 0;
   virtual TTaskStatus GetStatus() = 0;
+  // Acao runs once the task has ended (completed, cancelled or failed), on the thread
+  // that ended it, after Wait would return; at once on the calling thread when the task
+  // has already ended. A front end uses it to hear of the end instead of asking.
+  virtual void AoTerminar(std::function<void()> Acao) = 0;
 };
 
 class TTask final : public ITask, public std::enable_shared_from_this<TTask> {
 public:
-  // A task of Proc on Pool (the default pool when none is given); not started.
+  // A task of Proc on Pool (the worker pool when none is given); not started.
   static ITaskPtr Create(std::function<void()> Proc);
-  static ITaskPtr Create(std::function<void()> Proc, TThreadPool &Pool);
+  static ITaskPtr Create(std::function<void()> Proc, QThreadPool &Pool);
   // Create and Start in one step.
   static ITaskPtr Run(std::function<void()> Proc);
 
-  TTask(std::function<void()> Proc, TThreadPool &Pool);
+  TTask(std::function<void()> Proc, QThreadPool &Pool);
 
   bool ShouldExecute() override;
   void ExecuteWork() override;
@@ -53,16 +58,20 @@ public:
   void CheckCanceled() override;
   ITaskPtr Start() override;
   TTaskStatus GetStatus() override;
+  void AoTerminar(std::function<void()> Acao) override;
 
 private:
-  void Finish(TTaskStatus Status, std::exception_ptr Error);
+  // Called with FLock held; answers the end actions, to be run once it is released.
+  std::vector<std::function<void()>> Finish(TTaskStatus Status, std::exception_ptr Error);
+  static void Avisar(const std::vector<std::function<void()>> &Acoes);
   static bool Ended(TTaskStatus Status);
 
   std::function<void()> FProc;
-  TThreadPool &FPool;
+  QThreadPool &FPool;
   std::mutex FLock;
   std::condition_variable FEnded;
   TTaskStatus FStatus = TTaskStatus::Created;
   bool FCancelRequested = false;
   std::exception_ptr FError;
+  std::vector<std::function<void()>> FAoTerminar;
 };

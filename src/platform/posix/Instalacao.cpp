@@ -2,10 +2,6 @@
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
 
-#include <QDesktopServices>
-#include <QString>
-#include <QUrl>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -76,7 +72,7 @@ std::string NomeBase(const std::string &Caminho) {
   return Ponto == std::string::npos || Ponto == 0 ? Nome : Nome.substr(0, Ponto);
 }
 
-std::string EntradaDesktop(const ShortcutSpec &Definicao, const std::string &Icone) {
+std::string EntradaDesktop(const TDefinicaoAtalho &Definicao, const std::string &Icone) {
   std::string Texto = "[Desktop Entry]\n";
   Texto += "Type=Application\n";
   Texto += "Version=1.0\n";
@@ -94,7 +90,7 @@ std::string EntradaDesktop(const ShortcutSpec &Definicao, const std::string &Ico
 }
 
 // The Windows Internet shortcut's counterpart on a freedesktop desktop.
-std::string EntradaLink(const InternetShortcutSpec &Definicao) {
+std::string EntradaLink(const TDefinicaoAtalhoInternet &Definicao) {
   std::string Texto = "[Desktop Entry]\n";
   Texto += "Type=Link\n";
   Texto += "Version=1.0\n";
@@ -338,7 +334,7 @@ bool PosixPlatform::AddFont(const std::string &FontPath) {
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the desktop user. Wine has no elevation, so RunAsAdmin
 // changes nothing.
-bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
+bool PosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   const std::string Pasta = PastaDe(Definicao.Destination);
   const std::string Nome = NomeBase(Definicao.Destination) + ".desktop";
   std::string Icone = ExtrairIcone(Definicao.Target);
@@ -350,7 +346,7 @@ bool PosixPlatform::CreateShortcut(const ShortcutSpec &Definicao) {
   return true;
 }
 
-bool PosixPlatform::CreateInternetShortcut(const InternetShortcutSpec &Definicao) {
+bool PosixPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
   return GravarParaOUsuario(PastaDe(Definicao.Destination), NomeBase(Definicao.Destination) + ".desktop",
                             EntradaLink(Definicao), 0644);
 }
@@ -375,8 +371,13 @@ bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
   return Ok;
 }
 
+// What the desktop's own "open" does: xdg-open hands the address to the user's
+// preferred browser.
 bool PosixPlatform::OpenUrl(const std::string &Url) {
-  return QDesktopServices::openUrl(QUrl(QString::fromStdString(Url)));
+  if (Url.empty() || Url.front() == '-') // never an option of xdg-open
+    return false;
+  const std::string Abrir = FindProgram("xdg-open");
+  return !Abrir.empty() && SpawnDetached({Abrir, Url});
 }
 
 } // namespace Platform

@@ -30,8 +30,19 @@ public:
   std::optional<std::vector<NetInterface>> NetworkInterfaces() override;
   std::vector<NetAdapter> NetworkAdapters() override;
 
+  // Address sweep (Varredura.cpp).
+  void SweepAddresses(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
+                      const SweepResult &OnResult) override;
+
   // Disks (Discos.cpp).
   std::vector<std::string> FixedDrives() override;
+  std::string SystemDrive() override { return "/"; }
+
+  // Console (Terminal.cpp).
+  bool IsTerminal(StdStream Stream) override;
+  bool HideInputEcho() override;
+  void RestoreInputEcho() override;
+  void RewriteLine(StdStream Stream, const std::string &Text) override;
 
   // Wine work, as the desktop user in their prefix (Wine.cpp).
   bool PrepareSystemFolders() override;
@@ -40,11 +51,15 @@ public:
 
   // Installation side effects on the desktop and in the terminal folder (Instalacao.cpp).
   bool AddFont(const std::string &FontPath) override;
-  bool CreateShortcut(const ShortcutSpec &Definicao) override;
-  bool CreateInternetShortcut(const InternetShortcutSpec &Definicao) override;
+  bool CreateShortcut(const TDefinicaoAtalho &Definicao) override;
+  bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;
-  bool DatabaseServiceControlAvailable() override { return false; }
+
+  // Services: the database runs outside any service manager we could reach.
+  ServiceState EnsureServiceRunning(const std::string &, const std::string &, int) override {
+    return ServiceState::NotAvailable;
+  }
 };
 
 } // namespace Platform

@@ -1,4 +1,5 @@
 #include "posix/PosixPlatform.h"
+#include "posix/Relancamento.h"
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
 
@@ -66,21 +67,8 @@ std::string PosixPlatform::DesktopPath() {
 }
 
 bool PosixPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
-  std::vector<std::string> Argumentos;
-  const std::string Pkexec = FindProgram("pkexec");
-  if (geteuid() != 0 && !Pkexec.empty()) {
-    // pkexec clears the environment: hand the display over explicitly.
-    Argumentos = {Pkexec, "env"};
-    // The user's own Wine prefix too: the elevated copy works in it, as the user.
-    for (const char *Nome : {"DISPLAY", "XAUTHORITY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "WINEPREFIX"}) {
-      if (const char *Valor = std::getenv(Nome))
-        Argumentos.push_back(std::string(Nome) + "=" + Valor);
-    }
-  }
-  Argumentos.push_back(FileName);
-  if (!Parameters.empty())
-    Argumentos.push_back(Parameters);
-  return SpawnDetached(Argumentos);
+  return SpawnDetached(
+      ComandoRelancamento(FileName, Parameters, FindProgram("pkexec"), geteuid() == 0, PoliticaInstalada()));
 }
 
 bool PosixPlatform::IsDebuggerPresent() {

@@ -1,10 +1,10 @@
 #include "Helper/EsperaResponsiva.h"
 
+#include "Helper/Espera.h"
 #include "Threading/Synchronize.h"
 #include "Threading/Task.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QWidget>
 
 namespace {
@@ -66,20 +66,20 @@ void TEsperaResponsiva::Aguardar(const std::function<void()> &Trabalho) {
     Trabalho();
     return;
   }
-  QEventLoop Laco;
+  TEsperaPorFim Espera;
   std::exception_ptr Erro;
   FAguardando = true;
   qApp->installEventFilter(this);
-  // The loop outlives the task: it only ends when the task's last act, the quit, ran.
+  // The wait outlives the task: it only ends when the task's last act, the end, ran.
   TTask::Run([&] {
     try {
       Trabalho();
     } catch (...) {
       Erro = std::current_exception();
     }
-    QMetaObject::invokeMethod(&Laco, &QEventLoop::quit, Qt::QueuedConnection);
+    Espera.Terminar();
   });
-  Laco.exec();
+  Espera.Aguardar();
   qApp->removeEventFilter(this);
   FAguardando = false;
   if (Erro)

@@ -7,6 +7,7 @@
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
 #include "Lib/ULogLibHelper.h"
 #include "Platform.h"
+#include "Threading/WorkerPool.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -309,7 +310,7 @@ bool TFMensagemPerdaConexaoServidorLib::Conectar() {
   QFutureWatcher<std::exception_ptr> Observador;
   QEventLoop Espera;
   connect(&Observador, &QFutureWatcher<std::exception_ptr>::finished, &Espera, &QEventLoop::quit);
-  Observador.setFuture(QtConcurrent::run([Conexao]() -> std::exception_ptr {
+  Observador.setFuture(QtConcurrent::run(&TWorkerPool::Default(), [Conexao]() -> std::exception_ptr {
     try {
       Conexao->Open();
       return nullptr;

@@ -154,9 +154,10 @@ void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
   emit AvancoSolicitado();
 }
 
-// Lets the running sub-step end (its hand-overs still reach this thread) and starts
-// no other; the end of the run is not handed over. The status line says meanwhile
-// that the installation is being interrupted.
+// Stops the run as a signal stops kapinst's: the running sub-step ends at its next
+// check (its temporary files removed, its hand-overs still reaching this thread) and
+// no other starts; the end of the run is not handed over. The status line says
+// meanwhile that the installation is being interrupted.
 void TViewEtapaConfiguracao::AguardarExecucao() {
   if (FExecucao && !FExecucao->Terminada() && !FFechando)
     SetStatus(StatusInterrompendo);
@@ -166,9 +167,11 @@ void TViewEtapaConfiguracao::AguardarExecucao() {
   FExecucao->SolicitarParada();
   if (FExecucao->Terminada())
     return;
-  // The window keeps painting while the sub-step ends.
+  // The window keeps painting while the sub-step ends; the run's end ends the wait.
   const std::shared_ptr<TExecucaoEmTarefas> Execucao = FExecucao;
-  AguardarProcessandoEventos([&Execucao] { return Execucao->Terminada(); });
+  TEsperaPorFim Espera;
+  Execucao->AoTerminar([&Espera] { Espera.Terminar(); });
+  Espera.Aguardar();
 }
 
 QString TViewEtapaConfiguracao::GetPerguntaEncerrar(bool &DefaultYes) {

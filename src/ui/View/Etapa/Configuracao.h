@@ -27,8 +27,9 @@ public:
   TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros);
   ~TViewEtapaConfiguracao() override;
 
-  // Closing the wizard during the run: the running sub-step ends, no other starts,
-  // and the window waits for it before it goes.
+  // Closing the wizard during the run: the running sub-step stops at its next check
+  // and removes its temporary files, no other starts, and the window waits for it
+  // before it goes.
   TNotifyEvent GetEncerrar() override;
   // While the run goes on, the close question says so (No is the default).
   QString GetPerguntaEncerrar(bool &DefaultYes) override;

@@ -64,7 +64,7 @@ TViewEtapaInfoAdicional::~TViewEtapaInfoAdicional() { TFrameServidores::RemoveAl
 
 // The system's drive: C:\ on Windows, the root folder elsewhere.
 QString TViewEtapaInfoAdicional::DrivePadrao() {
-  return Platform::Get().PathSeparator() == '\\' ? QStringLiteral("C:\\") : QStringLiteral("/");
+  return QString::fromStdString(Platform::Get().SystemDrive());
 }
 
 void TViewEtapaInfoAdicional::FormCreate() {

@@ -1,0 +1,14 @@
+#include "Service/Connection.h"
+
+#include "Service/MariaDb.h"
+
+TConnection::TConnection(IConnectionParamPtr Param, void *Handle)
+    : FParam(std::move(Param)), FHandle(Handle) {}
+
+TConnection::~TConnection() { Close(); }
+
+void TConnection::Close() {
+  if (FHandle)
+    mysql_close(static_cast<MYSQL *>(FHandle));
+  FHandle = nullptr;
+}

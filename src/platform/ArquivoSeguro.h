@@ -1,0 +1,136 @@
+// Files and folders written with privilege into folders another user may write (the
+// desktop, the terminal folder, a Wine prefix, the temporary folders of a package).
+// Everything goes through descriptors of folders opened without following a link that
+// someone else planted; a file is made under an unpredictable name with O_EXCL and
+// O_NOFOLLOW, gets its owner and mode on its own descriptor, and is renamed onto its
+// final name (a rename replaces a link, it never writes through it). Every write,
+// flush and close is checked; a file that could not be written whole is removed.
+//
+//   Platform::PastaSegura Desktop = Platform::PastaSegura::Abrir("/home/ana/Desktop/");
+//   Desktop.Gravar("Caixa.desktop", Texto, Desktop.DonoDaPasta(0755));
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+
+// Owner and mode a file or folder gets. No Uid/Gid: the running user's.
+struct DonoArquivo {
+  std::optional<std::uint32_t> Uid;
+  std::optional<std::uint32_t> Gid;
+  std::uint32_t Modo = 0644;
+};
+
+// A file operation that failed; what() names the file and says why, in Portuguese.
+class ErroArquivo : public std::runtime_error {
+public:
+  ErroArquivo(int Codigo, const std::string &Mensagem) : std::runtime_error(Mensagem), FCodigo(Codigo) {}
+  int Codigo() const { return FCodigo; } // errno
+private:
+  int FCodigo;
+};
+
+// The reason of an errno value, in Portuguese ("não há espaço livre no disco").
+std::string DescricaoErro(int Codigo);
+
+// Closes a descriptor handed out by PastaSegura::AbrirParaLer.
+void FecharDescritor(int Fd);
+
+class PastaSegura {
+public:
+  // Opens the folder Caminho. A link on the way that belongs to someone other than
+  // root or the running user is refused (ErroArquivo), as is a path that is no folder.
+  static PastaSegura Abrir(const std::string &Caminho);
+
+  PastaSegura(PastaSegura &&Outra) noexcept;
+  PastaSegura &operator=(PastaSegura &&Outra) noexcept;
+  PastaSegura(const PastaSegura &) = delete;
+  PastaSegura &operator=(const PastaSegura &) = delete;
+  ~PastaSegura();
+
+  const std::string &Caminho() const { return FCaminho; } // as opened, with a trailing '/'
+  // Another handle on the same folder (not on whatever its path names now).
+  PastaSegura Duplicar() const;
+
+  // The sub-folder Nome (one level). Missing: created with Dono's owner and mode when
+  // Dono is given, else refused. A link there is refused, never followed.
+  PastaSegura Subpasta(const std::string &Nome, const DonoArquivo *Dono = nullptr) const;
+
+  enum class Tipo { Nenhum, Arquivo, Pasta, Link, Outro };
+  Tipo TipoDe(const std::string &Nome) const; // the entry itself, a link is not followed
+  // Regular files directly in the folder, sorted by name.
+  std::vector<std::string> Arquivos() const;
+
+  // Removes Nome: a file or link is unlinked, a folder emptied through descriptors and
+  // removed. Nothing there is fine.
+  void Remover(const std::string &Nome) const;
+  // Removes everything inside the folder.
+  void Esvaziar() const;
+
+  // The bytes of the regular file Nome; nothing when it is missing, a link or not a
+  // regular file. Raises when it is larger than Limite or cannot be read.
+  std::optional<std::string> Ler(const std::string &Nome, std::size_t Limite = 16u << 20) const;
+  // A descriptor open for reading on the regular file Nome (a link is refused); the
+  // caller closes it.
+  int AbrirParaLer(const std::string &Nome) const;
+  // Writes Nome whole with Conteudo, replacing what was there (a link is replaced, not
+  // followed).
+  void Gravar(const std::string &Nome, std::string_view Conteudo, const DonoArquivo &Dono) const;
+  // Puts the file Nome of this folder at NomeDestino in Destino, replacing what was there.
+  void Mover(const std::string &Nome, const PastaSegura &Destino, const std::string &NomeDestino) const;
+  // A symbolic link Nome → Alvo, replacing what was there.
+  void CriarLink(const std::string &Nome, const std::string &Alvo) const;
+
+  // Bytes an unprivileged writer may still put on the folder's file system.
+  std::uint64_t EspacoLivre() const;
+  // The folder's owner with Modo when the process may give files away (root);
+  // otherwise the running user, i.e. no change.
+  DonoArquivo DonoDaPasta(std::uint32_t Modo) const;
+  // Takes an exclusive lock on the folder without waiting; held until this object is
+  // destroyed. False when another process holds it.
+  bool Travar() const;
+
+  int Descritor() const { return FFd; }
+
+private:
+  PastaSegura(int Fd, std::string Caminho);
+  [[noreturn]] void Falhar(int Codigo, const std::string &Nome, const char *Acao) const;
+
+  int FFd = -1;
+  std::string FCaminho;
+};
+
+// A new file written in pieces into a folder under an unpredictable temporary name, put
+// at its name by Concluir. Destroyed without Concluir, the temporary file is removed.
+class ArquivoNovo {
+public:
+  ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono);
+  ~ArquivoNovo();
+  ArquivoNovo(const ArquivoNovo &) = delete;
+  ArquivoNovo &operator=(const ArquivoNovo &) = delete;
+
+  void Gravar(const void *Dados, std::size_t Tamanho);
+  std::uint64_t Gravados() const { return FGravados; }
+  // Flushes to the disk, sets owner and mode, closes and renames onto the name.
+  void Concluir();
+
+private:
+  [[noreturn]] void Falhar(int Codigo, const char *Acao);
+  void Descartar() noexcept;
+
+  int FPasta = -1; // own duplicate of the folder's descriptor
+  int FFd = -1;
+  std::string FCaminhoPasta;
+  std::string FNome;
+  std::string FTemporario;
+  DonoArquivo FDono;
+  std::uint64_t FGravados = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,63 @@
+// The console: terminal checks, a typed password kept off the screen, and the one
+// progress line that is rewritten in place.
+#include "posix/PosixPlatform.h"
+
+#include <cstdio>
+#include <mutex>
+#include <termios.h>
+#include <unistd.h>
+
+namespace Platform {
+namespace {
+
+int Descritor(StdStream Stream) {
+  switch (Stream) {
+  case StdStream::Input:
+    return STDIN_FILENO;
+  case StdStream::Output:
+    return STDOUT_FILENO;
+  case StdStream::Error:
+    break;
+  }
+  return STDERR_FILENO;
+}
+
+// The terminal's settings from before the echo was turned off, put back as they were.
+std::mutex EcoLock;
+bool EcoDesligado = false;
+termios EcoAntes{};
+
+} // namespace
+
+bool PosixPlatform::IsTerminal(StdStream Stream) { return isatty(Descritor(Stream)) == 1; }
+
+bool PosixPlatform::HideInputEcho() {
+  std::lock_guard<std::mutex> Guard(EcoLock);
+  if (EcoDesligado)
+    return true;
+  if (isatty(STDIN_FILENO) != 1 || tcgetattr(STDIN_FILENO, &EcoAntes) != 0)
+    return false;
+  termios Novo = EcoAntes;
+  Novo.c_lflag &= ~tcflag_t(ECHO);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &Novo);
+  EcoDesligado = true;
+  return true;
+}
+
+void PosixPlatform::RestoreInputEcho() {
+  std::lock_guard<std::mutex> Guard(EcoLock);
+  if (!EcoDesligado)
+    return;
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &EcoAntes);
+  EcoDesligado = false;
+}
+
+// Carriage return, then "erase to the end of the line" of ANSI terminals.
+void PosixPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
+  std::FILE *Saida = Stream == StdStream::Output ? stdout : stderr;
+  const std::string Linha = "\r\033[K" + Text;
+  std::fwrite(Linha.data(), 1, Linha.size(), Saida);
+  std::fflush(Saida);
+}
+
+} // namespace Platform

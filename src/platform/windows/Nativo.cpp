@@ -1,0 +1,5 @@
+#include "windows/WindowsPlatform.h"
+
+namespace Platform {
+std::unique_ptr<IPlatform> CreateNative() { return std::make_unique<WindowsPlatform>(); }
+} // namespace Platform

@@ -1,0 +1,89 @@
+// Process and start-up: the running program, its command line, the user's desktop,
+// the elevated re-launch and the system's version.
+#include "windows/Texto.h"
+#include "windows/WindowsPlatform.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace Platform {
+
+std::string WindowsPlatform::ExecutablePath() {
+  std::wstring Caminho(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD N = GetModuleFileNameW(nullptr, Caminho.data(), DWORD(Caminho.size()));
+    if (N == 0)
+      return {};
+    if (N < Caminho.size()) {
+      Caminho.resize(N);
+      return Utf8(Caminho);
+    }
+    Caminho.resize(Caminho.size() * 2); // a long path: try again with room for it
+  }
+}
+
+std::string WindowsPlatform::ExecutableDir() {
+  const std::string Caminho = ExecutablePath();
+  const std::size_t Barra = Caminho.find_last_of("\\/");
+  return Barra == std::string::npos ? std::string(".\\") : Caminho.substr(0, Barra + 1);
+}
+
+// The same form on every side: the program path in double quotes, then each
+// argument after one space.
+std::string WindowsPlatform::RawCommandLine() {
+  std::string Linha = "\"" + ExecutablePath() + "\"";
+  int Quantos = 0;
+  LPWSTR *Argumentos = CommandLineToArgvW(GetCommandLineW(), &Quantos);
+  if (!Argumentos)
+    return Linha;
+  for (int I = 1; I < Quantos; ++I)
+    Linha += " " + Utf8(Argumentos[I]);
+  LocalFree(Argumentos);
+  return Linha;
+}
+
+std::string WindowsPlatform::DesktopPath() {
+  wchar_t Pasta[MAX_PATH] = {};
+  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, Pasta)))
+    return {};
+  return ComBarra(Utf8(Pasta));
+}
+
+bool WindowsPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
+  const std::wstring Programa = Largo(FileName);
+  const std::wstring Parametros = Largo(Parameters);
+  SHELLEXECUTEINFOW Info{};
+  Info.cbSize = sizeof(Info);
+  Info.fMask = SEE_MASK_NOASYNC;
+  Info.lpVerb = L"runas";
+  Info.lpFile = Programa.c_str();
+  Info.lpParameters = Parametros.empty() ? nullptr : Parametros.c_str();
+  Info.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&Info) != FALSE;
+}
+
+bool WindowsPlatform::IsDebuggerPresent() { return ::IsDebuggerPresent() != FALSE; }
+
+// RtlGetVersion tells the truth whatever the manifest says; GetVersionExW is the
+// fallback where ntdll does not export it.
+std::optional<WindowsVersion> WindowsPlatform::GetWindowsVersion() {
+  using TRtlGetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
+  OSVERSIONINFOW Info{};
+  Info.dwOSVersionInfoSize = sizeof(Info);
+  if (HMODULE Ntdll = GetModuleHandleW(L"ntdll.dll")) {
+    const auto Rtl = reinterpret_cast<TRtlGetVersion>(
+        reinterpret_cast<void (*)()>(GetProcAddress(Ntdll, "RtlGetVersion")));
+    if (Rtl && Rtl(&Info) == 0)
+      return WindowsVersion{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion};
+  }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+  if (!GetVersionExW(&Info))
+    return std::nullopt;
+#pragma GCC diagnostic pop
+  return WindowsVersion{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion};
+}
+
+} // namespace Platform

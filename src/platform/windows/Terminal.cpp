@@ -1,0 +1,78 @@
+// The console: terminal checks, a typed password kept off the screen, and the one
+// progress line that is rewritten in place.
+#include "windows/Texto.h"
+#include "windows/WindowsPlatform.h"
+
+#include <windows.h>
+
+#include <mutex>
+
+namespace Platform {
+namespace {
+
+HANDLE Manipulador(StdStream Stream) {
+  switch (Stream) {
+  case StdStream::Input:
+    return GetStdHandle(STD_INPUT_HANDLE);
+  case StdStream::Output:
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+  case StdStream::Error:
+    break;
+  }
+  return GetStdHandle(STD_ERROR_HANDLE);
+}
+
+std::mutex EcoLock;
+bool EcoDesligado = false;
+DWORD ModoAntes = 0;
+
+} // namespace
+
+// A console answers GetConsoleMode; a file or a pipe does not.
+bool WindowsPlatform::IsTerminal(StdStream Stream) {
+  DWORD Modo = 0;
+  const HANDLE H = Manipulador(Stream);
+  return H != nullptr && H != INVALID_HANDLE_VALUE && GetConsoleMode(H, &Modo) != FALSE;
+}
+
+bool WindowsPlatform::HideInputEcho() {
+  std::lock_guard<std::mutex> Guard(EcoLock);
+  if (EcoDesligado)
+    return true;
+  const HANDLE Entrada = GetStdHandle(STD_INPUT_HANDLE);
+  if (!GetConsoleMode(Entrada, &ModoAntes))
+    return false;
+  if (!SetConsoleMode(Entrada, ModoAntes & ~DWORD(ENABLE_ECHO_INPUT)))
+    return false;
+  EcoDesligado = true;
+  return true;
+}
+
+void WindowsPlatform::RestoreInputEcho() {
+  std::lock_guard<std::mutex> Guard(EcoLock);
+  if (!EcoDesligado)
+    return;
+  SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), ModoAntes);
+  EcoDesligado = false;
+}
+
+// The console's own calls rather than ANSI escapes, which older consoles print as
+// they are: back to the start of the line, blank it, then write.
+void WindowsPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
+  const HANDLE Saida = Manipulador(Stream == StdStream::Output ? StdStream::Output : StdStream::Error);
+  const std::wstring Texto16 = Largo(Text);
+  CONSOLE_SCREEN_BUFFER_INFO Info{};
+  if (!GetConsoleScreenBufferInfo(Saida, &Info)) {
+    DWORD Escritos = 0;
+    const std::string Linha = "\r" + Text;
+    WriteFile(Saida, Linha.data(), DWORD(Linha.size()), &Escritos, nullptr);
+    return;
+  }
+  COORD Inicio{0, Info.dwCursorPosition.Y};
+  DWORD Escritos = 0;
+  FillConsoleOutputCharacterW(Saida, L' ', DWORD(Info.dwSize.X), Inicio, &Escritos);
+  SetConsoleCursorPosition(Saida, Inicio);
+  WriteConsoleW(Saida, Texto16.data(), DWORD(Texto16.size()), &Escritos, nullptr);
+}
+
+} // namespace Platform

@@ -1,0 +1,12 @@
+// UTF-8 at the platform interface, UTF-16 for every Win32 call.
+#pragma once
+
+#include <string>
+
+namespace Platform {
+std::wstring Largo(const std::string &Utf8);
+std::string Utf8(const std::wstring &Largo);
+std::string Utf8(const wchar_t *Largo);
+// Folder with a trailing backslash ("" stays "").
+std::string ComBarra(std::string Pasta);
+} // namespace Platform

@@ -1,0 +1,10 @@
+// On Windows archive names are read through the wide-character calls, which do not
+// depend on the locale: nothing to switch.
+#include "TextoUtf8NestaThread.h"
+
+namespace Platform {
+
+TextoUtf8NestaThread::TextoUtf8NestaThread() = default;
+TextoUtf8NestaThread::~TextoUtf8NestaThread() = default;
+
+} // namespace Platform

@@ -1,0 +1,156 @@
+// Files written with privilege into folders another user can write: a link planted by
+// that user (here "nobody") is never written through nor followed, owner and mode land
+// on the new file, a full disk leaves no half file, and a folder is locked by one run.
+#include "ArquivoSeguro.h"
+#include "support/ArquivosDeTeste.h"
+#include "support/DiscoPequeno.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Platform::ArquivoNovo;
+using Platform::DonoArquivo;
+using Platform::ErroArquivo;
+using Platform::PastaSegura;
+
+namespace {
+
+constexpr uid_t Ninguem = 65534;
+
+using ArquivosDeTeste::Ler;
+
+using ArquivosDeTeste::Gravar;
+
+struct stat Estado(const QString &Caminho) {
+  struct stat E {};
+  lstat(Caminho.toUtf8().constData(), &E);
+  return E;
+}
+
+// A link made by "nobody" (the other user); lchown needs root.
+void LinkDeOutro(const QString &Alvo, const QString &Link) {
+  ASSERT_EQ(symlink(Alvo.toUtf8().constData(), Link.toUtf8().constData()), 0);
+  ASSERT_EQ(lchown(Link.toUtf8().constData(), Ninguem, Ninguem), 0);
+}
+
+class ArquivoSeguro : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (geteuid() != 0)
+      GTEST_SKIP() << "links of another user and changes of owner need root";
+    ASSERT_TRUE(Raiz.isValid());
+    Pasta = Raiz.path() + "/desktop/";
+    Fora = Raiz.path() + "/fora/";
+    ASSERT_TRUE(QDir().mkpath(Pasta));
+    ASSERT_TRUE(QDir().mkpath(Fora));
+    // The folder belongs to the other user, who plants links in it.
+    ASSERT_EQ(chown(Pasta.toUtf8().constData(), Ninguem, Ninguem), 0);
+    Gravar(Fora + "segredo", "original");
+  }
+
+  QTemporaryDir Raiz;
+  QString Pasta, Fora;
+};
+
+TEST_F(ArquivoSeguro, APlantedLinkIsReplacedNotWrittenThrough) {
+  LinkDeOutro(Fora + "segredo", Pasta + "Caixa.desktop");
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  P.Gravar("Caixa.desktop", "novo", P.DonoDaPasta(0755));
+
+  EXPECT_EQ(Ler(Fora + "segredo"), "original");
+  EXPECT_EQ(Estado(Fora + "segredo").st_uid, 0u);
+  const struct stat Novo = Estado(Pasta + "Caixa.desktop");
+  EXPECT_TRUE(S_ISREG(Novo.st_mode));
+  EXPECT_EQ(Novo.st_uid, Ninguem);
+  EXPECT_EQ(Novo.st_mode & 07777, 0755u);
+  EXPECT_EQ(Ler(Pasta + "Caixa.desktop"), "novo");
+  // No temporary file stays.
+  EXPECT_EQ(QDir(Pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"Caixa.desktop"}));
+}
+
+// The temporary names of earlier versions (name + ".tmp" + pid) are not used: a link
+// planted at every such name changes nothing.
+TEST_F(ArquivoSeguro, TemporaryNamesCannotBeGuessed) {
+  for (int Pid : {int(getpid()), 1, 2})
+    LinkDeOutro(Fora + "segredo", Pasta + QStringLiteral("Caixa.desktop.tmp%1").arg(Pid));
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  ArquivoNovo Arquivo(P, "Caixa.desktop", DonoArquivo{});
+  Arquivo.Gravar("abc", 3);
+  Arquivo.Concluir();
+  EXPECT_EQ(Ler(Fora + "segredo"), "original");
+  EXPECT_EQ(Ler(Pasta + "Caixa.desktop"), "abc");
+}
+
+TEST_F(ArquivoSeguro, ReadingDoesNotFollowAPlantedLink) {
+  LinkDeOutro(Fora + "segredo", Pasta + "atalho.URL");
+  EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Ler("atalho.URL"), std::nullopt);
+}
+
+TEST_F(ArquivoSeguro, AFolderLinkOfAnotherUserIsRefused) {
+  LinkDeOutro(Fora, Pasta + "UpdateTemp");
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const DonoArquivo Dono{};
+  EXPECT_THROW(P.Subpasta("UpdateTemp", &Dono), ErroArquivo);
+  EXPECT_THROW(PastaSegura::Abrir((Pasta + "UpdateTemp").toStdString()), ErroArquivo);
+  EXPECT_THROW(PastaSegura::Abrir((Pasta + "UpdateTemp/").toStdString()), ErroArquivo);
+  // Root's own links (a /home moved elsewhere, say) are followed.
+  ASSERT_TRUE(QFile::link(Fora, Raiz.path() + "/raiz-link"));
+  EXPECT_NO_THROW(PastaSegura::Abrir((Raiz.path() + "/raiz-link").toStdString()));
+}
+
+TEST_F(ArquivoSeguro, RemovingAFolderNeverFollowsItsLinks) {
+  ASSERT_TRUE(QDir().mkpath(Pasta + "UpdateTemp/Unzip"));
+  LinkDeOutro(Fora, Pasta + "UpdateTemp/Unzip/saida");
+  LinkDeOutro(Fora + "segredo", Pasta + "UpdateTemp/arquivo");
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  P.Remover("UpdateTemp");
+  EXPECT_FALSE(QFileInfo::exists(Pasta + "UpdateTemp"));
+  EXPECT_EQ(Ler(Fora + "segredo"), "original");
+  // A link in place of a folder is removed itself.
+  LinkDeOutro(Fora, Pasta + "UpdateTemp");
+  P.Remover("UpdateTemp");
+  EXPECT_EQ(Ler(Fora + "segredo"), "original");
+}
+
+TEST_F(ArquivoSeguro, OneLockPerFolder) {
+  const PastaSegura Primeira = PastaSegura::Abrir(Pasta.toStdString());
+  ASSERT_TRUE(Primeira.Travar());
+  {
+    const PastaSegura Segunda = PastaSegura::Abrir(Pasta.toStdString());
+    EXPECT_FALSE(Segunda.Travar());
+  }
+  const PastaSegura Outra = PastaSegura::Abrir(Fora.toStdString());
+  EXPECT_TRUE(Outra.Travar());
+}
+
+TEST_F(ArquivoSeguro, AFullDiskLeavesNoPartialFile) {
+  DiscoPequeno Disco(1 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  const PastaSegura P = PastaSegura::Abrir(Disco.Caminho().toStdString());
+  const std::string Grande(2 << 20, 'x');
+  try {
+    P.Gravar("grande.bin", Grande, DonoArquivo{});
+    FAIL() << "a file larger than the disk was written";
+  } catch (const ErroArquivo &E) {
+    EXPECT_EQ(E.Codigo(), ENOSPC);
+    EXPECT_NE(std::string(E.what()).find("grande.bin"), std::string::npos) << E.what();
+    EXPECT_NE(std::string(E.what()).find("não há espaço livre no disco"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(QDir(Disco.Caminho()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+
+  // A full disk: even a small file fails, and an earlier file of that name stays whole.
+  P.Gravar("connection.conf", "anterior", DonoArquivo{});
+  Disco.Encher();
+  EXPECT_THROW(P.Gravar("connection.conf", std::string(8192, 'y'), DonoArquivo{}), ErroArquivo);
+  EXPECT_EQ(Ler(Disco.Caminho() + "connection.conf"), "anterior");
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#include "support/DiscoPequeno.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+DiscoPequeno::DiscoPequeno(qint64 Bytes) {
+  if (geteuid() != 0) {
+    FMotivo = QStringLiteral("mounting a small file system needs root");
+    return;
+  }
+  const QByteArray Opcoes = "size=" + QByteArray::number(Bytes) + ",mode=0755";
+  if (mount("tmpfs", FPasta.path().toUtf8().constData(), "tmpfs", MS_NOSUID | MS_NODEV, Opcoes.constData()) !=
+      0) {
+    FMotivo = QStringLiteral("cannot mount a tmpfs here: ") + QString::fromUtf8(std::strerror(errno));
+    return;
+  }
+  FMontado = true;
+}
+
+DiscoPequeno::~DiscoPequeno() {
+  if (FMontado)
+    umount2(FPasta.path().toUtf8().constData(), MNT_DETACH);
+}
+
+void DiscoPequeno::Encher() const {
+  const int Fd = open((Caminho() + QStringLiteral(".enchimento")).toUtf8().constData(),
+                      O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (Fd < 0)
+    return;
+  static const char Bloco[4096] = {};
+  while (write(Fd, Bloco, sizeof(Bloco)) > 0) {
+  }
+  while (write(Fd, Bloco, 1) > 0) {
+  }
+  close(Fd);
+}
