@@ -42,6 +42,11 @@ std::string DescricaoErro(int Codigo);
 // Closes a descriptor handed out by PastaSegura::AbrirParaLer.
 void FecharDescritor(int Fd);
 
+// Appends Conteudo to the log file Caminho, creating it when missing. The program's
+// folder may belong to the user who unpacked it: a link or a second name planted in
+// place of the log is refused, never written through. Raises ErroArquivo.
+void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo);
+
 class PastaSegura {
 public:
   // Opens the folder Caminho. A link on the way that belongs to someone other than

@@ -154,3 +154,20 @@ TEST_F(ArquivoSeguro, AFullDiskLeavesNoPartialFile) {
 }
 
 } // namespace
+
+// The program's own folder may belong to the user who unpacked it: a log planted there
+// as a link or as a second name of another file is refused; a log of its own grows.
+TEST_F(ArquivoSeguro, ALogIsAppendedOnlyWhenItIsItself) {
+  const std::string Log = (Pasta + "Log.txt").toStdString();
+  Platform::AcrescentarAoArquivo(Log, "um\r\n");
+  Platform::AcrescentarAoArquivo(Log, "dois\r\n");
+  EXPECT_EQ(Ler(Pasta + "Log.txt"), "um\r\ndois\r\n");
+
+  LinkDeOutro(Fora + "segredo", Pasta + "Link.txt");
+  ASSERT_EQ(link((Fora + "segredo").toUtf8().constData(), (Pasta + "Segundo.txt").toUtf8().constData()), 0);
+  for (const char *Nome : {"Link.txt", "Segundo.txt"}) {
+    SCOPED_TRACE(Nome);
+    EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + Nome).toStdString(), "forjado\r\n"), ErroArquivo);
+  }
+  EXPECT_EQ(Ler(Fora + "segredo"), "original");
+}

@@ -202,10 +202,16 @@ TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
   EXPECT_FALSE(QFileInfo(Desktop + "/Caixa.desktop").isSymLink());
   EXPECT_TRUE(Ler(Desktop + "/Caixa.desktop").startsWith("[Desktop Entry]\n"));
 
-  // A desktop folder that is a link is refused.
-  ASSERT_TRUE(QFile::link(Desktop, Pasta.path() + "/Ligado"));
-  Definicao.Destination = (Pasta.path() + "/Ligado/Caixa.lnk").toStdString();
+  // A desktop folder reached through another user's link is refused (only root's or
+  // the running user's own links are followed).
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a link of another user needs root";
+  const QString Ligado = Pasta.path() + "/Ligado";
+  ASSERT_TRUE(QFile::link(Desktop, Ligado));
+  ASSERT_EQ(lchown(Ligado.toUtf8().constData(), 65534, 65534), 0);
+  Definicao.Destination = (Ligado + "/Outro.lnk").toStdString();
   EXPECT_FALSE(Plataforma.CreateShortcut(Definicao));
+  EXPECT_FALSE(QFileInfo::exists(Desktop + "/Outro.desktop"));
 }
 
 // Launchers carry the program's own icon, taken from the .exe; a program without one

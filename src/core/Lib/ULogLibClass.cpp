@@ -1,11 +1,11 @@
 #include "Lib/ULogLibClass.h"
 
+#include "ArquivoSeguro.h"
 #include "Helper/Ansi.h"
 #include "Platform.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -119,9 +119,12 @@ void TLogLib::EscreverArquivo(const QString &Arquivo, const QString &Linha) {
     return;
   const QByteArray Bytes = ToAnsi(Linha + QStringLiteral("\r\n"));
   for (int Tentativa = 0; Tentativa < 2; ++Tentativa) {
-    QFile F(Arquivo);
-    if (F.open(QIODevice::WriteOnly | QIODevice::Append) && F.write(Bytes) == Bytes.size())
+    try {
+      Platform::AcrescentarAoArquivo(Arquivo.toStdString(),
+                                     std::string_view(Bytes.constData(), Bytes.size()));
       return;
+    } catch (const Platform::ErroArquivo &) {
+    }
     if (Tentativa == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(500));
   }

@@ -1,5 +1,6 @@
 #include "Service/Logger.h"
 
+#include "ArquivoSeguro.h"
 #include "Exceptions.h"
 #include "Helper/Ansi.h"
 #include "Helper/Configuracao.h"
@@ -7,7 +8,6 @@
 #include "Platform.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <mutex>
@@ -20,10 +20,13 @@ std::mutex Lock;
 void WriteFile(const QString &FileName, const QString &Line) {
   if (FileName.isEmpty() || !QFileInfo(FileName).absoluteDir().exists())
     return;
-  QFile Arquivo(FileName);
   const QByteArray Bytes = ToAnsi(Line + QStringLiteral("\r\n"));
-  if (!Arquivo.open(QIODevice::WriteOnly | QIODevice::Append) || Arquivo.write(Bytes) != Bytes.size())
-    throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, Arquivo.errorString()));
+  try {
+    Platform::AcrescentarAoArquivo(FileName.toStdString(), std::string_view(Bytes.constData(), Bytes.size()));
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(
+        QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, QString::fromUtf8(E.what())));
+  }
 }
 
 } // namespace

@@ -244,6 +244,40 @@ void FecharDescritor(int Fd) {
     close(Fd);
 }
 
+void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo) {
+  const std::size_t Barra = Caminho.rfind('/');
+  const std::string Nome = Barra == std::string::npos ? Caminho : Caminho.substr(Barra + 1);
+  const PastaSegura Pasta =
+      PastaSegura::Abrir(Barra == std::string::npos ? "." : Caminho.substr(0, Barra + 1));
+  const auto Falhar = [&](int Codigo) {
+    throw ErroArquivo(Codigo, "Não foi possível gravar \"" + Caminho + "\": " + DescricaoErro(Codigo) + ".");
+  };
+  if (!NomeSimples(Nome))
+    Falhar(EINVAL);
+  const int Fd = SemEintr([&] {
+    return openat(Pasta.Descritor(), Nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
+                  0644);
+  });
+  if (Fd < 0)
+    Falhar(errno);
+  struct stat Estado {};
+  int Erro = fstat(Fd, &Estado) != 0 ? errno : 0;
+  // A hard link made by someone else would make this an append to another file.
+  if (Erro == 0 && (!S_ISREG(Estado.st_mode) || Estado.st_nlink != 1))
+    Erro = EPERM;
+  if (Erro == 0) {
+    try {
+      GravarTudo(Fd, Conteudo.data(), Conteudo.size());
+    } catch (const ErroArquivo &E) {
+      Erro = E.Codigo();
+    }
+  }
+  if (close(Fd) != 0 && Erro == 0)
+    Erro = errno;
+  if (Erro != 0)
+    Falhar(Erro);
+}
+
 PastaSegura PastaSegura::Duplicar() const {
   const int Fd = fcntl(FFd, F_DUPFD_CLOEXEC, 0);
   if (Fd < 0)

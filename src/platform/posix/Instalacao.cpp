@@ -1,3 +1,4 @@
+#include "ArquivoSeguro.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <random>
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,64 +100,23 @@ std::string EntradaLink(const TDefinicaoAtalhoInternet &Definicao) {
   return Texto;
 }
 
-std::string NomeAleatorio() {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string Nome;
-  for (int I = 0; I < 12; ++I)
-    Nome += Letras[Gerador() % (sizeof(Letras) - 1)];
-  return Nome;
-}
-
-bool GravarTudo(int Fd, const std::string &Conteudo) {
-  std::size_t Feito = 0;
-  while (Feito < Conteudo.size()) {
-    const ssize_t N = write(Fd, Conteudo.data() + Feito, Conteudo.size() - Feito);
-    if (N < 0 && errno == EINTR)
-      continue;
-    if (N <= 0)
-      return false;
-    Feito += std::size_t(N);
-  }
-  return true;
-}
-
 // Puts Conteudo in Pasta/Nome at once (an earlier file is replaced), with Modo and,
 // when the installation runs as root for another user, owned by that user. The
-// desktop is the user's folder: the file is made under an unpredictable name that
-// may not exist yet, through the folder's descriptor and without following links,
-// and only then renamed into place.
+// desktop is the user's folder: the safe writer never follows a link planted there.
 bool GravarParaOUsuario(const std::string &Pasta, const std::string &Nome, const std::string &Conteudo,
-                        mode_t Modo) {
-  // Without the trailing '/', which would make open follow a link in its place.
-  std::string SemBarra = Pasta;
-  while (SemBarra.size() > 1 && SemBarra.back() == '/')
-    SemBarra.pop_back();
-  const int Dir = open(SemBarra.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (Dir < 0)
-    return false;
-  std::string Temporario;
-  int Fd = -1;
-  for (int Tentativa = 0; Tentativa < 16 && Fd < 0; ++Tentativa) {
-    Temporario = "." + NomeAleatorio() + ".tmp";
-    Fd = openat(Dir, Temporario.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Fd < 0 && errno != EEXIST)
-      break;
+                        std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  if (AgindoPorOutroUsuario()) {
+    Dono.Uid = UsuarioDesktopAtual().Uid;
+    Dono.Gid = UsuarioDesktopAtual().Gid;
   }
-  if (Fd < 0) {
-    close(Dir);
+  try {
+    PastaSegura::Abrir(Pasta).Gravar(Nome, Conteudo, Dono);
+    return true;
+  } catch (const ErroArquivo &) {
     return false;
   }
-  bool Ok = GravarTudo(Fd, Conteudo);
-  if (Ok && AgindoPorOutroUsuario())
-    Ok = fchown(Fd, UsuarioDesktopAtual().Uid, UsuarioDesktopAtual().Gid) == 0;
-  Ok = Ok && fchmod(Fd, Modo) == 0;
-  Ok = close(Fd) == 0 && Ok;
-  Ok = Ok && renameat(Dir, Temporario.c_str(), Dir, Nome.c_str()) == 0;
-  if (!Ok)
-    unlinkat(Dir, Temporario.c_str(), 0);
-  close(Dir);
-  return Ok;
 }
 
 // Gives one entry of a folder (already open as Dir) to the desktop user. Links are

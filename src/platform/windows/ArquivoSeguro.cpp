@@ -3,6 +3,9 @@
 // ACL set on the handle and MoveFileExW onto the final name; until then every
 // operation reports that it is not available, so no run writes through an unchecked path.
 #include "ArquivoSeguro.h"
+#include "windows/Texto.h"
+
+#include <windows.h>
 
 #include <cerrno>
 
@@ -29,6 +32,25 @@ std::string DescricaoErro(int Codigo) {
 }
 
 void FecharDescritor(int) {}
+
+// The log is opened as itself: a reparse point in its place is opened, not followed,
+// and refused.
+void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo) {
+  const HANDLE Arquivo =
+      CreateFileW(Largo(Caminho).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (Arquivo == INVALID_HANDLE_VALUE)
+    throw ErroArquivo(EACCES, Caminho + ": " + DescricaoErro(EACCES));
+  BY_HANDLE_FILE_INFORMATION Info{};
+  bool Ok = GetFileInformationByHandle(Arquivo, &Info) &&
+            (Info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0 && Info.nNumberOfLinks == 1;
+  DWORD Gravados = 0;
+  Ok = Ok && WriteFile(Arquivo, Conteudo.data(), DWORD(Conteudo.size()), &Gravados, nullptr) &&
+       Gravados == Conteudo.size();
+  CloseHandle(Arquivo);
+  if (!Ok)
+    throw ErroArquivo(EIO, Caminho + ": " + DescricaoErro(EIO));
+}
 
 PastaSegura PastaSegura::Abrir(const std::string &Caminho) { Indisponivel(Caminho); }
 PastaSegura::PastaSegura(int Fd, std::string Caminho) : FFd(Fd), FCaminho(std::move(Caminho)) {}
