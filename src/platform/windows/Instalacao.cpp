@@ -1,45 +1,238 @@
-// Installation side effects: COM library registration, fonts, shortcuts, web links.
+// Installation side effects: COM library registration, fonts, shell links, Internet
+// shortcuts and opening a web address.
+#include "ArquivoSeguro.h"
 #include "windows/Texto.h"
 #include "windows/WindowsPlatform.h"
 
 #include <windows.h>
 
+#include <objbase.h>
+#include <objidl.h>
 #include <shellapi.h>
+#include <shlguid.h>
+#include <shlobj.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace Platform {
+namespace {
 
-// "regsvr32.exe /s <library>", started and not awaited.
+// A registration that has not answered by then is taken as failed.
+constexpr DWORD EsperaRegsvr32Ms = 120 * 1000;
+
+std::string PastaDe(const std::string &Caminho) {
+  const std::size_t Barra = Caminho.find_last_of("\\/");
+  return Barra == std::string::npos ? std::string(".\\") : Caminho.substr(0, Barra + 1);
+}
+
+std::string NomeDe(const std::string &Caminho) {
+  const std::size_t Barra = Caminho.find_last_of("\\/");
+  return Barra == std::string::npos ? Caminho : Caminho.substr(Barra + 1);
+}
+
+// "Balcão.ttf" gives "Balcão".
+std::string SemExtensao(const std::string &Nome) {
+  const std::size_t Ponto = Nome.rfind('.');
+  return Ponto == std::string::npos || Ponto == 0 ? Nome : Nome.substr(0, Ponto);
+}
+
+// COM for the calling thread while in scope; a thread already in another apartment
+// keeps it.
+class TCom {
+public:
+  TCom() : FResultado(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
+  ~TCom() {
+    if (SUCCEEDED(FResultado))
+      CoUninitialize();
+  }
+  TCom(const TCom &) = delete;
+  TCom &operator=(const TCom &) = delete;
+  bool Pronto() const { return SUCCEEDED(FResultado) || FResultado == RPC_E_CHANGED_MODE; }
+
+private:
+  HRESULT FResultado;
+};
+
+template <typename T> class TRef {
+public:
+  TRef() = default;
+  ~TRef() {
+    if (FP)
+      FP->Release();
+  }
+  TRef(const TRef &) = delete;
+  TRef &operator=(const TRef &) = delete;
+  T **operator&() { return &FP; }
+  T *operator->() const { return FP; }
+  T *get() const { return FP; }
+  explicit operator bool() const { return FP != nullptr; }
+
+private:
+  T *FP = nullptr;
+};
+
+// The bytes of a shell link as the shell would save it.
+bool BytesDoLink(const TDefinicaoAtalho &Definicao, std::string &Bytes) {
+  TRef<IShellLinkW> Link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void **>(&Link))))
+    return false;
+  const std::wstring Alvo = Largo(Definicao.Target);
+  // Target, working folder and description only: no arguments, icon or hot key.
+  if (FAILED(Link->SetPath(Alvo.c_str())) ||
+      FAILED(Link->SetWorkingDirectory(Largo(Definicao.WorkingDir).c_str())))
+    return false;
+  if (!Definicao.Description.empty() && FAILED(Link->SetDescription(Largo(Definicao.Description).c_str())))
+    return false;
+  if (Definicao.RunAsAdmin) {
+    TRef<IShellLinkDataList> Dados;
+    DWORD Flags = 0;
+    if (FAILED(Link->QueryInterface(IID_IShellLinkDataList, reinterpret_cast<void **>(&Dados))) ||
+        FAILED(Dados->GetFlags(&Flags)) || FAILED(Dados->SetFlags(Flags | SLDF_RUNAS_USER)))
+      return false;
+  }
+  // Saved into memory: the file itself is written like every other file the
+  // installation puts into the user's folders, never through a planted link.
+  TRef<IPersistStream> Persistir;
+  if (FAILED(Link->QueryInterface(IID_IPersistStream, reinterpret_cast<void **>(&Persistir))))
+    return false;
+  TRef<IStream> Memoria;
+  if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, &Memoria)) || FAILED(Persistir->Save(Memoria.get(), TRUE)))
+    return false;
+  HGLOBAL Global = nullptr;
+  if (FAILED(GetHGlobalFromStream(Memoria.get(), &Global)))
+    return false;
+  STATSTG Estado{};
+  if (FAILED(Memoria->Stat(&Estado, STATFLAG_NONAME)))
+    return false;
+  const void *Dados = GlobalLock(Global);
+  if (!Dados)
+    return false;
+  Bytes.assign(static_cast<const char *>(Dados), std::size_t(Estado.cbSize.QuadPart));
+  GlobalUnlock(Global);
+  // The mark lives in the LinkFlags of the file's header (offset 20). Some shell
+  // implementations (Wine's) keep only the flags they compute themselves when saving:
+  // the mark is then set there directly, as the shell itself would have written it.
+  constexpr std::size_t PosicaoFlags = 20;
+  if (Definicao.RunAsAdmin && Bytes.size() >= PosicaoFlags + 4) {
+    std::uint32_t Cabecalho = 0;
+    std::memcpy(&Cabecalho, Bytes.data() + PosicaoFlags, 4);
+    Cabecalho |= SLDF_RUNAS_USER;
+    std::memcpy(Bytes.data() + PosicaoFlags, &Cabecalho, 4);
+  }
+  return Bytes.size() > PosicaoFlags + 4;
+}
+
+bool GravarNaPasta(const std::string &Destino, const std::string &Bytes) {
+  try {
+    const PastaSegura Pasta = PastaSegura::Abrir(PastaDe(Destino));
+    Pasta.Gravar(NomeDe(Destino), Bytes, Pasta.DonoDaPasta(0644));
+    return true;
+  } catch (const ErroArquivo &) {
+    return false;
+  }
+}
+
+// The name the fonts key of the registry gives a font: its file name and kind.
+std::wstring NomeNoRegistro(const std::string &FontPath) {
+  const std::string Nome = NomeDe(FontPath);
+  std::string Extensao = Nome.size() > 4 ? Nome.substr(Nome.size() - 4) : std::string();
+  for (char &C : Extensao)
+    C = char(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+  const char *Tipo = Extensao == ".otf"                         ? " (OpenType)"
+                     : Extensao == ".fon" || Extensao == ".fnt" ? ""
+                                                                : " (TrueType)";
+  return Largo(SemExtensao(Nome) + Tipo);
+}
+
+} // namespace
+
+// "regsvr32.exe /s <library>" from the system folder, awaited: its exit status says
+// whether the library registered. One that does not answer in time is stopped.
 bool WindowsPlatform::RegisterLibrary(const std::string &LibraryPath) {
-  std::wstring Linha = L"regsvr32.exe /s \"" + Largo(LibraryPath) + L"\"";
+  const std::string Sistema = SystemDirectory();
+  if (Sistema.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos)
+    return false;
+  const std::wstring Programa = Largo(Sistema + "regsvr32.exe");
+  std::wstring Linha = L"\"" + Programa + L"\" /s \"" + Largo(LibraryPath) + L"\"";
   STARTUPINFOW Inicio{};
   Inicio.cb = sizeof(Inicio);
   PROCESS_INFORMATION Processo{};
-  if (!CreateProcessW(nullptr, Linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Inicio,
-                      &Processo))
+  if (!CreateProcessW(Programa.c_str(), Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &Inicio, &Processo))
     return false;
   CloseHandle(Processo.hThread);
+  DWORD Saida = 1;
+  const DWORD Espera = WaitForSingleObject(Processo.hProcess, EsperaRegsvr32Ms);
+  if (Espera != WAIT_OBJECT_0) {
+    TerminateProcess(Processo.hProcess, 1);
+    WaitForSingleObject(Processo.hProcess, 5000);
+  } else if (!GetExitCodeProcess(Processo.hProcess, &Saida)) {
+    Saida = 1;
+  }
   CloseHandle(Processo.hProcess);
+  return Espera == WAIT_OBJECT_0 && Saida == 0;
+}
+
+// The font file (already in the Fonts folder) is added to the running session and
+// recorded in the fonts key, so that it stays after a restart; windows that list
+// fonts are told.
+bool WindowsPlatform::AddFont(const std::string &FontPath) {
+  const std::wstring Caminho = Largo(FontPath);
+  if (AddFontResourceW(Caminho.c_str()) <= 0)
+    return false;
+  HKEY Chave = nullptr;
+  if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", 0,
+                      nullptr, 0, KEY_SET_VALUE, nullptr, &Chave, nullptr) == ERROR_SUCCESS) {
+    // Fonts in the Fonts folder are recorded by file name alone.
+    const std::string Fontes = FontsDirectory();
+    const bool NaPastaDeFontes = !Fontes.empty() && FontPath.size() > Fontes.size() &&
+                                 _strnicmp(FontPath.c_str(), Fontes.c_str(), Fontes.size()) == 0;
+    const std::wstring Valor = NaPastaDeFontes ? Largo(NomeDe(FontPath)) : Caminho;
+    RegSetValueExW(Chave, NomeNoRegistro(FontPath).c_str(), 0, REG_SZ,
+                   reinterpret_cast<const BYTE *>(Valor.c_str()),
+                   DWORD((Valor.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(Chave);
+  }
+  DWORD_PTR Resposta = 0;
+  SendMessageTimeoutW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 2000, &Resposta);
   return true;
 }
 
-bool WindowsPlatform::AddFont(const std::string &FontPath) {
-  return AddFontResourceW(Largo(FontPath).c_str()) > 0;
+// A shell link made by the shell's own object, with the "run as administrator" mark
+// where asked.
+bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+  const TCom Com;
+  if (!Com.Pronto())
+    return false;
+  std::string Bytes;
+  return BytesDoLink(Definicao, Bytes) && GravarNaPasta(Definicao.Destination, Bytes);
 }
-
-// Filled in by the Windows side: a shell link (IShellLinkW through COM, with the
-// run-as-administrator flag of IShellLinkDataList) or an Internet shortcut (.URL).
-bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &) { return false; }
 
 // Never over an existing file, like the copy into the system folders elsewhere.
 bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
   return CopyFileW(Largo(Source).c_str(), Largo(Destination).c_str(), TRUE) != 0;
 }
 
-// Filled in by the Windows side: the ".URL" profile file with [InternetShortcut] URL=
-// and IconFile=.
-bool WindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &) { return false; }
+// The ".URL" profile file, with the lines the profile-string calls would write in
+// this order; written whole like every file in the user's folders, so that a link
+// planted at its name is replaced rather than written through.
+bool WindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
+  if (Definicao.Url.empty() || Definicao.Url.find_first_of("\r\n") != std::string::npos ||
+      Definicao.IconUrl.find_first_of("\r\n") != std::string::npos)
+    return false;
+  std::string Texto =
+      "[DEFAULT]\r\nBASEURL=" + Definicao.Url + "\r\n[InternetShortcut]\r\nURL=" + Definicao.Url + "\r\n";
+  if (!Definicao.IconUrl.empty())
+    Texto += "IconIndex=1\r\nIconFile=" + Definicao.IconUrl + "\r\n";
+  return GravarNaPasta(Definicao.Destination, Texto);
+}
 
 bool WindowsPlatform::OpenUrl(const std::string &Url) {
+  if (Url.empty())
+    return false;
   const auto Resultado = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, L"open", Largo(Url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   return Resultado > 32; // larger than 32: the shell took it

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <knownfolders.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -30,33 +31,22 @@ std::string WindowsPlatform::ExecutableDir() {
   return Barra == std::string::npos ? std::string(".\\") : Caminho.substr(0, Barra + 1);
 }
 
-// The same form on every side: the program path in double quotes, then each
-// argument after one space.
+// The command line exactly as the process was given it: the shell starts programs
+// with their full path in double quotes, then the parameters as they were passed.
 std::string WindowsPlatform::RawCommandLine() {
-  std::string Linha = "\"" + ExecutablePath() + "\"";
-  int Quantos = 0;
-  LPWSTR *Argumentos = CommandLineToArgvW(GetCommandLineW(), &Quantos);
-  if (!Argumentos)
-    return Linha;
-  for (int I = 1; I < Quantos; ++I)
-    Linha += " " + Utf8(Argumentos[I]);
-  LocalFree(Argumentos);
-  return Linha;
+  const wchar_t *Linha = GetCommandLineW();
+  return Linha ? Utf8(Linha) : std::string();
 }
 
-std::string WindowsPlatform::DesktopPath() {
-  wchar_t Pasta[MAX_PATH] = {};
-  if (FAILED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, SHGFP_TYPE_CURRENT, Pasta)))
-    return {};
-  return ComBarra(Utf8(Pasta));
-}
+std::string WindowsPlatform::DesktopPath() { return PastaConhecida(FOLDERID_Desktop); }
 
 bool WindowsPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
   const std::wstring Programa = Largo(FileName);
   const std::wstring Parametros = Largo(Parameters);
   SHELLEXECUTEINFOW Info{};
   Info.cbSize = sizeof(Info);
-  Info.fMask = SEE_MASK_NOASYNC;
+  // Returns once the launch is handed over; the shell shows no error of its own.
+  Info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
   Info.lpVerb = L"runas";
   Info.lpFile = Programa.c_str();
   Info.lpParameters = Parametros.empty() ? nullptr : Parametros.c_str();

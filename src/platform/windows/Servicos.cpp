@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace Platform {
 namespace {
 
@@ -26,8 +28,12 @@ private:
 
 } // namespace
 
+// The manager of a host is reached by its name or address (\\HOST); an empty
+// host is this machine.
 ServiceState WindowsPlatform::EnsureServiceRunning(const std::string &Host, const std::string &Name,
                                                    int StartWaitMs) {
+  if (Name.empty() || Host.find_first_of("\\/") != std::string::npos)
+    return ServiceState::NotConfirmed;
   const std::wstring Maquina = Host.empty() ? std::wstring() : L"\\\\" + Largo(Host);
   TManipuladorServico Gerenciador(
       OpenSCManagerW(Maquina.empty() ? nullptr : Maquina.c_str(), nullptr, SC_MANAGER_CONNECT));
@@ -44,10 +50,20 @@ ServiceState WindowsPlatform::EnsureServiceRunning(const std::string &Host, cons
     return ServiceState::Running;
   if (!StartServiceW(Servico.Get(), 0, nullptr) && GetLastError() != ERROR_SERVICE_ALREADY_RUNNING)
     return ServiceState::NotConfirmed;
-  Sleep(DWORD(StartWaitMs > 0 ? StartWaitMs : 0));
-  if (!QueryServiceStatus(Servico.Get(), &Estado))
-    return ServiceState::NotConfirmed;
-  return Estado.dwCurrentState == SERVICE_RUNNING ? ServiceState::Running : ServiceState::NotConfirmed;
+  // Asked again until it runs, stops trying, or the wait is over.
+  const ULONGLONG Limite = GetTickCount64() + ULONGLONG(StartWaitMs > 0 ? StartWaitMs : 0);
+  for (;;) {
+    if (!QueryServiceStatus(Servico.Get(), &Estado))
+      return ServiceState::NotConfirmed;
+    if (Estado.dwCurrentState == SERVICE_RUNNING)
+      return ServiceState::Running;
+    if (Estado.dwCurrentState == SERVICE_STOPPED && Estado.dwWin32ExitCode != ERROR_SUCCESS)
+      return ServiceState::NotConfirmed;
+    const ULONGLONG Agora = GetTickCount64();
+    if (Agora >= Limite)
+      return ServiceState::NotConfirmed;
+    Sleep(DWORD(std::min<ULONGLONG>(250, Limite - Agora)));
+  }
 }
 
 } // namespace Platform

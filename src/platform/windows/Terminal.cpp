@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <mutex>
 
 namespace Platform {
@@ -26,7 +27,32 @@ std::mutex EcoLock;
 bool EcoDesligado = false;
 DWORD ModoAntes = 0;
 
+UINT PaginaSaidaAntes = 0;
+UINT PaginaEntradaAntes = 0;
+
+void RestaurarPaginas() {
+  if (PaginaSaidaAntes)
+    SetConsoleOutputCP(PaginaSaidaAntes);
+  if (PaginaEntradaAntes)
+    SetConsoleCP(PaginaEntradaAntes);
+}
+
 } // namespace
+
+// The program's texts are UTF-8: the console shows and reads them as such while the
+// program runs, and gets its own code pages back at the end (the console outlives it).
+void PrepararConsoleUtf8() {
+  static std::once_flag Uma;
+  std::call_once(Uma, [] {
+    PaginaSaidaAntes = GetConsoleOutputCP();
+    PaginaEntradaAntes = GetConsoleCP();
+    if (PaginaSaidaAntes == 0 && PaginaEntradaAntes == 0)
+      return; // no console
+    SetConsoleOutputCP(CP_UTF8);
+    SetConsoleCP(CP_UTF8);
+    std::atexit(RestaurarPaginas);
+  });
+}
 
 // A console answers GetConsoleMode; a file or a pipe does not.
 bool WindowsPlatform::IsTerminal(StdStream Stream) {

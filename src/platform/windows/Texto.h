@@ -10,3 +10,9 @@ std::string Utf8(const wchar_t *Largo);
 // Folder with a trailing backslash ("" stays "").
 std::string ComBarra(std::string Pasta);
 } // namespace Platform
+
+struct _GUID;
+namespace Platform {
+// A folder the shell knows (FOLDERID_…), with separator; "" when it has none.
+std::string PastaConhecida(const _GUID &Id);
+} // namespace Platform

@@ -1,0 +1,356 @@
+// Files written with privilege on Windows: a file, link or junction planted at the name
+// is replaced and never written through, names with accents round-trip, a folder is
+// locked by one run, a half-written file leaves nothing behind.
+#include "ApoioWindows.h"
+#include "ArquivoSeguro.h"
+
+#include <io.h>
+#include <winioctl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace ApoioWindows;
+using Platform::ArquivoNovo;
+using Platform::DonoArquivo;
+using Platform::ErroArquivo;
+using Platform::PastaSegura;
+
+namespace {
+
+std::string Conteudo(const std::string &Caminho) {
+  std::string Bytes;
+  return LerArquivo(Caminho, Bytes) ? Bytes : std::string("<nenhum>");
+}
+
+DWORD Atributos(const std::string &Caminho) { return GetFileAttributesW(Largo(Caminho).c_str()); }
+
+// A symbolic link made the way Windows allows without privilege in developer mode;
+// false where the system refuses it.
+bool LinkSimbolico(const std::string &Link, const std::string &Alvo, bool Pasta) {
+  if (!CreateSymbolicLinkW(Largo(Link).c_str(), Largo(Alvo).c_str(),
+                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE |
+                               (Pasta ? SYMBOLIC_LINK_FLAG_DIRECTORY : 0)))
+    return false;
+  const DWORD Attr = Atributos(Link);
+  return Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+// Under Wine: a Unix symbolic link planted from outside Windows, as another user of
+// the machine would plant it ("ln -s", started as the Unix program it is). Wine shows
+// such a link as the file it points at, so only the effect can be checked.
+bool LinkUnix(const std::string &Link, const std::string &Alvo) {
+  using TNomeUnix = char *(__cdecl *)(const wchar_t *);
+  const auto NomeUnix = reinterpret_cast<TNomeUnix>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+  if (!NomeUnix || !Existe("Z:\\bin\\ln"))
+    return false;
+  char *LinkUnix = NomeUnix(Largo(Link).c_str());
+  char *AlvoUnix = NomeUnix(Largo(Alvo).c_str());
+  const bool Nomes = LinkUnix && AlvoUnix;
+  std::wstring Linha = Nomes ? Largo(std::string("ln -s \"") + AlvoUnix + "\" \"" + LinkUnix + "\"") : L"";
+  HeapFree(GetProcessHeap(), 0, LinkUnix);
+  HeapFree(GetProcessHeap(), 0, AlvoUnix);
+  if (!Nomes)
+    return false;
+  STARTUPINFOW Inicio{};
+  Inicio.cb = sizeof(Inicio);
+  PROCESS_INFORMATION Processo{};
+  if (!CreateProcessW(L"Z:\\bin\\ln", Linha.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &Inicio,
+                      &Processo))
+    return false;
+  if (Processo.hThread)
+    CloseHandle(Processo.hThread);
+  if (Processo.hProcess)
+    CloseHandle(Processo.hProcess);
+  // A Unix program gives no process to wait for: the link appears when it is done.
+  for (int Espera = 0; Espera < 100 && !Existe(Link); ++Espera)
+    Sleep(50);
+  return Existe(Link);
+}
+
+// A junction (mount point) from Link to the folder Alvo, as "mklink /J" makes it.
+bool Juncao(const std::string &Link, const std::string &Alvo) {
+  if (!CreateDirectoryW(Largo(Link).c_str(), nullptr))
+    return false;
+  const HANDLE H = CreateFileW(Largo(Link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (H == INVALID_HANDLE_VALUE)
+    return false;
+  std::wstring Destino = L"\\??\\" + Largo(Alvo);
+  if (Destino.back() == L'\\')
+    Destino.pop_back();
+  const std::wstring Impresso = Destino.substr(4);
+  std::vector<unsigned char> Buffer(1024, 0);
+  auto *Cabecalho = reinterpret_cast<DWORD *>(Buffer.data());
+  Cabecalho[0] = IO_REPARSE_TAG_MOUNT_POINT;
+  auto *Dados = reinterpret_cast<USHORT *>(Buffer.data() + 8);
+  const USHORT TamDestino = USHORT(Destino.size() * 2), TamImpresso = USHORT(Impresso.size() * 2);
+  Dados[0] = 0;                      // SubstituteNameOffset
+  Dados[1] = TamDestino;             // SubstituteNameLength
+  Dados[2] = USHORT(TamDestino + 2); // PrintNameOffset
+  Dados[3] = TamImpresso;            // PrintNameLength
+  auto *Caminhos = reinterpret_cast<wchar_t *>(Buffer.data() + 16);
+  std::copy(Destino.begin(), Destino.end(), Caminhos);
+  std::copy(Impresso.begin(), Impresso.end(), Caminhos + Destino.size() + 1);
+  const USHORT TamanhoDados = USHORT(8 + TamDestino + 2 + TamImpresso + 2);
+  reinterpret_cast<USHORT *>(Buffer.data() + 4)[0] = TamanhoDados;
+  DWORD Devolvidos = 0;
+  const BOOL Ok = DeviceIoControl(H, FSCTL_SET_REPARSE_POINT, Buffer.data(), DWORD(8 + TamanhoDados), nullptr,
+                                  0, &Devolvidos, nullptr);
+  CloseHandle(H);
+  const DWORD Attr = Atributos(Link);
+  if (!Ok || Attr == INVALID_FILE_ATTRIBUTES || !(Attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    RemoveDirectoryW(Largo(Link).c_str());
+    return false;
+  }
+  return true;
+}
+
+std::vector<std::string> Entradas(const std::string &Pasta) {
+  std::vector<std::string> Nomes;
+  WIN32_FIND_DATAW Dados{};
+  const HANDLE Busca = FindFirstFileW(Largo(Pasta + "*").c_str(), &Dados);
+  if (Busca == INVALID_HANDLE_VALUE)
+    return Nomes;
+  do {
+    const std::string Nome = Utf8(Dados.cFileName);
+    if (Nome != "." && Nome != "..")
+      Nomes.push_back(Nome);
+  } while (FindNextFileW(Busca, &Dados));
+  FindClose(Busca);
+  std::sort(Nomes.begin(), Nomes.end());
+  return Nomes;
+}
+
+class ArquivoSeguroWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    Pasta = Raiz.Caminho() + "Área de Trabalho\\";
+    Fora = Raiz.Caminho() + "fora\\";
+    ASSERT_TRUE(CreateDirectoryW(Largo(Pasta).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(Largo(Fora).c_str(), nullptr));
+    ASSERT_TRUE(GravarArquivo(Fora + "segredo", "original"));
+  }
+
+  std::string PastaRaiz() const { return Raiz.Caminho(); }
+
+  TPastaTemporaria Raiz;
+  std::string Pasta, Fora;
+};
+
+TEST_F(ArquivoSeguroWindows, NamesWithAccentsRoundTrip) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  EXPECT_EQ(P.Caminho(), Pasta);
+  P.Gravar("Balcão ç.txt", "conteúdo", P.DonoDaPasta(0644));
+  EXPECT_EQ(Conteudo(Pasta + "Balcão ç.txt"), "conteúdo");
+  EXPECT_EQ(P.Ler("Balcão ç.txt"), std::optional<std::string>("conteúdo"));
+  EXPECT_EQ(P.Arquivos(), std::vector<std::string>({"Balcão ç.txt"}));
+  EXPECT_EQ(P.TipoDe("Balcão ç.txt"), PastaSegura::Tipo::Arquivo);
+  const DonoArquivo Dono;
+  const PastaSegura Sub = P.Subpasta("Configuração", &Dono);
+  EXPECT_EQ(Sub.Caminho(), Pasta + "Configuração\\");
+  EXPECT_EQ(P.TipoDe("Configuração"), PastaSegura::Tipo::Pasta);
+  // Forward slashes are taken as the separator.
+  std::string ComBarras = Pasta;
+  std::replace(ComBarras.begin(), ComBarras.end(), '\\', '/');
+  EXPECT_EQ(PastaSegura::Abrir(ComBarras).Arquivos(), std::vector<std::string>({"Balcão ç.txt"}));
+}
+
+TEST_F(ArquivoSeguroWindows, APlantedFileIsReplacedWhole) {
+  ASSERT_TRUE(GravarArquivo(Pasta + "Caixa.lnk", "antigo e mais comprido"));
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
+  EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
+  // No temporary file stays.
+  EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"Caixa.lnk"}));
+}
+
+TEST_F(ArquivoSeguroWindows, APlantedLinkIsReplacedNotWrittenThrough) {
+  if (!LinkSimbolico(Pasta + "Caixa.lnk", Fora + "segredo", false))
+    GTEST_SKIP() << "this system makes no symbolic links for an unprivileged user";
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  EXPECT_EQ(P.TipoDe("Caixa.lnk"), PastaSegura::Tipo::Link);
+  EXPECT_EQ(P.Ler("Caixa.lnk"), std::nullopt); // never read through
+  P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+  EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
+  EXPECT_FALSE(Atributos(Pasta + "Caixa.lnk") & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+TEST_F(ArquivoSeguroWindows, AUnixLinkPlantedUnderWineIsReplacedNotWrittenThrough) {
+  if (!SobWine())
+    GTEST_SKIP() << "Unix links exist under Wine only";
+  if (!LinkUnix(Pasta + "Caixa.lnk", Fora + "segredo"))
+    GTEST_SKIP() << "no Unix program could plant the link";
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+  EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
+  EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"Caixa.lnk"}));
+}
+
+TEST_F(ArquivoSeguroWindows, APlantedJunctionIsReplacedNotFollowed) {
+  if (!Juncao(Pasta + "SistemaKAP_ret", Fora))
+    GTEST_SKIP() << "this system makes no junctions";
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  EXPECT_EQ(P.TipoDe("SistemaKAP_ret"), PastaSegura::Tipo::Link);
+  // A folder through it is refused, a file at its name replaces it.
+  EXPECT_THROW(P.Subpasta("SistemaKAP_ret"), ErroArquivo);
+  EXPECT_THROW(PastaSegura::Abrir(Pasta + "SistemaKAP_ret"), ErroArquivo);
+  P.Gravar("SistemaKAP_ret", "novo", P.DonoDaPasta(0644));
+  EXPECT_EQ(Conteudo(Pasta + "SistemaKAP_ret"), "novo");
+  EXPECT_EQ(Entradas(Fora), std::vector<std::string>({"segredo"}));
+  // Removed itself, the folder it pointed at untouched.
+  ASSERT_TRUE(DeleteFileW(Largo(Pasta + "SistemaKAP_ret").c_str()));
+  ASSERT_TRUE(Juncao(Pasta + "UpdateTemp", Fora));
+  P.Remover("UpdateTemp");
+  EXPECT_EQ(P.TipoDe("UpdateTemp"), PastaSegura::Tipo::Nenhum);
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+}
+
+TEST_F(ArquivoSeguroWindows, WrongNamesAndPathsAreRefused) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  for (const char *Nome : {"", ".", "..", "a\\b", "a/b", "C:x", "fim.", "fim "}) {
+    SCOPED_TRACE(Nome);
+    EXPECT_THROW(P.Gravar(Nome, "x", DonoArquivo{}), ErroArquivo);
+    EXPECT_THROW(P.Subpasta(Nome), ErroArquivo);
+  }
+  EXPECT_THROW(PastaSegura::Abrir(Pasta + "nao-existe"), ErroArquivo);
+  EXPECT_THROW(PastaSegura::Abrir(Fora + "segredo"), ErroArquivo); // a file
+  EXPECT_THROW(P.Subpasta("falta"), ErroArquivo);                  // missing, no owner given
+  try {
+    PastaSegura::Abrir(Pasta + "nao-existe");
+  } catch (const ErroArquivo &E) {
+    EXPECT_EQ(E.Codigo(), ENOENT);
+    EXPECT_NE(std::string(E.what()).find("não existe"), std::string::npos) << E.what();
+  }
+}
+
+TEST_F(ArquivoSeguroWindows, RemovingAFolderEmptiesItFirst) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const DonoArquivo Dono;
+  {
+    const PastaSegura A = P.Subpasta("ação", &Dono);
+    A.Gravar("um", "1", Dono);
+    const PastaSegura B = A.Subpasta("b", &Dono);
+    B.Gravar("dois", "2", Dono);
+    ASSERT_TRUE(SetFileAttributesW(Largo(B.Caminho() + "dois").c_str(), FILE_ATTRIBUTE_READONLY));
+  }
+  P.Gravar("solto", "3", Dono);
+  P.Remover("ação");
+  P.Remover("nada aqui"); // nothing there is fine
+  EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"solto"}));
+  P.Esvaziar();
+  EXPECT_TRUE(Entradas(Pasta).empty());
+}
+
+TEST_F(ArquivoSeguroWindows, ANewFileNotConcludedLeavesNothing) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  {
+    ArquivoNovo Arquivo(P, "parcial.bin", DonoArquivo{});
+    Arquivo.Gravar("abc", 3);
+    EXPECT_EQ(Arquivo.Gravados(), 3u);
+    EXPECT_EQ(Entradas(Pasta).size(), 1u); // the temporary file, under another name
+  }
+  EXPECT_TRUE(Entradas(Pasta).empty());
+  // A folder at the name is not replaced.
+  const DonoArquivo Dono;
+  P.Subpasta("pasta", &Dono);
+  EXPECT_THROW(P.Gravar("pasta", "x", Dono), ErroArquivo);
+  EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"pasta"}));
+}
+
+TEST_F(ArquivoSeguroWindows, MovedBetweenFolders) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const PastaSegura F = PastaSegura::Abrir(Fora);
+  P.Gravar("mover.txt", "movido", DonoArquivo{});
+  P.Mover("mover.txt", F, "segredo");
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "movido");
+  EXPECT_TRUE(Entradas(Pasta).empty());
+}
+
+TEST_F(ArquivoSeguroWindows, ReadThroughADescriptor) {
+  const PastaSegura P = PastaSegura::Abrir(Fora);
+  const int Fd = P.AbrirParaLer("segredo");
+  ASSERT_GE(Fd, 0);
+  char Bytes[16] = {};
+  EXPECT_EQ(_read(Fd, Bytes, sizeof(Bytes)), 8);
+  EXPECT_EQ(std::string(Bytes), "original");
+  Platform::FecharDescritor(Fd);
+  EXPECT_THROW(P.AbrirParaLer("nao-existe"), ErroArquivo);
+  EXPECT_EQ(P.Ler("nao-existe"), std::nullopt);
+  EXPECT_THROW(P.Ler("segredo", 3), ErroArquivo); // over the limit
+  EXPECT_GT(P.EspacoLivre(), 0u);
+}
+
+TEST_F(ArquivoSeguroWindows, OneLockPerFolder) {
+  {
+    const PastaSegura Primeira = PastaSegura::Abrir(Pasta);
+    ASSERT_TRUE(Primeira.Travar());
+    EXPECT_TRUE(Primeira.Travar()); // its own lock again
+    {
+      const PastaSegura Segunda = PastaSegura::Abrir(Pasta);
+      EXPECT_FALSE(Segunda.Travar());
+    }
+    const PastaSegura Outra = PastaSegura::Abrir(Fora);
+    EXPECT_TRUE(Outra.Travar());
+  }
+  // Released with the folder's object.
+  const PastaSegura Depois = PastaSegura::Abrir(Pasta);
+  EXPECT_TRUE(Depois.Travar());
+}
+
+// The folder held cannot be renamed away under the writer.
+TEST_F(ArquivoSeguroWindows, AHeldFolderCannotBeSwapped) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  EXPECT_FALSE(MoveFileExW(Largo(Pasta.substr(0, Pasta.size() - 1)).c_str(),
+                           Largo(Raiz.Caminho() + "outra").c_str(), 0));
+  P.Gravar("ok", "1", DonoArquivo{});
+  EXPECT_EQ(Conteudo(Pasta + "ok"), "1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ArquivoSeguroWindows, LogsAreAppendedToAndASecondNameIsRefused) {
+  const std::string Log = Pasta + "instalação.log";
+  Platform::AcrescentarAoArquivo(Log, "um\r\n");
+  Platform::AcrescentarAoArquivo(Log, "dois\r\n");
+  EXPECT_EQ(Conteudo(Log), "um\r\ndois\r\n");
+  // A second name of someone else's file would make the append land there.
+  if (!CreateHardLinkW(Largo(Pasta + "forjado.log").c_str(), Largo(Fora + "segredo").c_str(), nullptr))
+    GTEST_SKIP() << "this system makes no hard links here";
+  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta + "forjado.log", "forjado\r\n"), ErroArquivo);
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta, "x"), ErroArquivo); // no file name
+}
+
+} // namespace
+
+namespace {
+
+// The roots of the drives and a path relative to the current folder open too; a
+// duplicate is a handle of its own on the same folder.
+TEST_F(ArquivoSeguroWindows, RootsRelativePathsAndDuplicates) {
+  const PastaSegura Raiz = PastaSegura::Abrir("C:\\");
+  EXPECT_EQ(Raiz.Caminho(), "C:\\");
+  EXPECT_GT(Raiz.EspacoLivre(), 0u);
+  EXPECT_EQ(Raiz.TipoDe("windows"), PastaSegura::Tipo::Pasta);
+
+  wchar_t Antes[MAX_PATH] = {};
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, Antes), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(Largo(PastaRaiz()).c_str()));
+  const PastaSegura Relativa = PastaSegura::Abrir("Área de Trabalho");
+  SetCurrentDirectoryW(Antes);
+  EXPECT_EQ(Relativa.Caminho(), Pasta);
+
+  const PastaSegura Copia = Relativa.Duplicar();
+  Copia.Gravar("pela copia", "1", DonoArquivo{});
+  EXPECT_EQ(Relativa.Arquivos(), std::vector<std::string>({"pela copia"}));
+  EXPECT_THROW(Relativa.Subpasta("pela copia"), ErroArquivo); // a file, not a folder
+}
+
+} // namespace
