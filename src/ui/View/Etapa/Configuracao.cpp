@@ -150,6 +150,7 @@ void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) { emit F
 
 // The end of the run: only Fechar comes back, and the wizard moves on to the conclusion.
 void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
+  FFimEntregue = true;
   emit FecharHabilitado(true);
   emit AvancoSolicitado();
 }
@@ -159,7 +160,7 @@ void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
 // no other starts; the end of the run is not handed over. The status line says
 // meanwhile that the installation is being interrupted.
 void TViewEtapaConfiguracao::AguardarExecucao() {
-  if (FExecucao && !FExecucao->Terminada() && !FFechando)
+  if (EmAndamento() && !FFechando)
     SetStatus(StatusInterrompendo);
   FFechando = true;
   if (!FExecucao)
@@ -174,9 +175,13 @@ void TViewEtapaConfiguracao::AguardarExecucao() {
   Espera.Aguardar();
 }
 
+bool TViewEtapaConfiguracao::EmAndamento() const {
+  return FExecucao && !FFimEntregue && !FExecucao->Terminada();
+}
+
 QString TViewEtapaConfiguracao::GetPerguntaEncerrar(bool &DefaultYes) {
   DefaultYes = true;
-  if (!FExecucao || FExecucao->Terminada())
+  if (!EmAndamento())
     return QString();
   DefaultYes = false;
   return PerguntaInterromper;

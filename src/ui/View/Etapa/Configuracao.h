@@ -64,9 +64,14 @@ signals:
 private:
   void CriarAmbiente();
   void AguardarExecucao();
+  // True while the run has not handed its end over.
+  bool EmAndamento() const;
 
   TParametrosInstalacao FParametros;
   std::shared_ptr<TExecucaoEmTarefas> FExecucao;
   TViewPropagandas *FView = nullptr;
   bool FFechando = false;
+  // The run handed its end over: what is left of it (letting its tasks go) interrupts
+  // nothing, so leaving the step then is no interruption.
+  bool FFimEntregue = false;
 };
