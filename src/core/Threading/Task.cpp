@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "Threading/WorkerPool.h"
 
+#include <utility>
+
 ITaskPtr TTask::Create(std::function<void()> Proc) { return Create(std::move(Proc), TWorkerPool::Default()); }
 
 ITaskPtr TTask::Create(std::function<void()> Proc, QThreadPool &Pool) {
@@ -19,36 +21,65 @@ bool TTask::ShouldExecute() {
 }
 
 void TTask::ExecuteWork() {
+  std::vector<std::function<void()>> Acoes;
+  bool Cancelada = false;
   {
     std::lock_guard<std::mutex> Guard(FLock);
     if (FStatus != TTaskStatus::WaitingToRun)
       return;
-    if (FCancelRequested) {
-      Finish(TTaskStatus::Canceled, nullptr);
-      return;
-    }
-    FStatus = TTaskStatus::Running;
+    Cancelada = FCancelRequested;
+    if (Cancelada)
+      Acoes = Finish(TTaskStatus::Canceled, nullptr);
+    else
+      FStatus = TTaskStatus::Running;
+  }
+  if (Cancelada) {
+    Avisar(Acoes);
+    return;
   }
   try {
     FProc();
     std::lock_guard<std::mutex> Guard(FLock);
-    Finish(FCancelRequested ? TTaskStatus::Canceled : TTaskStatus::Completed, nullptr);
+    Acoes = Finish(FCancelRequested ? TTaskStatus::Canceled : TTaskStatus::Completed, nullptr);
   } catch (const EOperationCanceled &) {
     std::lock_guard<std::mutex> Guard(FLock);
-    Finish(TTaskStatus::Canceled, nullptr);
+    Acoes = Finish(TTaskStatus::Canceled, nullptr);
   } catch (...) {
     std::lock_guard<std::mutex> Guard(FLock);
-    Finish(TTaskStatus::Exception, std::current_exception());
+    Acoes = Finish(TTaskStatus::Exception, std::current_exception());
   }
+  Avisar(Acoes);
 }
 
-void TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
+std::vector<std::function<void()>> TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
   FStatus = Status;
   FError = std::move(Error);
   // Releases what the procedure holds, on every way a task ends: a procedure that holds
   // the token that holds this task would otherwise keep both alive.
   FProc = nullptr;
   FEnded.notify_all();
+  return std::exchange(FAoTerminar, {});
+}
+
+// An end action must not stop the others, nor the worker that ran the task.
+void TTask::Avisar(const std::vector<std::function<void()>> &Acoes) {
+  for (const std::function<void()> &Acao : Acoes) {
+    try {
+      Acao();
+    } catch (...) {
+    }
+  }
+}
+
+void TTask::AoTerminar(std::function<void()> Acao) {
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (!Ended(FStatus)) {
+      FAoTerminar.push_back(std::move(Acao));
+      return;
+    }
+  }
+  Avisar({Acao});
 }
 
 bool TTask::Ended(TTaskStatus Status) {
@@ -77,10 +108,14 @@ bool TTask::Wait(std::chrono::milliseconds TimeOut) {
 }
 
 void TTask::Cancel() {
-  std::lock_guard<std::mutex> Guard(FLock);
-  FCancelRequested = true;
-  if (FStatus == TTaskStatus::Created)
-    Finish(TTaskStatus::Canceled, nullptr);
+  std::vector<std::function<void()>> Acoes;
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    FCancelRequested = true;
+    if (FStatus == TTaskStatus::Created)
+      Acoes = Finish(TTaskStatus::Canceled, nullptr);
+  }
+  Avisar(Acoes);
 }
 
 void TTask::CheckCanceled() {
