@@ -28,8 +28,10 @@ TValores Ler(const TIniFile &Ini) {
   for (const QString &Secao : Ini.ReadSections()) {
     for (const QString &Chave : Ini.ReadSection(Secao)) {
       FUZZ_CHECK(Ini.ValueExists(Secao, Chave));
+      // A key that exists never reads as the default, whatever the default (a file may
+      // well hold any one of them as a value).
       const QString Valor = Ini.ReadString(Secao, Chave, QStringLiteral("\x01"));
-      FUZZ_CHECK(Valor != QStringLiteral("\x01"));
+      FUZZ_CHECK(Valor == Ini.ReadString(Secao, Chave, QStringLiteral("\x02")));
       (void)Ini.ReadInteger(Secao, Chave, 0);
       Valores.emplace(std::make_pair(Secao.trimmed().toCaseFolded(), Chave.trimmed().toCaseFolded()), Valor);
     }
