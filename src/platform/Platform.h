@@ -128,7 +128,9 @@ public:
   // OnResult. Addresses of 0.0.0.0/8 (they would reach this machine) are reported
   // as not accepted without an attempt. Once Cancel answers true no attempt starts
   // any more and those in flight are abandoned without a result. An accepted
-  // connection is dropped at once, leaving nothing behind.
+  // connection is dropped at once, leaving nothing behind. A platform may ask every
+  // address first with a bare SYN and attempt connections only where one answered;
+  // the results stay those of the attempts.
   virtual void SweepAddresses(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
                               const SweepResult &OnResult) = 0;
 
