@@ -2,7 +2,9 @@
 //   the rebuild of one large stored file, piece by piece, against the mariadb client
 //   reading the same pieces into a file; the extraction of a zip of a few thousand
 //   small files against unzip; then the whole installation of the package, and the
-//   peak memory of this process.
+//   peak memory of this process. The rebuild and the extraction are measured without
+//   and with the progress figures (as the wizard and kapinst run them), the
+//   installation with them.
 //
 //   bench_package preparar HOST SENHA MIB ARQUIVOS   (a separate process: the loading
 //                                                    must not count in the peak)
@@ -12,6 +14,7 @@
 #include "Engine/ExtratorZip.h"
 #include "Engine/PacoteAtualizador.h"
 #include "Engine/ReconstrucaoArquivo.h"
+#include "Engine/RelatorProgresso.h"
 #include "Service/Database.h"
 
 #include <QCoreApplication>
@@ -138,6 +141,25 @@ double Melhor(const std::function<void()> &Acao, const std::function<void()> &An
   return Menor;
 }
 
+// Two ways of the same work, run by turns so that both meet the same load of the
+// machine; the best of each, in milliseconds.
+std::pair<double, double> MelhorAlternado(const std::function<void()> &A, const std::function<void()> &B,
+                                          const std::function<void()> &Antes = {}) {
+  double MenorA = 1e18, MenorB = 1e18;
+  for (int V = 0; V < Voltas; ++V) {
+    for (const bool PrimeiroA : {true, false}) {
+      if (Antes)
+        Antes();
+      QElapsedTimer T;
+      T.start();
+      (PrimeiroA ? A : B)();
+      double &Menor = PrimeiroA ? MenorA : MenorB;
+      Menor = std::min(Menor, double(T.nsecsElapsed()) / 1e6);
+    }
+  }
+  return {MenorA, MenorB};
+}
+
 void Executar(const QString &Programa, const QStringList &Argumentos, const QString &Saida = QString(),
               const QString &Senha = QString()) {
   QProcess P;
@@ -181,12 +203,23 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
               QStringLiteral("-e"), Sql, QStringLiteral("atualizador")},
              Pasta + QStringLiteral("/cliente.bin"), Senha);
   });
+  // The figures as a front end gets them: throttled, each one formatted.
+  qint64 Relatos = 0;
+  TRelatorProgresso Progresso([&](const TProgressoInstalacao &P) { Relatos += P.Feito >= 0 ? 1 : 0; });
   bool Confere = true;
   const Platform::PastaSegura Saida = Platform::PastaSegura::Abrir(Pasta.toStdString());
-  const double Reconstrucao = Melhor([&] {
-    Confere =
-        TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {}) && Confere;
-  });
+  const auto [ReconstrucaoSemFiguras, Reconstrucao] = MelhorAlternado(
+      [&] {
+        Confere =
+            TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {}) && Confere;
+      },
+      [&] {
+        Progresso.Iniciar(TFaseProgresso::Download, Grande.Partes);
+        Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {},
+                                                 [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); }) &&
+                  Confere;
+        Progresso.Encerrar();
+      });
   const double PicoReconstrucao = PicoMib();
 
   const QString Zip = Pasta + QStringLiteral("/Programas.zip");
@@ -203,9 +236,15 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
         QDir().mkpath(DestinoUnzip);
       });
   qsizetype Recusados = 0;
-  const double Extracao = Melhor(
+  const auto [ExtracaoSemFiguras, Extracao] = MelhorAlternado(
       [&] {
         const TResultadoExtracao R = TExtratorZip::Extrair(Zip, DestinoNosso);
+        Recusados += R.Recusados.size() + R.Falhas.size();
+      },
+      [&] {
+        Progresso.Iniciar(TFaseProgresso::Arquivos, TExtratorZip::ContarEntradas(Zip));
+        const TResultadoExtracao R = TExtratorZip::Extrair(Zip, DestinoNosso, [&] { Progresso.Avancar(); });
+        Progresso.Encerrar();
         Recusados += R.Recusados.size() + R.Falhas.size();
       },
       [&] {
@@ -223,6 +262,7 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   QElapsedTimer T;
   T.start();
   TPacoteAtualizador Pacote(Servidor, [&](const TerroInstalacao &) { ++Falhas; });
+  Pacote.SetProgresso(&Progresso);
   Pacote.InstalarEm(Terminal);
   const double Instalacao = double(T.nsecsElapsed()) / 1e6;
 
@@ -230,13 +270,19 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
               Voltas);
   std::printf("  mariadb client, raw read into a file  %8.0f ms\n", Cliente);
   std::printf("  TReconstrucaoArquivo (with MD5 check) %8.0f ms   ratio %.2f (goal <= 1.50)%s\n",
-              Reconstrucao, Reconstrucao / Cliente, Confere ? "" : "   CHECKSUM MISMATCH");
+              ReconstrucaoSemFiguras, ReconstrucaoSemFiguras / Cliente,
+              Confere ? "" : "   CHECKSUM MISMATCH");
+  std::printf("  the same, with progress figures       %8.0f ms   ratio %.2f (goal: the same)\n",
+              Reconstrucao, Reconstrucao / Cliente);
   std::printf("extraction of Programas.zip, best of %d:\n", Voltas);
   std::printf("  unzip -q -o                           %8.0f ms\n", Unzip);
-  std::printf("  TExtratorZip                          %8.0f ms   ratio %.2f (goal <= 1.50)%s\n", Extracao,
-              Extracao / Unzip, Recusados ? "   ENTRIES REFUSED" : "");
+  std::printf("  TExtratorZip                          %8.0f ms   ratio %.2f (goal <= 1.50)%s\n",
+              ExtracaoSemFiguras, ExtracaoSemFiguras / Unzip, Recusados ? "   ENTRIES REFUSED" : "");
+  std::printf("  the same, with progress figures       %8.0f ms   ratio %.2f (goal: the same)\n", Extracao,
+              Extracao / Unzip);
   std::printf("whole installation of the package (rebuild, check, extract, copy): %.0f ms, %d failure(s)\n",
               Instalacao, Falhas);
+  std::printf("progress figures passed on (throttled): %lld\n", static_cast<long long>(Relatos));
   std::printf("peak memory of this process: %.1f MiB after the rebuilds, %.1f MiB at the end (goal < 64)\n",
               PicoReconstrucao, PicoMib());
   return Confere && !Recusados && !Falhas ? 0 : 1;

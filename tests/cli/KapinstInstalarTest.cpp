@@ -14,6 +14,7 @@
 #include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
+#include "support/Pseudoterminal.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
 
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -47,8 +49,12 @@ using ArquivosDeTeste::Ler;
 
 using ArquivosDeTeste::FonteDoSistema;
 
-// Every line on standard error starts with the program's name.
-QString Linha(const TerroInstalacao &Erro) { return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao; }
+// A failure as kapinst writes it: every line on standard error starts with the
+// program's name; the article's address follows the description on a line of its own.
+QString Linha(const TerroInstalacao &Erro) {
+  return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao +
+         (Erro.LinkArtigo.isEmpty() ? QString() : "\nkapinst: " + Erro.LinkArtigo);
+}
 
 class KapinstInstalar : public ::testing::Test {
 protected:
@@ -208,9 +214,14 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
 
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
-  EXPECT_EQ(S.Saida,
-            QStringLiteral("Criando diretórios...\nCopiando arquivos do sistema...\nRegistrando DLLs...\n"
-                           "Criando atalhos...\n"));
+  // Not on a terminal: nothing while it runs, then one summary line (a.exe, sub/b.dll
+  // and the five plain files).
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^Instalado em %1: 7 arquivos, \\d+,\\d MiB, \\d+,\\d s, 0 falhas\n$")
+                             .arg(QRegularExpression::escape(Raiz + "/SistemaKAP_ret/")))
+          .match(S.Saida)
+          .hasMatch())
+      << S.Saida.toStdString();
   EXPECT_EQ(S.Erro, QString());
 
   const QString Dir = Raiz + "/SistemaKAP_ret/";
@@ -252,6 +263,34 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   EXPECT_EQ(Linhas("identificacao_terminais"), 1);
   EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 2);
   EXPECT_EQ(QDir(Desktop).entryList(QDir::Files).size(), 5);
+}
+
+// A person at a terminal sees one line of standard error rewritten in place with the
+// sub-step and the copy's figures; it is cleared at the end, and the summary goes to
+// standard output.
+TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  Ambiente.insert("HOME", Home);
+  Ambiente.insert("WINEPREFIX", Wine);
+  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
+  Ambiente.insert("KAP_SENHA", "segredo");
+  const Pseudoterminal::TSaida S = Pseudoterminal::Executar(
+      Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), Ambiente);
+  EXPECT_EQ(S.Status, 0) << S.Terminal.toStdString();
+  const QString Reescrita = QStringLiteral("\r\033[K");
+  for (const QString &Trecho :
+       {Reescrita + "Criando diretórios...", Reescrita + "Copiando arquivos do sistema...",
+        Reescrita + "Copiando arquivos do sistema...  Partes baixadas: ",
+        Reescrita + "Copiando arquivos do sistema...  Arquivos instalados: 7 de 7",
+        Reescrita + "Criando atalhos..."})
+    EXPECT_TRUE(S.Terminal.contains(Trecho)) << Trecho.toStdString() << "\n" << S.Terminal.toStdString();
+  // Cleared at the end: what follows (failures, here none) starts on a clean line.
+  const qsizetype Fim = S.Terminal.lastIndexOf(Reescrita);
+  ASSERT_GE(Fim, 0);
+  EXPECT_EQ(S.Terminal.mid(Fim + Reescrita.size()), QString());
+  EXPECT_FALSE(S.Terminal.contains("Senha"));
+  EXPECT_TRUE(S.Saida.startsWith("Instalado em ")) << S.Saida.toStdString();
+  EXPECT_EQ(S.Saida.count('\n'), 1);
 }
 
 TEST_F(KapinstInstalar, ThePasswordOfTheDayComesFromStandardInput) {
@@ -562,6 +601,10 @@ TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
     EXPECT_EQ(Processo.exitCode(), 128 + Sinal);
     EXPECT_TRUE(QString::fromUtf8(Processo.readAllStandardError())
                     .contains(Linha(TFalhasInstalacao::Interrompida())));
+    // The one summary line says so too.
+    const QString Resumo = QString::fromUtf8(Processo.readAllStandardOutput());
+    EXPECT_TRUE(Resumo.startsWith("Instalação interrompida em " + Dir + ": ")) << Resumo.toStdString();
+    EXPECT_EQ(Resumo.count('\n'), 1) << Resumo.toStdString();
     EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
     EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"version.upd"}));

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <future>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -111,6 +113,40 @@ TEST(Task, RunsOnThePoolAndReportsItsEnd) {
   EXPECT_FALSE(Presa->Wait(10));
   Solta.set_value();
   EXPECT_TRUE(Presa->Wait());
+}
+
+// A front end hears of a task's end through its end actions, whatever way it ends, and
+// at once when it ended before it asked.
+TEST(Task, TellsOfItsEndHoweverItEnds) {
+  const struct {
+    const char *Nome;
+    std::function<ITaskPtr()> Criar;
+    TTaskStatus Fim;
+  } Casos[] = {
+      {"completed", [] { return TTask::Create([] {}); }, TTaskStatus::Completed},
+      {"failed", [] { return TTask::Create([] { throw EInOutError(QStringLiteral("disco")); }); },
+       TTaskStatus::Exception},
+      {"cancelled before it started",
+       [] {
+         const ITaskPtr T = TTask::Create([] {});
+         T->Cancel();
+         return T;
+       },
+       TTaskStatus::Canceled},
+  };
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Nome);
+    const ITaskPtr Tarefa = Caso.Criar();
+    const auto Ouvido = std::make_shared<std::promise<TTaskStatus>>();
+    auto Futuro = Ouvido->get_future();
+    Tarefa->AoTerminar([Ouvido, T = Tarefa.get()] { Ouvido->set_value(T->GetStatus()); });
+    Tarefa->Start();
+    ASSERT_EQ(Futuro.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(Futuro.get(), Caso.Fim);
+    int Depois = 0; // asked once it has ended: on this thread, before AoTerminar returns
+    Tarefa->AoTerminar([&] { ++Depois; });
+    EXPECT_EQ(Depois, 1);
+  }
 }
 
 // The search's logins and the identification loops mostly wait on the network: the

@@ -57,8 +57,10 @@ public:
   }
   void AdicionarErro(const TerroInstalacao &Erro) override { Erros << Erro; }
   void FimExecucao() override { ++Fins; }
+  void Progresso(const TProgressoInstalacao &P) override { Progressos << P; }
 
   QStringList Status;
+  QList<TProgressoInstalacao> Progressos;
   TErrosInstalacao Erros;
   int Fins = 0;
   std::function<void(const QString &)> AoStatus;
@@ -138,6 +140,9 @@ protected:
     EXPECT_EQ(Obs.Fins, 1);
     EXPECT_EQ(Texto(Obs.Erros), Texto(Run.Erros()));
     Status = Obs.Status;
+    Progressos = Obs.Progressos;
+    ArquivosInstalados = Run.ArquivosInstalados();
+    BytesBaixados = Run.BytesBaixados();
     return Run.Erros();
   }
 
@@ -151,7 +156,44 @@ protected:
   QString Raiz, Dir;
   TParametrosInstalacao P;
   QStringList Status;
+  QList<TProgressoInstalacao> Progressos;
+  qint64 ArquivosInstalados = -1;
+  qint64 BytesBaixados = -1;
 };
+
+// The totals come from what the copy reads anyway: the piece counts of the package's
+// rows and the archives' end records; the figures climb to them and then end.
+TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
+  Executar();
+  TConnectionPtr Conn = TestServers::Admin(Papel, "atualizador");
+  const qint64 Partes =
+      TDatabase::GetValue(*Conn, "SELECT SUM(c.partes) FROM executavel_cab c JOIN pacote_det d "
+                                 "ON d.executavel_id = c.executavel_id WHERE d.pacote_id = 5")
+          .toLongLong();
+  const qint64 Bytes =
+      TDatabase::GetValue(*Conn, "SELECT SUM(LENGTH(e.binario)) FROM executavel_det e JOIN pacote_det d "
+                                 "ON d.executavel_id = e.executavel_id WHERE d.pacote_id = 5")
+          .toLongLong();
+  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 7 (not
+  // Corrompido.exe, which failed its checksum, nor x.update.dll).
+  const qint64 Arquivos = 5 + 1 + 7;
+  ASSERT_GE(Progressos.size(), 5);
+  EXPECT_EQ(Progressos.first(), (TProgressoInstalacao{TFaseProgresso::Download, 0, Partes, 0}));
+  EXPECT_EQ(Progressos.last(), TProgressoInstalacao{});
+  const auto InicioArquivos = std::find(Progressos.begin(), Progressos.end(),
+                                        TProgressoInstalacao{TFaseProgresso::Arquivos, 0, Arquivos, 0});
+  ASSERT_NE(InicioArquivos, Progressos.end());
+  EXPECT_EQ(*(InicioArquivos - 1), (TProgressoInstalacao{TFaseProgresso::Download, Partes, Partes, Bytes}));
+  EXPECT_EQ(*(Progressos.end() - 2), (TProgressoInstalacao{TFaseProgresso::Arquivos, Arquivos, Arquivos, 0}));
+  for (auto I = Progressos.begin() + 1; I != Progressos.end() - 1; ++I) {
+    if (I->Fase == (I - 1)->Fase) {
+      EXPECT_GE(I->Feito, (I - 1)->Feito);
+    }
+  }
+  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 7 copies.
+  EXPECT_EQ(ArquivosInstalados, 11);
+  EXPECT_EQ(BytesBaixados, Bytes);
+}
 
 TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   // A read-only file and the version left by an earlier installation.
@@ -736,7 +778,11 @@ TEST_F(Instalacao, AnObserverThatRaisesDoesNotKeepTheRunAlive) {
   }
 }
 
-TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {
+// A stop request (the wizard closing during the run) ends the running sub-step at its
+// next check, as a signal ends kapinst's: the temporary files go, the configuration
+// files are not written, no other sub-step starts. It is that run's alone: the next
+// run of the process installs whole.
+TEST_F(Instalacao, AStopRequestEndsTheRunningSubStepAndStartsNoOther) {
   auto Obs = std::make_shared<ObservadorDeTarefas>();
   std::promise<std::shared_ptr<TExecucaoEmTarefas>> Pronta;
   std::shared_future<std::shared_ptr<TExecucaoEmTarefas>> Execucao = Pronta.get_future().share();
@@ -750,8 +796,18 @@ TEST_F(Instalacao, AStopRequestLetsTheRunningSubStepEndAndStartsNoOther) {
   std::lock_guard<std::mutex> Guard(Obs->Lock);
   EXPECT_EQ(Obs->Fins, 0);
   EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", ""}));
-  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a"); // the copy sub-step ran to its end
+  EXPECT_TRUE(Execucao.get()->Instalacao().Interrompida());
+  EXPECT_EQ(Texto(Obs->Erros), Texto({TFalhasInstalacao::Interrompida()}));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "a.exe"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "sistema_kap.ini"));
   EXPECT_TRUE(Fake->Shortcuts.empty());
+
+  auto Seguinte = std::make_shared<ObservadorDeTarefas>();
+  const auto Inteira = TExecucaoEmTarefas::Iniciar(P, Seguinte);
+  ASSERT_TRUE(Inteira->AguardarTermino(std::chrono::minutes(2)));
+  EXPECT_FALSE(Inteira->Instalacao().Interrompida());
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
 }
 
 } // namespace

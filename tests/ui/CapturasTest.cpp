@@ -4,6 +4,8 @@
 #include "Lib/UMensagemPerdaConexaoServidorLib.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
+#include "View/Etapa/Configuracao.h"
+#include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
@@ -13,11 +15,14 @@
 #include "View/Propagandas.h"
 #include "support/DiscoveryServers.h"
 #include "support/FakePlatform.h"
+#include "support/Fixtures.h"
 #include "support/TestServers.h"
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -71,6 +76,58 @@ TEST_F(Capturas, Inicial) {
   Salvar(*J, QStringLiteral("01-inicial"));
   J.View<TViewEtapaInicial>()->LabelAutomaticoClick();
   Salvar(*J, QStringLiteral("02-inicial-automatico"));
+}
+
+// The run step with its figure line, on a real run against a test server. The picture
+// is taken at the first figure, shown as a copy a good way into a large package.
+TEST_F(Capturas, Execucao) {
+  FakePlatformGuard Fake;
+  Platform::NetAdapter A;
+  A.Description = "eth0";
+  A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x03};
+  Fake->Adapters = {A};
+  const QString Disco = Fake.Root() + "disco/";
+  ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
+  Fake->Drives = {Disco.toStdString()};
+  const QString Banco = QStringLiteral("ui_capt_loja");
+  Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
+  Fixtures::CriarAtualizador(
+      TestServers::Geral,
+      {Fixtures::PacoteArmazenado(4, 77, {Fixtures::ArquivoArmazenado("SistemaKap.exe", "programa")})});
+
+  TJanelaTeste J;
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Servidor = ServidorExemplo();
+    D.Servidor.IP = TestServers::Address(TestServers::Geral);
+    D.Servidor.Database = Banco;
+    D.Servidor.Usuario = QStringLiteral("root");
+    D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
+    D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+  });
+  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
+  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
+  TJanelaTeste::ProcessarEventos();
+  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
+  ASSERT_NE(Opcoes, nullptr);
+  emit Opcoes->ComboLocal->activated(0);
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+  auto *V = J.View<TViewEtapaConfiguracao>();
+  ASSERT_NE(V, nullptr);
+
+  bool Salva = false;
+  QObject::connect(V, &TViewEtapaConfiguracao::FigurasAlteradas, V, [&](const QString &Texto) {
+    if (Salva || !Texto.startsWith(QStringLiteral("Partes")))
+      return;
+    Salva = true;
+    constexpr qint64 Mib = 1024 * 1024;
+    V->SetProgresso({TFaseProgresso::Download, 97, 256, 97 * Mib + Mib / 2});
+    Salvar(*J, QStringLiteral("19-execucao-figuras"), false);
+  });
+  QDeadlineTimer Limite(std::chrono::minutes(2));
+  while (J->Assistente().Etapa() != TEtapaInstalacao::eiEtapa6_Feedback && !Limite.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(Salva);
 }
 
 TEST_F(Capturas, Conclusao) {

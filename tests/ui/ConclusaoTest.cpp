@@ -1,5 +1,6 @@
 // The conclusion and the failure list.
 #include "View/Etapa/Conclusao.h"
+#include "Engine/FalhasInstalacao.h"
 #include "KapBuildSettings.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/ScrollBox.h"
@@ -132,6 +133,35 @@ TEST(ErrosInstalacao, TouchpadRolaQuandoOsPequenosMovimentosSomamUmPasso) {
     QCoreApplication::sendEvent(V.ScrollErros->viewport(), &Roda);
   }
   EXPECT_EQ(Barra->value(), 17);
+}
+
+// The entries that send the user to an article: the whole description shows inside
+// its panel (ending with "consulte o artigo no link abaixo."), and the link is below it.
+TEST(ErrosInstalacao, FalhasComArtigoMostramADescricaoInteiraEOLink) {
+  const TErrosInstalacao Erros = {TFalhasInstalacao::GrFinger(), TFalhasInstalacao::Midas(),
+                                  TFalhasInstalacao::FonteOrator(), TFalhasInstalacao::DicaTolv()};
+  TViewErrosInstalacao V(nullptr, Erros);
+  V.show();
+  QCoreApplication::processEvents();
+  const QList<QWidget *> Paineis = V.ScrollErros->Controls();
+  ASSERT_EQ(Paineis.size(), Erros.size());
+  for (QWidget *W : Paineis) {
+    auto *Painel = qobject_cast<TPanelErro *>(W);
+    ASSERT_NE(Painel, nullptr);
+    const TerroInstalacao &Erro = Erros[Painel->Tag()];
+    EXPECT_TRUE(Erro.Descricao.endsWith(QStringLiteral("consulte o artigo no link abaixo.")))
+        << Erro.Titulo.toStdString();
+    QLabel *Descricao = Painel->LabelDescricao;
+    QWidget *Fundo = Descricao->parentWidget();
+    EXPECT_LE(Descricao->geometry().right(), Fundo->width()) << Erro.Titulo.toStdString();
+    EXPECT_LE(Descricao->heightForWidth(Descricao->width()), Descricao->height())
+        << Erro.Titulo.toStdString();
+    ASSERT_NE(Painel->LabelAbreChamado, nullptr);
+    EXPECT_TRUE(Painel->LabelAbreChamado->isVisibleTo(Painel));
+    EXPECT_GE(Painel->LabelAbreChamado->y(), Descricao->geometry().bottom());
+    EXPECT_FALSE(Erro.LinkArtigo.isEmpty());
+    EXPECT_EQ(Painel->LabelAbreChamado->toolTip(), Erro.LinkArtigo);
+  }
 }
 
 TEST(ErrosInstalacao, LinkDoArtigoAbreOEndereco) {

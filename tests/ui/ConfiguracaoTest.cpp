@@ -17,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -143,6 +144,54 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_EQ(Opcoes->ComboLocal->currentText(), Disco);
 }
 
+// The figures of the copy: under the bar, with the bar filled by them, and the bar
+// back to its endless style once they end.
+TEST_F(Configuracao, ShowsTheCopyFiguresUnderTheBar) {
+  struct Figura {
+    QString Texto;
+    int Maximo, Valor;
+    bool operator==(const Figura &) const = default;
+  };
+  TJanelaTeste J;
+  TViewEtapaConfiguracao *V = IrParaExecucao(J);
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->LabelFiguras->text(), QString());
+  EXPECT_GT(V->LabelFiguras->geometry().top(), V->Progress->geometry().top());
+  QList<Figura> Figuras;
+  QString StatusNaFigura;
+  QObject::connect(V, &TViewEtapaConfiguracao::FigurasAlteradas, V, [&](const QString &Texto) {
+    Figuras.append({Texto, V->Progress->maximum(), V->Progress->value()});
+    StatusNaFigura = V->LabelAguarde->text();
+    EXPECT_TRUE(V->LabelFiguras->isVisible());
+  });
+
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
+
+  // Three pieces of 10 bytes in all; Caixa.exe and midas.dll are copied, Ruim.dll
+  // failed its checksum. Figures in between depend on the clock and are left out.
+  const QList<Figura> Marcos = {{"Partes baixadas: 0 de 3 (0,0 MiB)", 1000, 0},
+                                {"Partes baixadas: 3 de 3 (0,0 MiB)", 1000, 1000},
+                                {"Arquivos instalados: 0 de 2", 1000, 0},
+                                {"Arquivos instalados: 2 de 2", 1000, 1000},
+                                {"", 0, -1}};
+  QList<Figura> Vistos;
+  for (Figura F : Figuras) {
+    if (F.Maximo == 0)
+      F.Valor = -1; // an endless bar has no value worth comparing
+    if (Marcos.contains(F))
+      Vistos << F;
+  }
+  EXPECT_EQ(Vistos.size(), Marcos.size());
+  for (qsizetype I = 0; I < std::min(Vistos.size(), Marcos.size()); ++I)
+    EXPECT_EQ(Vistos[I].Texto, Marcos[I].Texto);
+  ASSERT_FALSE(Figuras.isEmpty());
+  EXPECT_EQ(Figuras.back().Texto, QString());
+  EXPECT_EQ(StatusNaFigura, QStringLiteral("Copiando arquivos do sistema..."));
+}
+
+// Closing during the run: the question says an installation is in progress (No by
+// default); after Yes the status line says it is being interrupted, the running
+// sub-step ends, no later one starts, nothing temporary is left and the window closes.
 TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOther) {
   TJanelaTeste J;
   TViewEtapaConfiguracao *V = IrParaExecucao(J);
@@ -159,11 +208,20 @@ TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOthe
   ASSERT_FALSE(J->isVisible());
   ASSERT_NE(V->Execucao(), nullptr);
   EXPECT_TRUE(V->Execucao()->Terminada());
-  EXPECT_EQ(J.Mensagens().Textos(TTipo::Confirm), QStringList({"Quer realmente finalizar o assistente?"}));
+  const auto Perguntas = J.Mensagens().Mensagens();
+  ASSERT_EQ(Perguntas.size(), 1);
+  EXPECT_EQ(Perguntas[0].Tipo, TTipo::Confirm);
+  EXPECT_EQ(Perguntas[0].Texto, TViewEtapaConfiguracao::PerguntaInterromper);
+  EXPECT_FALSE(Perguntas[0].DefaultYes);
   EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa5_Configuracao);
-  ASSERT_FALSE(Momentos.isEmpty());
-  EXPECT_EQ(Momentos.back().Status, QString()); // the copy sub-step ended
-  EXPECT_TRUE(QFile::exists(Disco + "SistemaKAP/SistemaKAP_ret/Caixa.exe"));
+  QStringList Textos;
+  for (const Momento &M : Momentos)
+    Textos << M.Status;
+  // The copy's own closing "" may come before the close is handled; nothing comes after.
+  EXPECT_EQ(Textos.mid(0, 3), QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema..."}));
+  EXPECT_EQ(Textos.back(), TViewEtapaConfiguracao::StatusInterrompendo);
+  EXPECT_FALSE(Textos.contains("Registrando DLLs..."));
+  EXPECT_FALSE(QFileInfo::exists(Disco + "SistemaKAP/SistemaKAP_ret/UpdateTemp"));
   EXPECT_TRUE(Fake->Shortcuts.empty());
   EXPECT_TRUE(Fake->RegisteredLibraries.empty());
 }

@@ -13,9 +13,13 @@
 #include "ui/Apoio/Janela.h"
 #include "ui/Apoio/Modal.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace TestServers;
@@ -126,6 +130,65 @@ TEST_F(ServidoresAvancado, ServidorSemAtualizadorDaOErro1049) {
             QStringList{TViewEtapaServidoresAvancado::MensagemErroConexao(1049, QString())});
   EXPECT_TRUE(Visivel(V->PanelNaoEncontrado));
   EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
+}
+
+// A host that takes the connection and then answers nothing (a frozen server): the
+// window goes on running its timers, "Aguarde..." shows a moving indicator, and the
+// input given meanwhile (a key in the host field, a close request) waits until the
+// search, with its message, is over. The server is let go from inside the wait, so the
+// test does not depend on the connection's time limit.
+TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
+  DropDatabase(Manual, "atualizador"); // the search ends with its 1049 message
+  J->Mensagens().Responder({false});   // "Quer realmente finalizar o assistente?"
+  V->EditHost->setText(Address(Manual));
+  int Batidas = 0;
+  bool VistoAguardando = false, FechadaDuranteABusca = false;
+  QString HostDuranteABusca;
+  QTimer Relogio;
+  Relogio.setInterval(20);
+  QObject::connect(&Relogio, &QTimer::timeout, [&] {
+    if (!Visivel(V->LabelAguarde))
+      return;
+    ++Batidas;
+    if (Batidas == 1) {
+      VistoAguardando = Visivel(V->IndicadorAguarde) && V->IndicadorAguarde->maximum() == 0;
+      QTest::keyClick(V->EditHost, Qt::Key_X);
+      QCloseEvent Fechar;
+      QApplication::sendEvent(&**J, &Fechar);
+    }
+    if (Batidas == 5) {
+      HostDuranteABusca = V->EditHost->text();
+      FechadaDuranteABusca = !(*J)->isVisible();
+      Descongelar(Manual);
+    }
+  });
+  Congelar(Manual);
+  struct Garantia {
+    ~Garantia() { Descongelar(Manual); }
+  } Descongela;
+  Relogio.start();
+  V->ButtonPesquisar->click(); // returns when the search is over
+  Relogio.stop();
+
+  EXPECT_GE(Batidas, 5);
+  EXPECT_TRUE(VistoAguardando);
+  EXPECT_EQ(HostDuranteABusca, Address(Manual));
+  EXPECT_FALSE(FechadaDuranteABusca);
+  EXPECT_FALSE(Visivel(V->LabelAguarde));
+  EXPECT_FALSE(Visivel(V->IndicadorAguarde));
+  // Only the search's own message so far; the held input comes next.
+  EXPECT_EQ(J->Mensagens().Textos(TTipo::Error),
+            QStringList{TViewEtapaServidoresAvancado::MensagemErroConexao(1049, QString())});
+  EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm), QStringList());
+  J->ProcessarEventos();
+  const auto M = J->Mensagens().Mensagens();
+  ASSERT_EQ(M.size(), 2);
+  EXPECT_EQ(M[0].Tipo, TTipo::Error);
+  EXPECT_EQ(M[1].Tipo, TTipo::Confirm);
+  EXPECT_EQ(M[1].Texto, QStringLiteral("Quer realmente finalizar o assistente?"));
+  EXPECT_TRUE((*J)->isVisible()); // answered No
+  // The search selected the host text; the key typed meanwhile replaced it.
+  EXPECT_EQ(V->EditHost->text(), QStringLiteral("x"));
 }
 
 TEST_F(ServidoresAvancado, DoisBancosEncontradosComOPrimeiroEscolhido) {

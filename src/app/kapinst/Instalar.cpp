@@ -3,6 +3,7 @@
 // from the first line of standard input, never from the command line.
 #include "Comandos.h"
 #include "Comum/Saida.h"
+#include "ObservadorConsole.h"
 
 #include "Engine/Instalacao.h"
 #include "Exceptions.h"
@@ -17,6 +18,7 @@
 #include "Service/Server.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <iostream>
 #include <optional>
@@ -152,16 +154,6 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
   return Usuario;
 }
 
-class TObservadorConsole : public IObservadorInstalacao {
-public:
-  void SetStatus(const QString &Texto) override {
-    if (!Texto.isEmpty())
-      Imprimir(Texto);
-  }
-  void AdicionarErro(const TerroInstalacao &) override {}
-  void FimExecucao() override {}
-};
-
 TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   const QString Senha = LerSenha();
   TParametrosInstalacao P;
@@ -191,11 +183,15 @@ int Instalar(const TArgumentos &Argumentos) {
   }
   // Ctrl+C or a stop request lets the run remove its temporary files before the end.
   Platform::Interrupcao::Instalar();
-  TObservadorConsole Observador;
+  QElapsedTimer Relogio;
+  Relogio.start();
+  TObservadorConsole Observador(ErroEhTerminal());
   TInstalacao Instalacao(Parametros, Observador);
   Instalacao.ExecutarTudo();
   for (const TerroInstalacao &Erro : Instalacao.Erros())
-    ImprimirDiagnostico(Erro.Titulo + QStringLiteral(": ") + Erro.Descricao);
+    for (const QString &Linha : TObservadorConsole::Falha(Erro))
+      ImprimirDiagnostico(Linha);
+  Imprimir(TObservadorConsole::Resumo(Instalacao, Relogio.elapsed()));
   if (Instalacao.Interrompida())
     return 128 + Platform::Interrupcao::Sinal();
   if (Instalacao.PastaOcupada())

@@ -52,19 +52,41 @@ void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
     // An observer that failed can be told nothing more; the run ends all the same,
     // or its tasks would keep it alive and a front end waiting for it would wait on.
   }
+  std::vector<std::function<void()>> Acoes;
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FTerminada = true;
     // The tasks hold this run; letting them go ends the cycle once the last one is over.
     for (ITaskPtr &Tarefa : FTarefas)
       Tarefa.reset();
+    Acoes.swap(FAoTerminar);
   }
   FFim.notify_all();
+  for (const std::function<void()> &Acao : Acoes) {
+    try {
+      Acao();
+    } catch (...) {
+    }
+  }
+}
+
+void TExecucaoEmTarefas::AoTerminar(std::function<void()> Acao) {
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (!FTerminada) {
+      FAoTerminar.push_back(std::move(Acao));
+      return;
+    }
+  }
+  Acao();
 }
 
 void TExecucaoEmTarefas::SolicitarParada() {
-  std::lock_guard<std::mutex> Guard(FLock);
-  FParada = true;
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    FParada = true;
+  }
+  FInstalacao.SolicitarInterrupcao();
 }
 
 bool TExecucaoEmTarefas::Terminada() const {

@@ -11,8 +11,10 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TExecucaoEmTarefas : public std::enable_shared_from_this<TExecucaoEmTarefas> {
 public:
@@ -20,13 +22,18 @@ public:
   static std::shared_ptr<TExecucaoEmTarefas> Iniciar(const TParametrosInstalacao &Parametros,
                                                      std::shared_ptr<IObservadorInstalacao> Observador);
 
-  // No sub-step starts after the one running, and the end of the run is not handed
-  // over (the front end is going away). Does not wait.
+  // The running sub-step stops at its next check (TInstalacao::SolicitarInterrupcao,
+  // temporary files removed), no sub-step starts after it, and the end of the run is not
+  // handed over (the front end is going away). Does not wait.
   void SolicitarParada();
   // True when no sub-step runs and none will start.
   bool Terminada() const;
   // Waits until Terminada; false when the time ran out first.
   bool AguardarTermino(std::chrono::milliseconds Limite);
+  // Acao runs once the run is Terminada, as the last act of its last task; at once on
+  // the calling thread when it already is. A front end hears of the end this way
+  // instead of asking.
+  void AoTerminar(std::function<void()> Acao);
 
   const TInstalacao &Instalacao() const { return FInstalacao; }
 
@@ -45,4 +52,5 @@ private:
   std::condition_variable FFim;
   bool FParada = false;
   bool FTerminada = false;
+  std::vector<std::function<void()>> FAoTerminar;
 };

@@ -4,7 +4,9 @@
 #include "Interrupcao.h"
 #include "TextoUtf8NestaThread.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <memory>
@@ -90,8 +92,9 @@ struct ERecusado {};
 
 class TExtracao {
 public:
-  TExtracao(const Platform::PastaSegura &Destino, const Platform::DonoArquivo &Dono)
-      : FDestino(Destino), FDono(Dono) {}
+  TExtracao(const Platform::PastaSegura &Destino, const Platform::DonoArquivo &Dono,
+            const std::function<void()> &AoLerEntrada)
+      : FDestino(Destino), FDono(Dono), FAoLerEntrada(AoLerEntrada) {}
 
   void Executar(archive *Leitor, TResultadoExtracao &Resultado) {
     archive_entry *Entrada = nullptr;
@@ -99,24 +102,32 @@ public:
     while ((Estado = archive_read_next_header(Leitor, &Entrada)) == ARCHIVE_OK || Estado == ARCHIVE_WARN) {
       if (Platform::Interrupcao::Solicitada())
         throw EOperationCanceled();
-      const QString Nome = NomeDaEntrada(Entrada);
-      if (Nome.isEmpty()) {
-        Resultado.Falhas << QStringLiteral("(item sem nome): o nome do item não pôde ser lido (%1)")
-                                .arg(TextoErro(Leitor));
-        continue;
-      }
-      try {
-        if (const QString Falha = Extrair(Leitor, Entrada); !Falha.isEmpty())
-          Resultado.Falhas << Nome + QStringLiteral(": ") + Falha;
-      } catch (const ERecusado &) {
-        Resultado.Recusados << Nome;
-      }
+      Tratar(Leitor, Entrada, Resultado);
+      if (FAoLerEntrada)
+        FAoLerEntrada();
     }
     if (Estado != ARCHIVE_EOF)
       throw EInOutError(TextoErro(Leitor));
   }
 
 private:
+  void Tratar(archive *Leitor, archive_entry *Entrada, TResultadoExtracao &Resultado) {
+    const QString Nome = NomeDaEntrada(Entrada);
+    if (Nome.isEmpty()) {
+      Resultado.Falhas
+          << QStringLiteral("(item sem nome): o nome do item não pôde ser lido (%1)").arg(TextoErro(Leitor));
+      return;
+    }
+    try {
+      if (const QString Falha = Extrair(Leitor, Entrada); !Falha.isEmpty())
+        Resultado.Falhas << Nome + QStringLiteral(": ") + Falha;
+      else if (archive_entry_filetype(Entrada) == AE_IFREG)
+        ++Resultado.Arquivos;
+    } catch (const ERecusado &) {
+      Resultado.Recusados << Nome;
+    }
+  }
+
   // One entry; answers the reason of a failure, empty on success.
   QString Extrair(archive *Leitor, archive_entry *Entrada) {
     const std::optional<QStringList> Relativo = CaminhoRelativo(NomeDaEntrada(Entrada));
@@ -190,6 +201,7 @@ private:
 
   const Platform::PastaSegura &FDestino;
   Platform::DonoArquivo FDono;
+  const std::function<void()> &FAoLerEntrada;
 };
 
 // A descriptor of the archive, closed on the way out.
@@ -198,11 +210,19 @@ struct TDescritor {
   ~TDescritor() { Platform::FecharDescritor(Fd); }
 };
 
+quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
+  quint64 Valor = 0;
+  for (int I = Tamanho - 1; I >= 0; --I)
+    Valor = (Valor << 8) | quint8(Bytes.at(Posicao + I));
+  return Valor;
+}
+
 } // namespace
 
 TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
                                          const Platform::PastaSegura &Destino,
-                                         const Platform::DonoArquivo &Dono) {
+                                         const Platform::DonoArquivo &Dono,
+                                         const std::function<void()> &AoLerEntrada) {
   const Platform::TextoUtf8NestaThread Utf8;
   try {
     const qint64 Necessario = TamanhoDeclarado(TDescritor{PastaZip.AbrirParaLer(NomeZip.toStdString())}.Fd);
@@ -215,19 +235,69 @@ TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, 
     const TDescritor Arquivo{PastaZip.AbrirParaLer(NomeZip.toStdString())};
     TLeitor Leitor = AbrirLeitor(Arquivo.Fd);
     TResultadoExtracao Resultado;
-    TExtracao(Destino, Dono).Executar(Leitor.get(), Resultado);
+    TExtracao(Destino, Dono, AoLerEntrada).Executar(Leitor.get(), Resultado);
     return Resultado;
   } catch (const Platform::ErroArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
 
-TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &Destino) {
+TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &Destino,
+                                         const std::function<void()> &AoLerEntrada) {
   try {
     const QFileInfo Info(Arquivo);
     return Extrair(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName(),
-                   Platform::PastaSegura::Abrir(Destino.toStdString()));
+                   Platform::PastaSegura::Abrir(Destino.toStdString()), {}, AoLerEntrada);
   } catch (const Platform::ErroArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
+  }
+}
+
+// The end-of-central-directory record sits in the last 22 bytes plus the archive's
+// comment (at most 65535 bytes); a count of 0xFFFF sends to the ZIP64 record, whose
+// locator sits just before it.
+qint64 TExtratorZip::ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip) {
+  constexpr qsizetype TamanhoFim = 22;
+  constexpr qsizetype TamanhoLocalizador = 20;
+  int Fd = -1;
+  try {
+    Fd = PastaZip.AbrirParaLer(NomeZip.toStdString());
+  } catch (const Platform::ErroArquivo &) {
+    return -1;
+  }
+  const TDescritor Arquivo{Fd};
+  QFile Zip;
+  if (!Zip.open(Arquivo.Fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || Zip.size() < TamanhoFim)
+    return -1;
+  const qint64 Inicio = std::max<qint64>(0, Zip.size() - TamanhoFim - 0xFFFF);
+  if (!Zip.seek(Inicio))
+    return -1;
+  const QByteArray Cauda = Zip.readAll();
+  const qsizetype Fim = Cauda.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+  if (Fim < 0 || Fim + TamanhoFim > Cauda.size())
+    return -1;
+  const quint64 Entradas = Numero(Cauda, Fim + 10, 2);
+  if (Entradas != 0xFFFF)
+    return qint64(Entradas);
+  const qint64 Localizador = Inicio + Fim - TamanhoLocalizador;
+  if (Localizador < 0 || !Zip.seek(Localizador))
+    return -1;
+  const QByteArray Local = Zip.read(TamanhoLocalizador);
+  if (Local.size() != TamanhoLocalizador || !Local.startsWith(QByteArrayLiteral("PK\x06\x07")))
+    return -1;
+  if (!Zip.seek(qint64(Numero(Local, 8, 8))))
+    return -1;
+  const QByteArray Registro64 = Zip.read(56);
+  if (Registro64.size() != 56 || !Registro64.startsWith(QByteArrayLiteral("PK\x06\x06")))
+    return -1;
+  return qint64(Numero(Registro64, 32, 8));
+}
+
+qint64 TExtratorZip::ContarEntradas(const QString &Arquivo) {
+  try {
+    const QFileInfo Info(Arquivo);
+    return ContarEntradas(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName());
+  } catch (const Platform::ErroArquivo &) {
+    return -1;
   }
 }

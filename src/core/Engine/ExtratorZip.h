@@ -5,10 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TResultadoExtracao {
   QStringList Recusados; // entries that would land outside the folder, as named in the archive
   QStringList Falhas;    // entries that could not be written: "name: reason"
+  qint64 Arquivos = 0;   // regular files written
 };
 
 class TExtratorZip {
@@ -25,10 +27,19 @@ public:
   // declared, a full disk) is a failure; the other entries are still extracted. Raises
   // EInOutError when the archive cannot be read or its declared size does not fit on
   // the disk of Destino (then nothing is extracted), EOperationCanceled when the run is
-  // interrupted.
+  // interrupted. AoLerEntrada, when given, hears each entry once it is dealt with
+  // (written, refused or failed), so it is called ContarEntradas times for a whole
+  // archive.
   static TResultadoExtracao Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
                                     const Platform::PastaSegura &Destino,
-                                    const Platform::DonoArquivo &Dono = {});
+                                    const Platform::DonoArquivo &Dono = {},
+                                    const std::function<void()> &AoLerEntrada = {});
   // The same with paths: Arquivo a zip file, Destino a folder with its separator.
-  static TResultadoExtracao Extrair(const QString &Arquivo, const QString &Destino);
+  static TResultadoExtracao Extrair(const QString &Arquivo, const QString &Destino,
+                                    const std::function<void()> &AoLerEntrada = {});
+
+  // The number of entries that the archive's end record announces, without reading
+  // the entries; -1 when the file has no readable end record.
+  static qint64 ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip);
+  static qint64 ContarEntradas(const QString &Arquivo);
 };

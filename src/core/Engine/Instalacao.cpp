@@ -73,6 +73,8 @@ TSubEtapa TInstalacao::Interromper() {
 
 TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
   TSubEtapa Proxima = TSubEtapa::Fim;
+  // The work of the sub-step, on this thread, sees this run's stop request.
+  const Platform::Interrupcao::Escopo Escopo(FPedidoInterrupcao);
   try {
     if (Platform::Interrupcao::Solicitada())
       return Interromper();
@@ -191,6 +193,17 @@ void TInstalacao::EntregarAoUsuario() {
 void TInstalacao::CopiarPacote() {
   TPacoteAtualizador Pacote(
       FParametros.Servidor, [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); }, FParametros.Dono);
+  TRelatorProgresso Progresso([this](const TProgressoInstalacao &P) { FObservador.Progresso(P); });
+  Pacote.SetProgresso(&Progresso);
+  // The figures count also when a pass raises half-way.
+  struct TContagem {
+    TInstalacao &Instalacao;
+    const TPacoteAtualizador &Pacote;
+    ~TContagem() {
+      Instalacao.FArquivosInstalados += Pacote.ArquivosInstalados();
+      Instalacao.FBytesBaixados += Pacote.BytesBaixados();
+    }
+  } Contagem{*this, Pacote};
   for (const QString &Dir : FDiretorios)
     Pacote.InstalarEm(Dir);
 }

@@ -7,6 +7,7 @@
 
 #include "Engine/ObservadorInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
+#include "Interrupcao.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,8 +33,16 @@ public:
   bool PastaOcupada() const { return FPastaOcupada; }
   // Lets the terminal folder go (a run that ends does it itself).
   void LiberarPasta() { FPastaTerminal.reset(); }
-  // True when the run stopped early at the user's request (Platform::Interrupcao).
+  // Asks the run to stop, from any thread, as a signal asks a command-line run: the
+  // running sub-step stops at its next check and removes its temporary files, and no
+  // other sub-step runs. Does not wait.
+  void SolicitarInterrupcao() { FPedidoInterrupcao.Solicitar(); }
+  // True when the run stopped early at the user's request (a signal or
+  // SolicitarInterrupcao).
   bool Interrompida() const { return FInterrompida; }
+  // What the copy sub-step placed: files in the terminal folders, bytes downloaded.
+  qint64 ArquivosInstalados() const { return FArquivosInstalados; }
+  qint64 BytesBaixados() const { return FBytesBaixados; }
 
   // The sub-steps; each starts with its status text and ends with an empty one.
   TSubEtapa CriarDiretorios();
@@ -65,4 +74,7 @@ private:
   std::optional<Platform::PastaSegura> FPastaTerminal;
   bool FPastaOcupada = false;
   bool FInterrompida = false;
+  Platform::Interrupcao::Pedido FPedidoInterrupcao;
+  qint64 FArquivosInstalados = 0;
+  qint64 FBytesBaixados = 0;
 };

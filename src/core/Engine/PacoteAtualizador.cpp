@@ -7,6 +7,8 @@
 #include "Helper/IniFile.h"
 
 #include <QDateTime>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -125,10 +127,18 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
   const Platform::PastaSegura Terminal =
       ComoEInOut([&] { return Platform::PastaSegura::Abrir(Dir.toStdString()); });
   const TPastasTemporarias Pastas(Terminal);
+  // The figures end with the pass, also when it raises.
+  const std::unique_ptr<TRelatorProgresso, void (*)(TRelatorProgresso *)> Figuras(
+      FProgresso, [](TRelatorProgresso *P) { P->Encerrar(); });
   if (FPacoteId == 0)
     Relatar(TFalhasInstalacao::SemPacote());
+  qint64 Partes = 0;
+  for (const TArquivoPacote &Arquivo : FArquivos)
+    Partes += std::max(Arquivo.Partes, 0);
+  FProgresso->Iniciar(TFaseProgresso::Download, Partes);
   for (const TArquivoPacote &Arquivo : FArquivos)
     BaixarArquivo(Pastas.Temp(), Pastas.Unzip(), Arquivo);
+  FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Pastas.Temp(), Pastas.Unzip()));
   Extrair(Pastas.Unzip(), Terminal);
   Copiar(Pastas.Temp(), Terminal);
   if (FFalhas == 0)
@@ -144,7 +154,12 @@ void TPacoteAtualizador::BaixarArquivo(const Platform::PastaSegura &Temp, const 
   try {
     ValidarNome(Arquivo.NomeArquivo);
     const Platform::PastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Unzip : Temp;
-    if (!TReconstrucaoArquivo::Executar(*FConn, Arquivo, Pasta, Arquivo.NomeArquivo + SufixoTemp, FDono))
+    const auto AoReceberParte = [this](qint64 Bytes) {
+      FBytesBaixados += Bytes;
+      FProgresso->Avancar(1, Bytes);
+    };
+    if (!TReconstrucaoArquivo::Executar(*FConn, Arquivo, Pasta, Arquivo.NomeArquivo + SufixoTemp, FDono,
+                                        AoReceberParte))
       Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, QString()));
   } catch (const EOperationCanceled &) {
     throw;
@@ -158,8 +173,9 @@ void TPacoteAtualizador::Extrair(const Platform::PastaSegura &Unzip, const Platf
     QString Nome = QString::fromStdString(NomeTemp);
     Nome.chop(SufixoTemp.size());
     try {
-      const TResultadoExtracao Resultado =
-          TExtratorZip::Extrair(Unzip, QString::fromStdString(NomeTemp), Terminal, FDono);
+      const TResultadoExtracao Resultado = TExtratorZip::Extrair(
+          Unzip, QString::fromStdString(NomeTemp), Terminal, FDono, [this] { FProgresso->Avancar(); });
+      FArquivosInstalados += Resultado.Arquivos;
       for (const QString &Item : Resultado.Recusados)
         Relatar(TFalhasInstalacao::ItemRecusado(Nome, Item));
       for (const QString &Falha : Resultado.Falhas)
@@ -170,6 +186,18 @@ void TPacoteAtualizador::Extrair(const Platform::PastaSegura &Unzip, const Platf
       Relatar(TFalhasInstalacao::ExtrairArquivo(Nome, ExceptionMessage(E)));
     }
   }
+}
+
+// The archives' entries and the plain files to copy: what the extraction and the copy
+// will go through, known before either starts.
+qint64 TPacoteAtualizador::ArquivosAInstalar(const Platform::PastaSegura &Temp,
+                                             const Platform::PastaSegura &Unzip) const {
+  qint64 Total = 0;
+  for (const std::string &NomeZip : ComoEInOut([&] { return Unzip.Arquivos(); }))
+    Total += std::max<qint64>(TExtratorZip::ContarEntradas(Unzip, QString::fromStdString(NomeZip)), 0);
+  for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); }))
+    Total += QString::fromStdString(Temporario).contains(QLatin1String(".upd")) ? 0 : 1;
+  return Total;
 }
 
 // version.upd records the package and when it was installed (Brazilian short date and
@@ -204,8 +232,10 @@ void TPacoteAtualizador::Copiar(const Platform::PastaSegura &Temp, const Platfor
       if (Nome.isEmpty())
         throw EInOutError(QStringLiteral("O nome do arquivo não é válido."));
       ComoEInOut([&] { Temp.Mover(Temporario, Terminal, Nome.toStdString()); });
+      ++FArquivosInstalados;
     } catch (const std::exception &E) {
       Relatar(TFalhasInstalacao::CopiarArquivo(Nome, ExceptionMessage(E)));
     }
+    FProgresso->Avancar();
   }
 }

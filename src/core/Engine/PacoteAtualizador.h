@@ -5,6 +5,7 @@
 
 #include "ArquivoSeguro.h"
 #include "Engine/ArquivoPacote.h"
+#include "Engine/RelatorProgresso.h"
 #include "Platform.h"
 #include "Service/Database.h"
 #include "Types/Instalador.h"
@@ -26,6 +27,12 @@ public:
   qint64 PacoteId() const { return FPacoteId; }
   qint64 Versao() const { return FVersao; }
   const QList<TArquivoPacote> &Arquivos() const { return FArquivos; }
+
+  // Where the folder passes report their figures; none by default.
+  void SetProgresso(TRelatorProgresso *Progresso) { FProgresso = Progresso; }
+  // What the passes so far did: files placed in terminal folders, bytes downloaded.
+  qint64 ArquivosInstalados() const { return FArquivosInstalados; }
+  qint64 BytesBaixados() const { return FBytesBaixados; }
 
   // One folder pass into Dir (with separator). A file that cannot be rebuilt, fails its
   // checksum, cannot be extracted or copied is reported and left out; version.upd is
@@ -49,12 +56,17 @@ private:
   void BaixarArquivo(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip,
                      const TArquivoPacote &Arquivo);
   void Extrair(const Platform::PastaSegura &Unzip, const Platform::PastaSegura &Terminal);
+  qint64 ArquivosAInstalar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip) const;
   void Copiar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Terminal);
   void GravarVersao(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Terminal);
 
   TConnectionPtr FConn;
   TRelatorFalha FRelator;
   Platform::DonoArquivo FDono;
+  TRelatorProgresso FSemProgresso;
+  TRelatorProgresso *FProgresso = &FSemProgresso;
+  qint64 FArquivosInstalados = 0;
+  qint64 FBytesBaixados = 0;
   qint64 FPacoteId = 0;
   qint64 FVersao = 0;
   QList<TArquivoPacote> FArquivos;

@@ -42,7 +42,8 @@ struct TGravacao {
 // server, so at most two pieces are held: the one arriving and the one being written.
 bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arquivo,
                                     const Platform::PastaSegura &Pasta, const QString &Nome,
-                                    const Platform::DonoArquivo &Dono) {
+                                    const Platform::DonoArquivo &Dono,
+                                    const std::function<void(qint64 Bytes)> &AoReceberParte) {
   try {
     Platform::ArquivoNovo Saida(Pasta, Nome.toStdString(), Dono);
     QCryptographicHash Md5(QCryptographicHash::Md5);
@@ -51,6 +52,8 @@ bool TReconstrucaoArquivo::Executar(TConnection &Conn, const TArquivoPacote &Arq
       if (Platform::Interrupcao::Solicitada())
         throw EOperationCanceled();
       QByteArray Bytes = LerParte(Conn, Arquivo.ExecutavelId, Parte);
+      if (AoReceberParte)
+        AoReceberParte(Bytes.size());
       Gravacao.Esperar(); // raises the failure of the previous write
       Gravacao.Tarefa = TTask::Run([&Md5, &Saida, Bytes = std::move(Bytes)] {
         Md5.addData(Bytes);

@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 #include "Threading/WorkerPool.h"
 
+#include <utility>
+
 ITaskPtr TTask::Create(std::function<void()> Proc) { return Create(std::move(Proc), TWorkerPool::Default()); }
 
 ITaskPtr TTask::Create(std::function<void()> Proc, QThreadPool &Pool) {
@@ -19,35 +21,66 @@ bool TTask::ShouldExecute() {
 }
 
 void TTask::ExecuteWork() {
+  std::vector<std::function<void()>> Acoes;
+  bool Cancelada = false;
   {
     std::lock_guard<std::mutex> Guard(FLock);
     if (FStatus != TTaskStatus::WaitingToRun)
       return;
-    if (FCancelRequested) {
+    Cancelada = FCancelRequested;
+    if (Cancelada) {
       FStatus = TTaskStatus::Canceled;
       FEnded.notify_all();
-      return;
+      Acoes.swap(FAoTerminar);
+    } else {
+      FStatus = TTaskStatus::Running;
     }
-    FStatus = TTaskStatus::Running;
+  }
+  if (Cancelada) {
+    Avisar(Acoes);
+    return;
   }
   try {
     FProc();
     std::lock_guard<std::mutex> Guard(FLock);
-    Finish(FCancelRequested ? TTaskStatus::Canceled : TTaskStatus::Completed, nullptr);
+    Acoes = Finish(FCancelRequested ? TTaskStatus::Canceled : TTaskStatus::Completed, nullptr);
   } catch (const EOperationCanceled &) {
     std::lock_guard<std::mutex> Guard(FLock);
-    Finish(TTaskStatus::Canceled, nullptr);
+    Acoes = Finish(TTaskStatus::Canceled, nullptr);
   } catch (...) {
     std::lock_guard<std::mutex> Guard(FLock);
-    Finish(TTaskStatus::Exception, std::current_exception());
+    Acoes = Finish(TTaskStatus::Exception, std::current_exception());
   }
+  Avisar(Acoes);
 }
 
-void TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
+std::vector<std::function<void()>> TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
   FStatus = Status;
   FError = std::move(Error);
   FProc = nullptr; // releases what the procedure holds
   FEnded.notify_all();
+  return std::exchange(FAoTerminar, {});
+}
+
+// An end action must not stop the others, nor the worker that ran the task.
+void TTask::Avisar(const std::vector<std::function<void()>> &Acoes) {
+  for (const std::function<void()> &Acao : Acoes) {
+    try {
+      Acao();
+    } catch (...) {
+    }
+  }
+}
+
+void TTask::AoTerminar(std::function<void()> Acao) {
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    if (!Ended(FStatus)) {
+      FAoTerminar.push_back(std::move(Acao));
+      return;
+    }
+  }
+  Avisar({Acao});
 }
 
 bool TTask::Ended(TTaskStatus Status) {
@@ -76,12 +109,17 @@ bool TTask::Wait(std::chrono::milliseconds TimeOut) {
 }
 
 void TTask::Cancel() {
-  std::lock_guard<std::mutex> Guard(FLock);
-  FCancelRequested = true;
-  if (FStatus == TTaskStatus::Created) {
-    FStatus = TTaskStatus::Canceled;
-    FEnded.notify_all();
+  std::vector<std::function<void()>> Acoes;
+  {
+    std::lock_guard<std::mutex> Guard(FLock);
+    FCancelRequested = true;
+    if (FStatus == TTaskStatus::Created) {
+      FStatus = TTaskStatus::Canceled;
+      FEnded.notify_all();
+      Acoes.swap(FAoTerminar);
+    }
   }
+  Avisar(Acoes);
 }
 
 void TTask::CheckCanceled() {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class QThreadPool;
 
@@ -33,6 +34,10 @@ public:
   virtual void CheckCanceled() = 0; // raises EOperationCanceled when this task was cancelled
   virtual ITaskPtr Start() = 0;
   virtual TTaskStatus GetStatus() = 0;
+  // Acao runs once the task has ended (completed, cancelled or failed), on the thread
+  // that ended it, after Wait would return; at once on the calling thread when the task
+  // has already ended. A front end uses it to hear of the end instead of asking.
+  virtual void AoTerminar(std::function<void()> Acao) = 0;
 };
 
 class TTask final : public ITask, public std::enable_shared_from_this<TTask> {
@@ -53,9 +58,12 @@ public:
   void CheckCanceled() override;
   ITaskPtr Start() override;
   TTaskStatus GetStatus() override;
+  void AoTerminar(std::function<void()> Acao) override;
 
 private:
-  void Finish(TTaskStatus Status, std::exception_ptr Error);
+  // Called with FLock held; answers the end actions, to be run once it is released.
+  std::vector<std::function<void()>> Finish(TTaskStatus Status, std::exception_ptr Error);
+  static void Avisar(const std::vector<std::function<void()>> &Acoes);
   static bool Ended(TTaskStatus Status);
 
   std::function<void()> FProc;
@@ -65,4 +73,5 @@ private:
   TTaskStatus FStatus = TTaskStatus::Created;
   bool FCancelRequested = false;
   std::exception_ptr FError;
+  std::vector<std::function<void()>> FAoTerminar;
 };

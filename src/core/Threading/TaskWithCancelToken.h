@@ -20,6 +20,7 @@ public:
   void CheckCanceled() override { FTask->CheckCanceled(); }
   ITaskPtr Start() override; // starts the wrapped task; returns the wrapper
   TTaskStatus GetStatus() override { return FTask->GetStatus(); }
+  void AoTerminar(std::function<void()> Acao) override { FTask->AoTerminar(std::move(Acao)); }
 
   const ICancelTokenPtr &CancelToken() const { return FCancelToken; }
 

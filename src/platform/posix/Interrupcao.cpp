@@ -27,7 +27,7 @@ void Instalar() {
   sigaction(SIGTERM, &Acao, nullptr);
 }
 
-bool Solicitada() { return SinalRecebido != 0; }
+bool Solicitada() { return SinalRecebido != 0 || Escopo::Solicitado(); }
 int Sinal() { return int(SinalRecebido); }
 
 } // namespace Platform::Interrupcao

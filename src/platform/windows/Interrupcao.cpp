@@ -19,7 +19,7 @@ BOOL WINAPI AoControle(DWORD Evento) {
 } // namespace
 
 void Interrupcao::Instalar() { SetConsoleCtrlHandler(AoControle, TRUE); }
-bool Interrupcao::Solicitada() { return SinalRecebido.load() != 0; }
+bool Interrupcao::Solicitada() { return SinalRecebido.load() != 0 || Interrupcao::Escopo::Solicitado(); }
 int Interrupcao::Sinal() { return SinalRecebido.load(); }
 
 } // namespace Platform

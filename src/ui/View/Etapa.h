@@ -31,6 +31,12 @@ public:
   virtual bool GetProsseguir() { return true; }
   virtual TNotifyEvent GetProximoPasso() { return {}; }
   virtual TNotifyEvent GetEncerrar() { return {}; }
+  // The question that closing the wizard asks while this view is shown; empty for the
+  // plain "Quer realmente finalizar o assistente?". DefaultYes: Yes is the default.
+  virtual QString GetPerguntaEncerrar(bool &DefaultYes) {
+    DefaultYes = true;
+    return {};
+  }
   virtual bool GetCanContinue() { return false; }
 
   // Pictures the server tiles and the failure panels copy.

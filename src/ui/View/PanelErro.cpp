@@ -8,6 +8,7 @@
 #include "View/Etapa.h"
 
 #include <QLabel>
+#include <algorithm>
 
 TPanelErro::TPanelErro(const TerroInstalacao &Erro, const QPixmap &Imagem, int Index) : FTag(Index) {
   // Outer margins: 10 on the right, 2 below; the panel itself is 80 high.
@@ -41,9 +42,14 @@ TPanelErro::TPanelErro(const TerroInstalacao &Erro, const QPixmap &Imagem, int I
   }
 }
 
+// The texts end inside the grey panel: a description cut at its right edge lost the
+// end of its sentence ("consulte o artigo no link abaixo.") in the list.
 void TPanelErro::resizeEvent(QResizeEvent *Event) {
   QWidget::resizeEvent(Event);
   FFundo->setGeometry(0, 0, width() - 10, 80);
+  const int Largura = std::max(0, FFundo->width() - 60 - 8);
+  LabelTitulo->setGeometry(60, 8, Largura, 16);
+  LabelDescricao->setGeometry(60, 25, Largura, 32);
 }
 
 void TPanelErro::LabelAbreChamadoClick() {

@@ -262,7 +262,11 @@ void TViewPrincipal::closeEvent(QCloseEvent *Event) {
     Event->accept();
     return;
   }
-  if (!Messages::Confirm(QStringLiteral("Quer realmente finalizar o assistente?"), true)) {
+  bool DefaultYes = true;
+  QString Pergunta = FView ? FView->GetPerguntaEncerrar(DefaultYes) : QString();
+  if (Pergunta.isEmpty())
+    Pergunta = QStringLiteral("Quer realmente finalizar o assistente?");
+  if (!Messages::Confirm(Pergunta, DefaultYes)) {
     Event->ignore();
     return;
   }

@@ -1,16 +1,20 @@
 #include "View/Etapa/Configuracao.h"
 
 #include "Engine/ExecucaoEmTarefas.h"
+#include "Engine/TextoProgresso.h"
 #include "Helper/Espera.h"
+#include "Helper/Fontes.h"
 #include "Threading/Synchronize.h"
 #include "View/Cores.h"
 #include "View/Propagandas.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -20,11 +24,24 @@ class TObservadorConfiguracao : public IObservadorInstalacao {
 public:
   explicit TObservadorConfiguracao(TViewEtapaConfiguracao *View) : FView(View) {}
 
+  // Once the window is closing, the line keeps saying that the run is being
+  // interrupted; the sub-step's own texts no longer reach it.
   void SetStatus(const QString &Texto) override {
     Synchronize([&] {
-      if (FView)
+      if (FView && !FView->Fechando())
         FView->SetStatus(Texto);
     });
+  }
+  // Not waited for: the figures come a few times a second and must not slow the copy.
+  // Queued behind them, the next status text still arrives after them.
+  void Progresso(const TProgressoInstalacao &Progresso) override {
+    QMetaObject::invokeMethod(
+        qApp,
+        [View = FView, Progresso] {
+          if (View)
+            View->SetProgresso(Progresso);
+        },
+        Qt::QueuedConnection);
   }
   void AdicionarErro(const TerroInstalacao &Erro) override {
     Synchronize([&] {
@@ -61,7 +78,14 @@ TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TParametro
   Progress->setRange(0, 0); // marquee
   Progress->setTextVisible(false);
   Layout->addWidget(Progress);
-  Layout->addSpacing(11);
+  LabelFiguras = new QLabel(this);
+  LabelFiguras->setObjectName(QStringLiteral("LabelFiguras"));
+  LabelFiguras->setFont(Fontes::Tahoma(11));
+  LabelFiguras->setFixedHeight(16);
+  LabelFiguras->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  LabelFiguras->setStyleSheet(QStringLiteral("color: #555555"));
+  Layout->addWidget(LabelFiguras);
+  Layout->addSpacing(11 - 4);
   PanelPropaganda = new QWidget(this);
   PanelPropaganda->setObjectName(QStringLiteral("PanelPropaganda"));
   auto *LayoutPropaganda = new QVBoxLayout(PanelPropaganda);
@@ -109,23 +133,58 @@ void TViewEtapaConfiguracao::SetStatus(const QString &Texto) {
   emit StatusAlterado(Texto);
 }
 
+// The bar fills while a total is known; without one it goes back to its endless style.
+void TViewEtapaConfiguracao::SetProgresso(const TProgressoInstalacao &Progresso) {
+  LabelFiguras->setText(TTextoProgresso::Texto(Progresso));
+  constexpr int Escala = 1000;
+  if (Progresso.Fase != TFaseProgresso::Nenhuma && Progresso.Total > 0) {
+    Progress->setRange(0, Escala);
+    Progress->setValue(int(std::clamp<qint64>(Progresso.Feito * Escala / Progresso.Total, 0, Escala)));
+  } else {
+    Progress->setRange(0, 0);
+  }
+  emit FigurasAlteradas(LabelFiguras->text());
+}
+
 void TViewEtapaConfiguracao::AdicionarErro(const TerroInstalacao &Erro) { emit FalhaRegistrada(Erro); }
 
 // The end of the run: only Fechar comes back, and the wizard moves on to the conclusion.
 void TViewEtapaConfiguracao::NotifyTerminateExecucao() {
+  FFimEntregue = true;
   emit FecharHabilitado(true);
   emit AvancoSolicitado();
 }
 
-// Lets the running sub-step end (its status texts still reach this thread) and
-// starts no other; the end of the run is not handed over.
+// Stops the run as a signal stops kapinst's: the running sub-step ends at its next
+// check (its temporary files removed, its hand-overs still reaching this thread) and
+// no other starts; the end of the run is not handed over. The status line says
+// meanwhile that the installation is being interrupted.
 void TViewEtapaConfiguracao::AguardarExecucao() {
+  if (EmAndamento() && !FFechando)
+    SetStatus(StatusInterrompendo);
   FFechando = true;
   if (!FExecucao)
     return;
   FExecucao->SolicitarParada();
+  if (FExecucao->Terminada())
+    return;
+  // The window keeps painting while the sub-step ends; the run's end ends the wait.
   const std::shared_ptr<TExecucaoEmTarefas> Execucao = FExecucao;
-  AguardarProcessandoEventos([&Execucao] { return Execucao->Terminada(); });
+  TEsperaPorFim Espera;
+  Execucao->AoTerminar([&Espera] { Espera.Terminar(); });
+  Espera.Aguardar();
+}
+
+bool TViewEtapaConfiguracao::EmAndamento() const {
+  return FExecucao && !FFimEntregue && !FExecucao->Terminada();
+}
+
+QString TViewEtapaConfiguracao::GetPerguntaEncerrar(bool &DefaultYes) {
+  DefaultYes = true;
+  if (!EmAndamento())
+    return QString();
+  DefaultYes = false;
+  return PerguntaInterromper;
 }
 
 TNotifyEvent TViewEtapaConfiguracao::GetEncerrar() {

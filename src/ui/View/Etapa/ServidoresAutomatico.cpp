@@ -17,6 +17,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 bool TarefaTerminada(const ITaskPtr &Tarefa) {
@@ -153,8 +154,10 @@ void TViewEtapaServidoresAutomatico::TimerPesquisarTimer() {
       FTask->Cancel();
     } catch (...) {
     }
-    FTask.reset();
+    // Still waited for when the step goes: it may be winding down.
+    FAnteriores.push_back(std::move(FTask));
   }
+  std::erase_if(FAnteriores, TarefaTerminada);
   emit ProximoHabilitado(false);
   FServidores.clear();
   FServidorSelecionado.Reset();
@@ -266,18 +269,18 @@ TNotifyEvent TViewEtapaServidoresAutomatico::GetEncerrar() {
   return [this](QObject *) { WaitForCancelPesquisa(); };
 }
 
-bool TViewEtapaServidoresAutomatico::BuscaEmAndamento() const {
-  return FPesquisando->load() || !TarefaTerminada(FTask);
-}
-
 void TViewEtapaServidoresAutomatico::WaitForCancelPesquisa() {
   emit AnteriorHabilitado(false);
   try {
     if (FCancelToken) {
       FCancelToken->Cancel();
       LabelAguarde->setText(TextoCancelando);
-      // Keep serving the calls the search hands to this thread while it winds down.
-      AguardarProcessandoEventos([this] { return !BuscaEmAndamento(); });
+      // Keep serving the calls the search hands to this thread while it winds down;
+      // the searches' ends end the wait.
+      std::vector<ITaskPtr> Buscas = std::exchange(FAnteriores, {});
+      Buscas.push_back(FTask);
+      for (const ITaskPtr &Busca : Buscas)
+        AguardarTarefa(Busca);
       LabelAguarde->setText(TextoAguarde);
     }
   } catch (...) {

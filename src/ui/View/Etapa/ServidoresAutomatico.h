@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -71,11 +72,11 @@ private:
   void PageSelecaoShow();
   void Pesquisar(const ICancelTokenPtr &Token);
   void ExecutarPesquisa(const ICancelTokenPtr &Token);
-  bool BuscaEmAndamento() const;
 
   std::shared_ptr<std::atomic<bool>> FPesquisando = std::make_shared<std::atomic<bool>>(false);
   TServidores FServidores;
   TServidor FServidorSelecionado;
   ITaskPtr FTask;
+  std::vector<ITaskPtr> FAnteriores; // searches cancelled by a new one, perhaps still ending
   ICancelTokenPtr FCancelToken;
 };

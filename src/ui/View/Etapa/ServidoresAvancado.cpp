@@ -2,6 +2,7 @@
 
 #include "Helper/Configuracao.h"
 #include "Helper/Constantes.h"
+#include "Helper/EsperaResponsiva.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
 #include "Helper/MensagensConexao.h"
@@ -23,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace {
@@ -50,6 +52,13 @@ TViewEtapaServidoresAvancado::TViewEtapaServidoresAvancado(QWidget *AOwner) : TV
   LabelAguarde->setFont(Fontes::Tahoma(12, true));
   LabelAguarde->setGeometry(M, M + 51, 620, 15);
   LabelAguarde->hide();
+  IndicadorAguarde = new QProgressBar(this);
+  IndicadorAguarde->setObjectName(QStringLiteral("IndicadorAguarde"));
+  IndicadorAguarde->setRange(0, 0); // endless
+  IndicadorAguarde->setTextVisible(false);
+  IndicadorAguarde->setGeometry(M + LabelAguarde->fontMetrics().horizontalAdvance(LabelAguarde->text()) + 10,
+                                M + 52, 100, 13);
+  IndicadorAguarde->hide();
 
   ScrollServidores = new TScrollBox(this);
   ScrollServidores->setObjectName(QStringLiteral("ScrollServidores"));
@@ -130,13 +139,31 @@ void TViewEtapaServidoresAvancado::ButtonPesquisarClick() {
     Messages::Info(QStringLiteral("Informe o nome ou endereço de IP do servidor."));
     return;
   }
-  LabelAguarde->show();
+  MostrarAguarde(true);
   repaint();
   TFrameServidores::RemoveAllControls(*ScrollServidores);
-  TratarExcecoes([this] { Pesquisar(); });
-  LabelAguarde->hide();
-  repaint();
-  MostrarResultado();
+  {
+    // Input given during the search is handed on when this block ends.
+    TEsperaResponsiva Espera;
+    FEspera = &Espera;
+    TratarExcecoes([this] { Pesquisar(); });
+    FEspera = nullptr;
+    MostrarAguarde(false);
+    repaint();
+    MostrarResultado();
+  }
+}
+
+void TViewEtapaServidoresAvancado::MostrarAguarde(bool Mostrar) {
+  LabelAguarde->setVisible(Mostrar);
+  IndicadorAguarde->setVisible(Mostrar);
+}
+
+template <typename F> auto TViewEtapaServidoresAvancado::SemCongelar(F Trabalho) -> decltype(Trabalho()) {
+  if (FEspera)
+    return FEspera->Executar(Trabalho);
+  TEsperaResponsiva Espera;
+  return Espera.Executar(Trabalho);
 }
 
 void TViewEtapaServidoresAvancado::Pesquisar() {
@@ -145,8 +172,11 @@ void TViewEtapaServidoresAvancado::Pesquisar() {
   QString Senha;
   if (!TryConnection(Host, Usuario, Senha))
     return;
-  FServidores = ServerService::GetAllIp(Host, Usuario, Senha);
-  ServerService::Sort(FServidores);
+  FServidores = SemCongelar([&] {
+    TServidores Servidores = ServerService::GetAllIp(Host, Usuario, Senha);
+    ServerService::Sort(Servidores);
+    return Servidores;
+  });
 }
 
 void TViewEtapaServidoresAvancado::MostrarResultado() {
@@ -178,8 +208,9 @@ bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usu
   Senha = TConfiguracao::DatabaseSenha();
   qint32 Codigo = 0;
   QString Mensagem;
-  if (TDatabase::TryConnection(TConnectionParam::Get(IP, QStringLiteral("atualizador"), Usuario, Senha),
-                               Codigo, Mensagem))
+  const IConnectionParamPtr Parametros =
+      TConnectionParam::Get(IP, QStringLiteral("atualizador"), Usuario, Senha);
+  if (SemCongelar([&] { return TDatabase::TryConnection(Parametros, Codigo, Mensagem); }))
     return true;
   if (TDatabase::IsAutenticationError(Codigo)) {
     if (!Messages::Confirm(TMensagensConexao::PerguntaLoginManual, false))

@@ -1,6 +1,9 @@
 // First step in the manual mode: the user types the server's name or address; the step
 // connects with the default credentials (or those typed in the login dialog when the
-// server refuses them) and lists the store databases found there.
+// server refuses them) and lists the store databases found there. The connection and
+// the listing run on a worker while the window keeps painting and "Aguarde..." shows a
+// moving indicator; the search is still one uninterrupted action of the step (same
+// messages, same order, input given meanwhile handled after it).
 #pragma once
 
 #include "Types/Servidores.h"
@@ -8,7 +11,9 @@
 
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
+class TEsperaResponsiva;
 class TLabelClicavel;
 class TPainel;
 class TScrollBox;
@@ -39,6 +44,7 @@ public:
   QPushButton *ButtonPesquisar = nullptr;
   QLabel *LabelQuantidade = nullptr;
   QLabel *LabelAguarde = nullptr;
+  QProgressBar *IndicadorAguarde = nullptr; // moves beside "Aguarde..." while searching
   TScrollBox *ScrollServidores = nullptr;
   TPainel *PanelNaoEncontrado = nullptr;
   TPainel *PanelAjuda = nullptr;
@@ -52,6 +58,10 @@ private:
   void MostrarResultado();
   void AjustarScroll();
 
+  void MostrarAguarde(bool Mostrar);
+  template <typename F> auto SemCongelar(F Trabalho) -> decltype(Trabalho());
+
   TServidores FServidores;
   TServidor FServidorSelecionado;
+  TEsperaResponsiva *FEspera = nullptr; // the running search's, while there is one
 };
