@@ -92,6 +92,9 @@ public:
   // A symbolic link Nome → Alvo, replacing what was there.
   void CriarLink(const std::string &Nome, const std::string &Alvo) const;
 
+  // Writes everything still in memory for the folder's file system to the disk; a
+  // write that failed meanwhile raises.
+  void Sincronizar() const;
   // Bytes an unprivileged writer may still put on the folder's file system.
   std::uint64_t EspacoLivre() const;
   // The folder's owner with Modo when the process may give files away (root);
@@ -122,8 +125,10 @@ public:
 
   void Gravar(const void *Dados, std::size_t Tamanho);
   std::uint64_t Gravados() const { return FGravados; }
-  // Flushes to the disk, sets owner and mode, closes and renames onto the name.
-  void Concluir();
+  // Flushes to the disk, sets owner and mode, closes and renames onto the name. A caller
+  // that writes many files may leave the flush to one PastaSegura::Sincronizar at the
+  // end (NoDisco false): a flush per file costs a journal commit each.
+  void Concluir(bool NoDisco = true);
 
 private:
   [[noreturn]] void Falhar(int Codigo, const char *Acao);

@@ -784,19 +784,23 @@ TEST_F(Instalacao, AnObserverThatRaisesDoesNotKeepTheRunAlive) {
 // run of the process installs whole.
 TEST_F(Instalacao, AStopRequestEndsTheRunningSubStepAndStartsNoOther) {
   auto Obs = std::make_shared<ObservadorDeTarefas>();
-  std::promise<std::shared_ptr<TExecucaoEmTarefas>> Pronta;
-  std::shared_future<std::shared_ptr<TExecucaoEmTarefas>> Execucao = Pronta.get_future().share();
-  Obs->AoStatus = [Execucao](const QString &Texto) {
-    if (Texto == "Copiando arquivos do sistema...")
-      Execucao.get()->SolicitarParada();
+  // The observer reaches the run without owning it: the run owns the observer.
+  std::promise<std::weak_ptr<TExecucaoEmTarefas>> Pronta;
+  std::shared_future<std::weak_ptr<TExecucaoEmTarefas>> Fraca = Pronta.get_future().share();
+  Obs->AoStatus = [Fraca](const QString &Texto) {
+    if (Texto != "Copiando arquivos do sistema...")
+      return;
+    if (const auto Execucao = Fraca.get().lock())
+      Execucao->SolicitarParada();
   };
-  Pronta.set_value(TExecucaoEmTarefas::Iniciar(P, Obs));
-  ASSERT_TRUE(Execucao.get()->AguardarTermino(std::chrono::minutes(2)));
+  const auto Execucao = TExecucaoEmTarefas::Iniciar(P, Obs);
+  Pronta.set_value(Execucao);
+  ASSERT_TRUE(Execucao->AguardarTermino(std::chrono::minutes(2)));
 
   std::lock_guard<std::mutex> Guard(Obs->Lock);
   EXPECT_EQ(Obs->Fins, 0);
   EXPECT_EQ(Obs->Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", ""}));
-  EXPECT_TRUE(Execucao.get()->Instalacao().Interrompida());
+  EXPECT_TRUE(Execucao->Instalacao().Interrompida());
   EXPECT_EQ(Texto(Obs->Erros), Texto({TFalhasInstalacao::Interrompida()}));
   EXPECT_FALSE(QFileInfo::exists(Dir + "a.exe"));
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));

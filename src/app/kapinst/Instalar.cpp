@@ -213,7 +213,11 @@ const TOpcao Opcoes[] = {
 const TStatus Status[] = {
     {0, "instalado sem falhas"},
     {1, "instalado com falhas, listadas na saída de erro (uma por linha, \"Título: Descrição\")"},
-    {3, "recusado antes de instalar: conexão, banco, pacote ou identificação (o motivo na saída de erro)"},
+    {3, "recusado antes de instalar: conexão, banco, pacote, identificação ou a pasta do terminal em uso "
+        "por outra instalação (o motivo na saída de erro)"},
+    {130,
+     "interrompido por SIGINT (Ctrl+C): a etapa em curso parou e os arquivos temporários foram removidos"},
+    {143, "interrompido por SIGTERM: a etapa em curso parou e os arquivos temporários foram removidos"},
 };
 
 } // namespace

@@ -195,7 +195,7 @@ private:
     }
     if (Estado != ARCHIVE_EOF)
       return TextoErro(Leitor);
-    Saida.Concluir();
+    Saida.Concluir(false); // one flush for the whole archive, at its end
     return QString();
   }
 
@@ -236,6 +236,7 @@ TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, 
     TLeitor Leitor = AbrirLeitor(Arquivo.Fd);
     TResultadoExtracao Resultado;
     TExtracao(Destino, Dono, AoLerEntrada).Executar(Leitor.get(), Resultado);
+    Destino.Sincronizar();
     return Resultado;
   } catch (const Platform::ErroArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));

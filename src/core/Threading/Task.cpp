@@ -28,13 +28,10 @@ void TTask::ExecuteWork() {
     if (FStatus != TTaskStatus::WaitingToRun)
       return;
     Cancelada = FCancelRequested;
-    if (Cancelada) {
-      FStatus = TTaskStatus::Canceled;
-      FEnded.notify_all();
-      Acoes.swap(FAoTerminar);
-    } else {
+    if (Cancelada)
+      Acoes = Finish(TTaskStatus::Canceled, nullptr);
+    else
       FStatus = TTaskStatus::Running;
-    }
   }
   if (Cancelada) {
     Avisar(Acoes);
@@ -57,7 +54,9 @@ void TTask::ExecuteWork() {
 std::vector<std::function<void()>> TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
   FStatus = Status;
   FError = std::move(Error);
-  FProc = nullptr; // releases what the procedure holds
+  // Releases what the procedure holds, on every way a task ends: a procedure that holds
+  // the token that holds this task would otherwise keep both alive.
+  FProc = nullptr;
   FEnded.notify_all();
   return std::exchange(FAoTerminar, {});
 }
@@ -113,11 +112,8 @@ void TTask::Cancel() {
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FCancelRequested = true;
-    if (FStatus == TTaskStatus::Created) {
-      FStatus = TTaskStatus::Canceled;
-      FEnded.notify_all();
-      Acoes.swap(FAoTerminar);
-    }
+    if (FStatus == TTaskStatus::Created)
+      Acoes = Finish(TTaskStatus::Canceled, nullptr);
   }
   Avisar(Acoes);
 }

@@ -510,6 +510,13 @@ void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) co
   Falhar(EEXIST, Nome, "criar o link");
 }
 
+void PastaSegura::Sincronizar() const {
+  // syncfs reports a write-back error of any file of the file system that happened
+  // since this descriptor was opened.
+  if (syncfs(FFd) != 0)
+    Falhar(errno, "", "gravar no disco");
+}
+
 std::uint64_t PastaSegura::EspacoLivre() const {
   struct statvfs Estado {};
   if (fstatvfs(FFd, &Estado) != 0)
@@ -586,10 +593,10 @@ void ArquivoNovo::Gravar(const void *Dados, std::size_t Tamanho) {
   FGravados += Tamanho;
 }
 
-void ArquivoNovo::Concluir() {
+void ArquivoNovo::Concluir(bool NoDisco) {
   if (FFd < 0)
     Falhar(EBADF, "gravar o arquivo");
-  if (fsync(FFd) != 0)
+  if (NoDisco && fsync(FFd) != 0)
     Falhar(errno, "gravar o arquivo");
   if (const int Erro = AplicarDono(FFd, FDono); Erro != 0)
     Falhar(Erro, "definir o dono do arquivo");

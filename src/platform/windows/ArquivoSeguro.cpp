@@ -733,6 +733,11 @@ void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) co
   Falhar(EEXIST, Nome, "criar o link");
 }
 
+// Flushing a whole volume needs administrator rights on Windows; the files written
+// without their own flush are left to the system's lazy writer, which reports its
+// failures in the system's event log.
+void PastaSegura::Sincronizar() const {}
+
 std::uint64_t PastaSegura::EspacoLivre() const {
   ULARGE_INTEGER Livre{};
   if (!GetDiskFreeSpaceExW(Platform::Largo(FCaminho).c_str(), &Livre, nullptr, nullptr))
@@ -857,10 +862,10 @@ void ArquivoNovo::Gravar(const void *Dados, std::size_t Tamanho) {
   FGravados += Tamanho;
 }
 
-void ArquivoNovo::Concluir() {
+void ArquivoNovo::Concluir(bool NoDisco) {
   if (FFd < 0)
     Falhar(EBADF, "gravar o arquivo");
-  if (!FlushFileBuffers(Manipulador(FFd)))
+  if (NoDisco && !FlushFileBuffers(Manipulador(FFd)))
     Falhar(UltimoErro(), "gravar o arquivo");
   const DWORD Attr = AtributosDe(Largo(FCaminhoPasta, FNome));
   if (Attr != INVALID_FILE_ATTRIBUTES) {
