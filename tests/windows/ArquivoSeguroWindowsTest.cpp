@@ -335,10 +335,10 @@ namespace {
 // The roots of the drives and a path relative to the current folder open too; a
 // duplicate is a handle of its own on the same folder.
 TEST_F(ArquivoSeguroWindows, RootsRelativePathsAndDuplicates) {
-  const PastaSegura Raiz = PastaSegura::Abrir("C:\\");
-  EXPECT_EQ(Raiz.Caminho(), "C:\\");
-  EXPECT_GT(Raiz.EspacoLivre(), 0u);
-  EXPECT_EQ(Raiz.TipoDe("windows"), PastaSegura::Tipo::Pasta);
+  const PastaSegura Unidade = PastaSegura::Abrir("C:\\");
+  EXPECT_EQ(Unidade.Caminho(), "C:\\");
+  EXPECT_GT(Unidade.EspacoLivre(), 0u);
+  EXPECT_EQ(Unidade.TipoDe("windows"), PastaSegura::Tipo::Pasta);
 
   wchar_t Antes[MAX_PATH] = {};
   ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, Antes), 0u);

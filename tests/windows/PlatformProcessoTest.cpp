@@ -70,16 +70,19 @@ void ExecutarFilho(const std::string &Programa, std::wstring Linha, const std::s
   EXPECT_EQ(Codigo, 0u);
 }
 
-// What the process was started with, quotes and spacing included.
+// What the process was started with, quotes and spacing included. The child runs
+// its one test only: a skipped test's line in this test's output would make CTest
+// take this one as skipped.
 TEST(PlatformWindows, RawCommandLineIsTheOneGiven) {
   const auto P = Platform::CreateNative();
   TPastaTemporaria Pasta;
   const std::string Programa = P->ExecutablePath();
   ASSERT_FALSE(Programa.empty());
   const std::vector<std::string> Linhas = {
-      "\"" + Programa + "\" --gtest_filter=PlatformWindowsFilho.* \"ação com espaço\" b",
       "\"" + Programa +
-          "\" --gtest_filter=PlatformWindowsFilho.*  <DesktopUsuario>C:\\Área de "
+          "\" --gtest_filter=PlatformWindowsFilho.WritesItsRawCommandLine \"ação com espaço\" b",
+      "\"" + Programa +
+          "\" --gtest_filter=PlatformWindowsFilho.WritesItsRawCommandLine  <DesktopUsuario>C:\\Área de "
           "Trabalho\\</DesktopUsuario>",
   };
   for (std::size_t I = 0; I < Linhas.size(); ++I) {
@@ -100,8 +103,8 @@ TEST(PlatformWindows, RelaunchHandsTheParametersOver) {
   const auto P = Platform::CreateNative();
   TPastaTemporaria Pasta;
   const std::string Saida = Pasta.Caminho() + "relancado.txt";
-  const std::string Parametros =
-      "--gtest_filter=PlatformWindowsFilho.* <DesktopUsuario>C:\\Área\\</DesktopUsuario>";
+  const std::string Parametros = "--gtest_filter=PlatformWindowsFilho.WritesItsRawCommandLine "
+                                 "<DesktopUsuario>C:\\Área\\</DesktopUsuario>";
   ASSERT_TRUE(SetEnvironmentVariableW(L"KAP_LINHA_SAIDA", Largo(Saida).c_str()));
   const bool Entregue = P->RunAsAdmin(P->ExecutablePath(), Parametros);
   SetEnvironmentVariableW(L"KAP_LINHA_SAIDA", nullptr);

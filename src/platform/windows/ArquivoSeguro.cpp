@@ -226,7 +226,12 @@ std::string NomeTemporario(const std::string &Nome) {
   for (int I = 0; I < 16; ++I)
     Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
   // Short enough for any path limit, whatever the length of the final name.
-  return "." + Nome.substr(0, 80) + "." + Sufixo + ".novo";
+  std::string Temporario = ".";
+  Temporario.append(Nome, 0, 80);
+  Temporario += '.';
+  Temporario += Sufixo;
+  Temporario += ".novo";
+  return Temporario;
 }
 
 // Renames the open file H to Nome in the folder Pasta, replacing a file there. The
