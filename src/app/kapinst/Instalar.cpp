@@ -3,6 +3,7 @@
 // from the first line of standard input, never from the command line.
 #include "Comandos.h"
 #include "Comum/Saida.h"
+#include "Helper/Caminhos.h"
 #include "ObservadorConsole.h"
 
 #include "Engine/Instalacao.h"
@@ -109,11 +110,6 @@ QString LerSenha() {
   return LerLinhaSecreta("Senha: ");
 }
 
-QString ComSeparador(const QString &Pasta) {
-  const QChar Separador = QLatin1Char(Platform::Get().PathSeparator());
-  return Pasta.endsWith(Separador) ? Pasta : Pasta + Separador;
-}
-
 // Like the manual server step, with the default credentials; a refused login is an
 // error here, since there is nobody to type others.
 TServidor EscolherServidor(const TOpcoesInstalar &O) {
@@ -160,10 +156,10 @@ TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   P.Servidor = EscolherServidor(O);
   P.Usuario = Identificar(P.Servidor, O, Senha);
   P.Atalhos = TAtalhos::Todos();
-  P.Local = ComSeparador(QFileInfo(O.Local).absoluteFilePath());
+  P.Local = ComSeparadorFinal(QFileInfo(O.Local).absoluteFilePath());
   QDir().mkpath(P.Local);
-  P.Desktop =
-      O.AreaDeTrabalho ? ComSeparador(QFileInfo(*O.AreaDeTrabalho).absoluteFilePath()) : GetDesktopPath();
+  P.Desktop = O.AreaDeTrabalho ? ComSeparadorFinal(QFileInfo(*O.AreaDeTrabalho).absoluteFilePath())
+                               : GetDesktopPath();
   return P;
 }
 

@@ -1,16 +1,16 @@
 #include "Engine/AtalhosDesktop.h"
 
 #include "Engine/NomesInstalacao.h"
+#include "Helper/Caminhos.h"
 
 namespace {
 
 Platform::TDefinicaoAtalho Atalho(const QString &Desktop, const QString &Nome, const QString &Pasta,
                                   const QString &Programa, const QString &Descricao, bool Admin) {
-  const QChar Separador = QLatin1Char(Platform::Get().PathSeparator());
   Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + Nome).toStdString();
-  Definicao.Target = (Pasta + Separador + Programa).toStdString();
-  Definicao.WorkingDir = (Pasta + Separador).toStdString();
+  Definicao.Target = (Pasta + SeparadorDePastas() + Programa).toStdString();
+  Definicao.WorkingDir = (Pasta + SeparadorDePastas()).toStdString();
   Definicao.Description = Descricao.toStdString();
   Definicao.RunAsAdmin = Admin;
   return Definicao;

@@ -5,6 +5,7 @@
 #include "Engine/NomesInstalacao.h"
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
+#include "Helper/Caminhos.h"
 #include "Interrupcao.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
@@ -18,8 +19,6 @@
 #include <QFileInfo>
 
 namespace {
-
-QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
 
 template <typename F> auto ComoEInOut(F Acao) {
   try {
@@ -136,7 +135,7 @@ TSubEtapa TInstalacao::CriarDiretorios() {
     if (!QFileInfo(Local).isDir())
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
     const QString Nome = QFileInfo(FParametros.PastaTerminal()).fileName();
-    const QString Dir = FParametros.PastaTerminal() + Separador();
+    const QString Dir = ComSeparadorFinal(FParametros.PastaTerminal());
     Platform::DonoArquivo Dono = FParametros.Dono;
     Dono.Modo = 0755;
     Platform::PastaSegura Pasta = ComoEInOut([&] {

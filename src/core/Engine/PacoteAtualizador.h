@@ -6,6 +6,7 @@
 #include "ArquivoSeguro.h"
 #include "Engine/ArquivoPacote.h"
 #include "Engine/RelatorProgresso.h"
+#include "Helper/Caminhos.h"
 #include "Platform.h"
 #include "Service/Database.h"
 #include "Types/Instalador.h"
@@ -44,13 +45,14 @@ public:
   void InstalarEm(const QString &Dir);
 
   // Dir + "UpdateTemp" and its "Unzip" folder, with the platform's separator.
-  static QString DirTemp(const QString &Dir) { return Dir + QStringLiteral("UpdateTemp") + Separador(); }
+  static QString DirTemp(const QString &Dir) {
+    return Dir + QStringLiteral("UpdateTemp") + SeparadorDePastas();
+  }
   static QString DirTempUnzip(const QString &Dir) {
-    return DirTemp(Dir) + QStringLiteral("Unzip") + Separador();
+    return DirTemp(Dir) + QStringLiteral("Unzip") + SeparadorDePastas();
   }
 
 private:
-  static QChar Separador() { return QLatin1Char(Platform::Get().PathSeparator()); }
   void LerPacote();
   void Relatar(const TerroInstalacao &Erro);
   void BaixarArquivo(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip,

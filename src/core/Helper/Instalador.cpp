@@ -2,6 +2,7 @@
 #include "Helper/Instalador.h"
 
 #include "Exceptions.h"
+#include "Helper/Caminhos.h"
 #include "Helper/Configuracao.h"
 #include "Platform.h"
 
@@ -10,14 +11,6 @@
 #include <QFile>
 
 namespace {
-
-QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
-
-QString ComSeparador(QString Pasta) {
-  if (!Pasta.endsWith(Separador()))
-    Pasta += Separador();
-  return Pasta;
-}
 
 // A Windows mask: "*.*" (or none) is every file, with or without an extension.
 QString Mascara(const QString &Ext) {
@@ -34,7 +27,7 @@ QString PreencheTxt(const QString &Texto, const QString &Preenchedor, qint32 Tam
 QString GetFileDir(const QString &DirName, const QString &Ext) {
   if (DirName.isEmpty())
     return QString();
-  const QString Pasta = ComSeparador(DirName);
+  const QString Pasta = ComSeparadorFinal(DirName);
   // Files only: no folders and, without QDir::Hidden, no hidden files.
   const QStringList Nomes =
       QDir(Pasta).entryList({Mascara(Ext)}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -61,10 +54,12 @@ void LimparDiretorio(const QString &Dir) {
     QFile::remove(Arquivo);
 }
 
-QString SystemDirectory() { return ComSeparador(QString::fromStdString(Platform::Get().SystemDirectory())); }
+QString SystemDirectory() {
+  return ComSeparadorFinal(QString::fromStdString(Platform::Get().SystemDirectory()));
+}
 
 QString WindowsDirectory() {
-  return ComSeparador(QString::fromStdString(Platform::Get().WindowsDirectory()));
+  return ComSeparadorFinal(QString::fromStdString(Platform::Get().WindowsDirectory()));
 }
 
 QString iif(bool question, const QString &STrue, const QString &SFalse) { return question ? STrue : SFalse; }
@@ -78,7 +73,7 @@ QString GetDesktopPath() {
   if (!DesktopUsuario.isEmpty())
     return DesktopUsuario;
   const QString Pasta = QString::fromStdString(Platform::Get().DesktopPath());
-  return Pasta.isEmpty() ? Pasta : ComSeparador(Pasta);
+  return Pasta.isEmpty() ? Pasta : ComSeparadorFinal(Pasta);
 }
 
 bool IsDebuggerPresent() { return Platform::Get().IsDebuggerPresent(); }

@@ -1,11 +1,12 @@
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
+#include "Helper/Caminhos.h"
 #include "Platform.h"
 
 #include <QDate>
 
 ILogLibPtr TFactoryLogAcessoDadosLib::CreateLogAcessoDados() {
-  const QString Sep(QLatin1Char(Platform::Get().PathSeparator()));
+  const QChar Sep = SeparadorDePastas();
   const QDate Hoje = QDate::currentDate();
   auto Log = TLogLib::New();
   Log->SetDiretorio(QString::fromStdString(Platform::Get().ExecutableDir()) +

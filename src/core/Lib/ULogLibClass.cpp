@@ -2,6 +2,7 @@
 
 #include "ArquivoSeguro.h"
 #include "Helper/Ansi.h"
+#include "Helper/Caminhos.h"
 #include "Platform.h"
 
 #include <QDateTime>
@@ -13,10 +14,6 @@
 #include <chrono>
 #include <thread>
 
-namespace {
-QString Separador() { return QString(QLatin1Char(Platform::Get().PathSeparator())); }
-} // namespace
-
 TLogLib::TLogLib() {
   SetDiretorio(QString::fromStdString(Platform::Get().ExecutableDir()) + QStringLiteral("LogLib"));
   SetNomeArquivo(QStringLiteral("LogLib"));
@@ -26,8 +23,8 @@ TLogLib::TLogLib() {
 
 void TLogLib::SetDiretorio(const QString &Value) {
   FDiretorio = Value.trimmed();
-  if (!FDiretorio.isEmpty() && !FDiretorio.endsWith(Separador()))
-    FDiretorio += Separador();
+  if (!FDiretorio.isEmpty())
+    FDiretorio = ComSeparadorFinal(FDiretorio);
   AtualizarArquivo();
 }
 
@@ -48,7 +45,7 @@ void TLogLib::SetExtensaoArquivo(const QString &Value) {
 
 void TLogLib::SetArquivo(const QString &Value) {
   const QString Caminho = Value.trimmed();
-  const qsizetype Barra = Caminho.lastIndexOf(Separador());
+  const qsizetype Barra = Caminho.lastIndexOf(SeparadorDePastas());
   const QString Nome = Caminho.mid(Barra + 1);
   const qsizetype Ponto = Nome.lastIndexOf(QLatin1Char('.'));
   SetDiretorio(Caminho.left(Barra + 1));
