@@ -205,40 +205,6 @@ int AplicarDono(int Fd, const DonoArquivo &Dono) {
 
 } // namespace
 
-std::string DescricaoErro(int Codigo) {
-  switch (Codigo) {
-  case ENOSPC:
-  case EDQUOT:
-    return "não há espaço livre no disco";
-  case EACCES:
-  case EPERM:
-    return "permissão negada";
-  case ENOENT:
-    return "o arquivo ou a pasta não existe";
-  case ELOOP:
-    return "o caminho passa por um link que não pode ser seguido";
-  case ENOTDIR:
-    return "o caminho não é uma pasta";
-  case EISDIR:
-    return "o caminho é uma pasta";
-  case EROFS:
-    return "o disco está protegido contra gravação";
-  case EIO:
-    return "erro de entrada e saída no disco";
-  case EEXIST:
-    return "já existe um item com este nome";
-  case ENAMETOOLONG:
-    return "o nome é longo demais";
-  case EMFILE:
-  case ENFILE:
-    return "arquivos abertos demais";
-  case EFBIG:
-    return "o arquivo é grande demais";
-  default:
-    return std::strerror(Codigo);
-  }
-}
-
 void FecharDescritor(int Fd) {
   if (Fd >= 0)
     close(Fd);
