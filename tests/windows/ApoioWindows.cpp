@@ -8,25 +8,6 @@
 
 namespace ApoioWindows {
 
-std::wstring Largo(const std::string &Utf8) {
-  if (Utf8.empty())
-    return {};
-  const int N = MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), nullptr, 0);
-  std::wstring Saida(std::size_t(N), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, Utf8.data(), int(Utf8.size()), Saida.data(), N);
-  return Saida;
-}
-
-std::string Utf8(const std::wstring &Largo) {
-  if (Largo.empty())
-    return {};
-  const int N =
-      WideCharToMultiByte(CP_UTF8, 0, Largo.data(), int(Largo.size()), nullptr, 0, nullptr, nullptr);
-  std::string Saida(std::size_t(N), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, Largo.data(), int(Largo.size()), Saida.data(), N, nullptr, nullptr);
-  return Saida;
-}
-
 namespace {
 // Removes a folder tree by its own means (the code under test is not trusted here):
 // links are removed themselves, never followed.

@@ -7,13 +7,16 @@
 
 #include <windows.h>
 
+#include "windows/Texto.h"
+
 #include <cstdint>
 #include <string>
 
 namespace ApoioWindows {
 
-std::wstring Largo(const std::string &Utf8);
-std::string Utf8(const std::wstring &Largo);
+// Names cross to Win32 as the platform layer converts them.
+using Platform::Largo;
+using Platform::Utf8;
 
 // A fresh folder under the user's temporary folder, removed with all it holds when
 // the object goes. Caminho() ends with a backslash.
