@@ -25,9 +25,11 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <set>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using Fixtures::ArquivoArmazenado;
 using Fixtures::PacoteArmazenado;
@@ -516,6 +518,7 @@ TEST_F(Instalacao, ASecondRunIntoTheSameFolderIsRefusedAtOnce) {
   EXPECT_FALSE(Depois.PastaOcupada());
 }
 
+#ifndef _WIN32
 // The terminal folder belongs to the desktop user ("nobody" here), who
 // plants links to a file of someone else before root installs. Nothing is written
 // through them, no folder they point to is emptied, and what the run writes there is
@@ -560,6 +563,7 @@ TEST_F(Instalacao, LinksPlantedInTheUsersFoldersAreNeverFollowed) {
   }
   EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "database", ""), Banco);
 }
+#endif
 
 // A full disk: the configuration files are not left empty, the terminal is not
 // registered with the checksum of a file that was not written, and each failure names

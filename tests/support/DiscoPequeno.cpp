@@ -1,5 +1,16 @@
 #include "support/DiscoPequeno.h"
 
+#ifdef _WIN32
+
+// Windows has no file system a test can make and mount on the spot.
+DiscoPequeno::DiscoPequeno(qint64) {
+  FMotivo = QStringLiteral("a small file system is mounted on Linux only");
+}
+DiscoPequeno::~DiscoPequeno() = default;
+void DiscoPequeno::Encher() const {}
+
+#else
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -37,3 +48,5 @@ void DiscoPequeno::Encher() const {
   }
   close(Fd);
 }
+
+#endif

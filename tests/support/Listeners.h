@@ -14,6 +14,9 @@
 #include <thread>
 #include <vector>
 
+// A socket of either system (a descriptor, or a Winsock SOCKET); -1 when there is none.
+using TSocketTeste = std::intptr_t;
+
 class TTestListener {
 public:
   enum TModo { Aceita, Silencioso };
@@ -24,11 +27,11 @@ public:
   TTestListener &operator=(const TTestListener &) = delete;
 
   std::uint16_t Porta() const { return FPorta; }
-  bool Ok() const { return FFd >= 0; }
+  bool Ok() const { return FFd != -1; }
 
 private:
-  int FFd = -1;
-  int FEnchimento = -1; // the connection that fills a silent listener's queue
+  TSocketTeste FFd = -1;
+  TSocketTeste FEnchimento = -1; // the connection that fills a silent listener's queue
   std::uint16_t FPorta = 0;
 };
 
@@ -45,9 +48,9 @@ public:
 
 private:
   QString FEndereco;
-  int FFd = -1;
+  TSocketTeste FFd = -1;
   int FPorta = 0;
-  std::vector<int> FClientes;
+  std::vector<TSocketTeste> FClientes;
 };
 
 // Accepts one connection on Endereco:3306 and stays silent until Liberar (or its end):
@@ -63,7 +66,7 @@ public:
   void Liberar() { FLiberado = true; }
 
 private:
-  int FSocket = -1;
+  TSocketTeste FSocket = -1;
   bool FOuvindo = false;
   std::atomic<bool> FAceito{false};
   std::atomic<bool> FLiberado{false};

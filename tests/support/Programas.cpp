@@ -10,7 +10,11 @@ QString Caminho(const QString &Nome) {
   QString Build = qEnvironmentVariable("KAP_BINARY_DIR");
   if (Build.isEmpty())
     Build = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), 0, -3);
+#ifdef Q_OS_WIN
+  return Build + QStringLiteral("/src/") + Nome + QStringLiteral(".exe");
+#else
   return Build + QStringLiteral("/src/") + Nome;
+#endif
 }
 
 TSaida Executar(const QString &Programa, const QStringList &Argumentos, const TOpcoes &Opcoes) {
