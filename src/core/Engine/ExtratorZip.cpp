@@ -38,7 +38,11 @@ TLeitor AbrirLeitor(int Fd) {
   return Leitor;
 }
 
+// The wide form first: on Windows the narrow one goes through the ANSI code page, which
+// cannot hold every name ("ç" survives, Japanese does not).
 QString NomeDaEntrada(archive_entry *Entrada) {
+  if (const wchar_t *Largo = archive_entry_pathname_w(Entrada))
+    return QString::fromWCharArray(Largo);
   if (const char *Nome = archive_entry_pathname(Entrada))
     return QString::fromUtf8(Nome);
   if (const char *Utf8 = archive_entry_pathname_utf8(Entrada))
