@@ -66,28 +66,36 @@ TEST_F(ExtratorZip, KeepsFoldersAndReplacesFilesWhateverTheirAttributes) {
 }
 
 TEST_F(ExtratorZip, RefusesEntriesLandingOutsideAndInstallsTheRest) {
-  // A link already in the terminal folder that points out of it.
-  ASSERT_TRUE(QFile::link(Fora, Destino + "saida"));
   const QString Absoluto = Fora + "absoluto.txt";
-  ZipFixture::Gravar(Zip, {{.Nome = "antes.txt", .Conteudo = "1"},
-                           {.Nome = "../fora/subiu.txt", .Conteudo = "x"},
-                           {.Nome = "sub/../../fora/desviou.txt", .Conteudo = "x"},
-                           {.Nome = "..\\fora\\barra.txt", .Conteudo = "x"},
-                           {.Nome = Absoluto, .Conteudo = "x"},
-                           {.Nome = "ligacao", .Tipo = TipoEntrada::Link, .Alvo = "../fora"},
-                           {.Nome = "raiz", .Tipo = TipoEntrada::Link, .Alvo = "/etc"},
-                           {.Nome = "saida/atravessou.txt", .Conteudo = "x"},
-                           {.Nome = "dentro", .Tipo = TipoEntrada::Link, .Alvo = "sub/b.dll"},
-                           {.Nome = "sub/b.dll", .Conteudo = "b"},
-                           {.Nome = "depois.txt", .Conteudo = "2"}});
+  QList<ZipFixture::Entrada> Entradas = {{.Nome = "antes.txt", .Conteudo = "1"},
+                                         {.Nome = "../fora/subiu.txt", .Conteudo = "x"},
+                                         {.Nome = "sub/../../fora/desviou.txt", .Conteudo = "x"},
+                                         {.Nome = "..\\fora\\barra.txt", .Conteudo = "x"},
+                                         {.Nome = Absoluto, .Conteudo = "x"},
+                                         {.Nome = "C:fora.txt", .Conteudo = "x"},
+                                         {.Nome = "a.txt:escondido", .Conteudo = "x"},
+                                         {.Nome = "ligacao", .Tipo = TipoEntrada::Link, .Alvo = "../fora"},
+                                         {.Nome = "raiz", .Tipo = TipoEntrada::Link, .Alvo = "/etc"}};
+  QStringList Esperados = {"../fora/subiu.txt", "sub/../../fora/desviou.txt",
+                           "../fora/barra.txt", Absoluto,
+                           "C:fora.txt",        "a.txt:escondido",
+                           "ligacao",           "raiz"};
+#ifndef _WIN32
+  // A link already in the terminal folder that points out of it, and a link entry that
+  // points inside (links are a POSIX matter: Windows packages hold none).
+  ASSERT_TRUE(QFile::link(Fora, Destino + "saida"));
+  Entradas << ZipFixture::Entrada{.Nome = "saida/atravessou.txt", .Conteudo = "x"}
+           << ZipFixture::Entrada{.Nome = "dentro", .Tipo = TipoEntrada::Link, .Alvo = "sub/b.dll"};
+  Esperados << "saida/atravessou.txt";
+#endif
+  Entradas << ZipFixture::Entrada{.Nome = "sub/b.dll", .Conteudo = "b"}
+           << ZipFixture::Entrada{.Nome = "depois.txt", .Conteudo = "2"};
+  ZipFixture::Gravar(Zip, Entradas);
 
   const TResultadoExtracao R = TExtratorZip::Extrair(Zip, Destino);
 
   // The reader may already turn the DOS separators into '/'.
   const QString Recusados = R.Recusados.join('|').replace('\\', '/');
-  const QStringList Esperados = {
-      "../fora/subiu.txt",   "sub/../../fora/desviou.txt", "../fora/barra.txt", Absoluto, "ligacao", "raiz",
-      "saida/atravessou.txt"};
   EXPECT_EQ(Recusados.toStdString(), Esperados.join('|').toStdString());
   EXPECT_TRUE(R.Falhas.isEmpty()) << R.Falhas.join('\n').toStdString();
   EXPECT_EQ(QDir(Fora).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
@@ -95,18 +103,26 @@ TEST_F(ExtratorZip, RefusesEntriesLandingOutsideAndInstallsTheRest) {
   EXPECT_FALSE(QFileInfo::exists(Destino + "raiz"));
   EXPECT_EQ(Ler(Destino + "antes.txt"), "1");
   EXPECT_EQ(Ler(Destino + "depois.txt"), "2");
+#ifndef _WIN32
   EXPECT_EQ(QFileInfo(Destino + "dentro").symLinkTarget(),
             QFileInfo(Destino + "sub/b.dll").absoluteFilePath());
+#endif
 }
 
 // Entry names never depend on the caller's locale: the same names come out with the
 // process in the "C" locale (LANG and LC_ALL unset, as this test program starts) and in
-// a UTF-8 one. A name without the UTF-8 flag is the zip's legacy code page, CP437.
+// another one (UTF-8; on Windows the Western code page, which cannot hold the Russian
+// and Japanese names). A name without the UTF-8 flag is the zip's legacy code page, CP437.
 TEST_F(ExtratorZip, NamesDoNotDependOnTheLocale) {
   // Made before any locale is set: the writer would flag the bytes as UTF-8 otherwise.
   const QByteArray Legado =
       ZipFixture::Criar({{.Nome = "legado", .Conteudo = "cp437", .NomeBruto = "Relat\xa2rio \x87\x83o.txt"}});
-  for (const char *Locale : {"C", "C.UTF-8"}) {
+#ifdef _WIN32
+  const char *const Outro = ".1252";
+#else
+  const char *const Outro = "C.UTF-8";
+#endif
+  for (const char *Locale : {"C", Outro}) {
     SCOPED_TRACE(Locale);
     ASSERT_NE(std::setlocale(LC_ALL, Locale), nullptr);
     QDir(Destino).removeRecursively();

@@ -14,6 +14,13 @@ struct TCasoLocal {
 
 TEST(LocalInstalacao, DoDriveAPastaDoTerminal) {
   const TCasoLocal Casos[] = {
+#ifdef _WIN32
+      {"C:\\", "C:\\SistemaKAP\\", "C:\\SistemaKAP\\SistemaKAP_ret", "C:\\SistemaKAP\\SistemaKAP_esc"},
+      {"D:\\Dados", "D:\\Dados\\SistemaKAP\\", "D:\\Dados\\SistemaKAP\\SistemaKAP_ret",
+       "D:\\Dados\\SistemaKAP\\SistemaKAP_esc"},
+      {"D:\\Dados\\", "D:\\Dados\\SistemaKAP\\", "D:\\Dados\\SistemaKAP\\SistemaKAP_ret",
+       "D:\\Dados\\SistemaKAP\\SistemaKAP_esc"},
+#else
       {"/", "/SistemaKAP/", "/SistemaKAP/SistemaKAP_ret", "/SistemaKAP/SistemaKAP_esc"},
       {"/mnt/dados", "/mnt/dados/SistemaKAP/", "/mnt/dados/SistemaKAP/SistemaKAP_ret",
        "/mnt/dados/SistemaKAP/SistemaKAP_esc"},
@@ -21,6 +28,7 @@ TEST(LocalInstalacao, DoDriveAPastaDoTerminal) {
        "/mnt/dados/SistemaKAP/SistemaKAP_esc"},
       {"/mnt/Sistema KAP/", "/mnt/Sistema KAP/SistemaKAP/", "/mnt/Sistema KAP/SistemaKAP/SistemaKAP_ret",
        "/mnt/Sistema KAP/SistemaKAP/SistemaKAP_esc"},
+#endif
   };
   for (const TCasoLocal &C : Casos) {
     SCOPED_TRACE(C.Drive.toStdString());
@@ -43,11 +51,16 @@ TEST(LocalInstalacao, SemDriveNaoHaRaiz) {
 
 // The command-line installer gives the root itself; the run derives the same folder.
 TEST(LocalInstalacao, ARaizDadaLevaAMesmaPastaDoTerminal) {
+#ifdef _WIN32
+  const QString Drive = QStringLiteral("E:\\"), Escritorio = QStringLiteral("E:\\SistemaKAP\\SistemaKAP_esc");
+#else
+  const QString Drive = QStringLiteral("/srv"), Escritorio = QStringLiteral("/srv/SistemaKAP/SistemaKAP_esc");
+#endif
   TParametrosInstalacao P;
-  P.Local = TLocalInstalacao(QStringLiteral("/srv")).Raiz();
+  P.Local = TLocalInstalacao(Drive).Raiz();
   P.Servidor.Tipo = TTipoServidor::tsEscritorio;
-  EXPECT_EQ(P.PastaTerminal(), QStringLiteral("/srv/SistemaKAP/SistemaKAP_esc"));
+  EXPECT_EQ(P.PastaTerminal(), Escritorio);
   P.Servidor.Tipo = TTipoServidor::tsLoja;
-  EXPECT_EQ(P.PastaTerminal(), TLocalInstalacao(QStringLiteral("/srv")).PastaTerminal(TTipoServidor::tsLoja));
+  EXPECT_EQ(P.PastaTerminal(), TLocalInstalacao(Drive).PastaTerminal(TTipoServidor::tsLoja));
 }
 } // namespace

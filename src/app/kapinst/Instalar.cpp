@@ -150,16 +150,21 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
   return Usuario;
 }
 
+// A folder given on the command line, absolute, in the system's own form and with its
+// final separator.
+QString PastaAbsoluta(const QString &Pasta) {
+  return ComSeparadorFinal(QDir::toNativeSeparators(QFileInfo(Pasta).absoluteFilePath()));
+}
+
 TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   const QString Senha = LerSenha();
   TParametrosInstalacao P;
   P.Servidor = EscolherServidor(O);
   P.Usuario = Identificar(P.Servidor, O, Senha);
   P.Atalhos = TAtalhos::Todos();
-  P.Local = ComSeparadorFinal(QFileInfo(O.Local).absoluteFilePath());
+  P.Local = PastaAbsoluta(O.Local);
   QDir().mkpath(P.Local);
-  P.Desktop = O.AreaDeTrabalho ? ComSeparadorFinal(QFileInfo(*O.AreaDeTrabalho).absoluteFilePath())
-                               : GetDesktopPath();
+  P.Desktop = O.AreaDeTrabalho ? PastaAbsoluta(*O.AreaDeTrabalho) : GetDesktopPath();
   return P;
 }
 

@@ -51,14 +51,16 @@ QString NomeDaEntrada(archive_entry *Entrada) {
 }
 
 // The entry's path below the folder, '/' separated, without "." parts; empty for the
-// folder itself. Nothing when the path is absolute or climbs with "..".
+// folder itself. Nothing when the path is absolute, climbs with ".." or holds a ':' (a
+// drive, "C:x" included, or an NTFS stream of another file on Windows; no Windows
+// package can hold such a name).
 std::optional<QStringList> CaminhoRelativo(QString Nome) {
   Nome.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (Nome.startsWith(QLatin1Char('/')))
     return std::nullopt;
   QStringList Partes;
   for (const QString &Parte : Nome.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-    if (Parte == QLatin1String(".."))
+    if (Parte == QLatin1String("..") || Parte.contains(QLatin1Char(':')))
       return std::nullopt;
     if (Parte != QLatin1String("."))
       Partes << Parte;

@@ -55,7 +55,10 @@ public:
         })) {}
   ~TPastasTemporarias() {
     try {
+      // Windows removes no folder that is held open: each is let go before it goes.
+      Soltar(std::move(FUnzip));
       FTemp.Esvaziar();
+      Soltar(std::move(FTemp));
       FTerminal.Remover(NomeTemp);
     } catch (...) {
       // Left behind; the next run removes it.
@@ -68,6 +71,8 @@ public:
   const Platform::PastaSegura &Unzip() const { return FUnzip; }
 
 private:
+  static void Soltar(Platform::PastaSegura Pasta) { (void)Pasta; }
+
   static Platform::PastaSegura Criar(const Platform::PastaSegura &Terminal) {
     const QString Caminho = QString::fromStdString(Terminal.Caminho() + NomeTemp);
     if (Terminal.TipoDe(NomeTemp) == Platform::PastaSegura::Tipo::Link)

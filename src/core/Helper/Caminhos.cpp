@@ -4,8 +4,9 @@
 
 QChar SeparadorDePastas() { return QLatin1Char(Platform::Get().PathSeparator()); }
 
+// A final "/" counts too: Windows takes it as a separator as well.
 QString ComSeparadorFinal(QString Pasta) {
-  if (!Pasta.endsWith(SeparadorDePastas()))
+  if (!Pasta.endsWith(SeparadorDePastas()) && !Pasta.endsWith(QLatin1Char('/')))
     Pasta += SeparadorDePastas();
   return Pasta;
 }

@@ -5,5 +5,5 @@
 #include <QString>
 
 QChar SeparadorDePastas();
-// Pasta with the separator at its end (added when missing).
+// Pasta with a separator at its end (the system's, added when there is none).
 QString ComSeparadorFinal(QString Pasta);
