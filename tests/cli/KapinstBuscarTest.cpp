@@ -215,6 +215,8 @@ TEST_F(KapinstBuscar, NamesFromTheServerCannotForgeALine) {
 // partial: the others are listed, the silent address is named on standard error, and
 // the status says so.
 TEST_F(KapinstBuscar, AServerThatFallsSilentMakesThePartialResultKnown) {
+  if (!TestServers::PodeControlar())
+    GTEST_SKIP() << "freezing a test server needs the build machine's script";
   TServidorDoTeste Servidor(QStringLiteral("LOJA CONGELADA"));
   Servidor.Congelar();
   const QString Faixa = Address(EscritorioEFilialC) + QLatin1Char('-') + Address(Interrompivel);

@@ -2,7 +2,8 @@
 #include "Helper/InstanciaUnica.h"
 
 #include <QFile>
-#include <QSysInfo>
+#include <QLockFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -21,13 +22,37 @@ TEST(InstanciaUnica, TheSecondOneIsRefusedWhileTheFirstRuns) {
 }
 
 // A wizard that was killed leaves its lock behind; its process is gone, so the next
-// wizard starts. (The pid below is far above any pid_max of Linux.)
+// wizard starts. The dead process is one this test ran to its end just before.
 TEST(InstanciaUnica, ALockLeftByADeadWizardIsTakenOver) {
   QTemporaryDir Sessao;
   ASSERT_TRUE(Sessao.isValid());
-  QFile Resto(Sessao.path() + "/DidizuruviVidaveve.lock");
+  qint64 Morto = 0;
+  {
+    QProcess Processo;
+#ifdef _WIN32
+    Processo.start(QStringLiteral("cmd.exe"), {"/c", "exit"});
+#else
+    Processo.start(QStringLiteral("true"), {});
+#endif
+    ASSERT_TRUE(Processo.waitForStarted());
+    Morto = Processo.processId();
+    ASSERT_TRUE(Processo.waitForFinished());
+  }
+  // The lock as a wizard writes it (host, application), with the dead process's id.
+  const QString Arquivo = Sessao.path() + "/DidizuruviVidaveve.lock";
+  QByteArrayList Linhas;
+  {
+    QLockFile Modelo(Arquivo);
+    ASSERT_TRUE(Modelo.tryLock(0));
+    QFile Escrito(Arquivo);
+    ASSERT_TRUE(Escrito.open(QIODevice::ReadOnly));
+    Linhas = Escrito.readAll().split('\n');
+  }
+  ASSERT_GE(Linhas.size(), 3);
+  Linhas[0] = QByteArray::number(Morto);
+  QFile Resto(Arquivo);
   ASSERT_TRUE(Resto.open(QIODevice::WriteOnly));
-  Resto.write("2147483600\nDidizuruviVidaveve\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+  Resto.write(Linhas.join('\n'));
   Resto.close();
   TInstanciaUnica Nova(Sessao.path(), "DidizuruviVidaveve");
   EXPECT_TRUE(Nova.Adquirir());

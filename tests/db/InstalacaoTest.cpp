@@ -372,7 +372,7 @@ TEST_F(Instalacao, WithoutATerminalFolderTheRunEndsAtOnce) {
   const QList<Caso> Casos = {
       {"a file holds the folder's name", [&] { Gravar(Dir.chopped(1), "arquivo"); },
        QStringLiteral("Não foi possível abrir a pasta \"%1\": o caminho não é uma pasta.")
-           .arg(Dir.chopped(1))},
+           .arg(QDir::toNativeSeparators(Dir.chopped(1)))},
       {"the root vanished", [&] { P.Local = Fake.Root() + "sumiu/"; },
        QStringLiteral("O local de instalação \"%1\" não existe.").arg(Fake.Root() + "sumiu/")}};
   for (const Caso &C : Casos) {
@@ -601,6 +601,8 @@ protected:
 };
 
 TEST_F(InstalacaoInterrompida, TheServerStoppingDuringTheDownloadStillEndsTheRun) {
+  if (!TestServers::PodeControlar())
+    GTEST_SKIP() << "stopping a test server needs the build machine's script";
   TConnectionPtr Trava = TestServers::Admin(Papel, "atualizador");
   TDatabase::ExecuteSql(*Trava, "LOCK TABLES executavel_det WRITE");
 
@@ -670,6 +672,8 @@ private:
 // the read gives up after its time limit, the later steps fail to connect, and the
 // run ends with the failures listed. The limit is shortened so that this takes seconds.
 TEST_F(InstalacaoInterrompida, AServerThatStopsAnsweringStillEndsTheRun) {
+  if (!TestServers::PodeControlar())
+    GTEST_SKIP() << "stopping a test server needs the build machine's script";
   const Variavel TempoLimite("KAP_DB_IO_TIMEOUT", "3");
   TConnectionPtr Trava = TestServers::Admin(Papel, "atualizador");
   TDatabase::ExecuteSql(*Trava, "LOCK TABLES executavel_det WRITE");

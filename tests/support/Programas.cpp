@@ -27,8 +27,14 @@ TSaida Executar(const QString &Programa, const QStringList &Argumentos, const TO
   P.closeWriteChannel();
   EXPECT_TRUE(P.waitForFinished(Opcoes.LimiteMs)) << Programa.toStdString();
   EXPECT_EQ(P.exitStatus(), QProcess::NormalExit) << Programa.toStdString();
-  return {P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
-          QString::fromUtf8(P.readAllStandardError())};
+  TSaida S{P.exitCode(), QString::fromUtf8(P.readAllStandardOutput()),
+           QString::fromUtf8(P.readAllStandardError())};
+#ifdef Q_OS_WIN
+  // The programs write text with Windows' line ends; the tests read lines.
+  S.Saida.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  S.Erro.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+#endif
+  return S;
 }
 
 QString ValidarEntradaDesktop(const QString &Arquivo) {

@@ -75,8 +75,18 @@ void ExecuteScript(TConnection &Conn, const QString &Script) {
   }
 }
 
+bool PodeControlar() {
+#ifdef Q_OS_WIN
+  return false;
+#else
+  return true;
+#endif
+}
+
 namespace {
 void Testdb(const QString &Comando, int Role) {
+  if (!PodeControlar())
+    Fail(QStringLiteral("testdb %1 cannot be run from here: skip the test").arg(Comando));
   QProcess P;
   P.setProcessChannelMode(QProcess::MergedChannels);
   P.start(Env("KAP_SOURCE_DIR") + QStringLiteral("/scripts/testdb"),

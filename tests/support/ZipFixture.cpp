@@ -23,8 +23,16 @@ void Verificar(archive *A, int Estado) {
 
 void Adicionar(archive *A, const Entrada &E) {
   archive_entry *Item = archive_entry_new();
-  archive_entry_copy_pathname(Item,
-                              E.NomeBruto.isEmpty() ? E.Nome.toUtf8().constData() : E.NomeBruto.constData());
+  // Names given as text go in whole whatever the system's code page (on Windows the
+  // narrow form would pass through it); raw ones as bytes.
+  if (!E.NomeBruto.isEmpty())
+    archive_entry_copy_pathname(Item, E.NomeBruto.constData());
+  else
+#ifdef _WIN32
+    archive_entry_copy_pathname_w(Item, E.Nome.toStdWString().c_str());
+#else
+    archive_entry_copy_pathname(Item, E.Nome.toUtf8().constData());
+#endif
   archive_entry_set_mtime(Item, 1700000000, 0);
   switch (E.Tipo) {
   case TipoEntrada::Arquivo:

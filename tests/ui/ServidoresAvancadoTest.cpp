@@ -138,6 +138,8 @@ TEST_F(ServidoresAvancado, ServidorSemAtualizadorDaOErro1049) {
 // search, with its message, is over. The server is let go from inside the wait, so the
 // test does not depend on the connection's time limit.
 TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
+  if (!TestServers::PodeControlar())
+    GTEST_SKIP() << "freezing a test server needs the build machine's script";
   DropDatabase(Manual, "atualizador"); // the search ends with its 1049 message
   J->Mensagens().Responder({false});   // "Quer realmente finalizar o assistente?"
   V->EditHost->setText(Address(Manual));

@@ -1,0 +1,151 @@
+// End-to-end run of "kapinst instalar" on Windows (or under Wine), against a test
+// server: the installed folder and configuration files, the rows, the ".lnk" shortcuts
+// and the Internet shortcut on the given desktop, the libraries copied to the system
+// folder and registered by regsvr32, the fonts in the Fonts folder. The libraries are
+// a real registrable DLL of the tests, which notes its registration in the registry.
+#include "Helper/IniFile.h"
+#include "Helper/MacAddress.h"
+#include "Service/Network.h"
+#include "support/ArquivosDeTeste.h"
+#include "support/Fixtures.h"
+#include "support/Programas.h"
+#include "support/TestServers.h"
+#include "support/ZipFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <windows.h>
+#undef GetComputerName // Windows' macro would rename NetworkService's function
+
+using ArquivosDeTeste::Ler;
+using Fixtures::ArquivoArmazenado;
+
+namespace {
+
+const QString Banco = QStringLiteral("cli_inst_win");
+const wchar_t *const ChaveRegistrados = L"Software\\KapTestes\\Registrados";
+
+QString PastaDoSistema(UINT (*Obter)(LPWSTR, UINT)) {
+  wchar_t Texto[MAX_PATH] = {};
+  const UINT N = Obter(Texto, MAX_PATH);
+  return QDir::fromNativeSeparators(QString::fromWCharArray(Texto, int(N))) + QLatin1Char('/');
+}
+
+// The path a library noted when regsvr32 registered it; empty when it was not.
+QString Registrada(const QString &Nome) {
+  wchar_t Dados[MAX_PATH] = {};
+  DWORD Tamanho = sizeof(Dados);
+  if (RegGetValueW(HKEY_CURRENT_USER, ChaveRegistrados, reinterpret_cast<LPCWSTR>(Nome.utf16()),
+                   RRF_RT_REG_SZ, nullptr, Dados, &Tamanho) != ERROR_SUCCESS)
+    return QString();
+  return QString::fromWCharArray(Dados);
+}
+
+QByteArray BibliotecaRegistravel() {
+  return Ler(qEnvironmentVariable("KAP_BINARY_DIR") + QStringLiteral("/tests/biblioteca_registravel.dll"));
+}
+
+// A font file: the build machine's, seen through Wine's drive of the whole file system.
+QByteArray Fonte() {
+  return Ler(QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf"));
+}
+
+class KapinstInstalarWindows : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Pasta.isValid());
+    Raiz = Pasta.path() + "/raiz";
+    Desktop = Pasta.path() + "/área/";
+    ASSERT_TRUE(QDir().mkpath(Desktop));
+    Dll = BibliotecaRegistravel();
+    ASSERT_FALSE(Dll.isEmpty()) << "the registrable test library was not built";
+    FonteTeste = Fonte();
+    if (FonteTeste.isEmpty())
+      GTEST_SKIP() << "no font file to install (the build machine's are read through Wine)";
+    RegDeleteTreeW(HKEY_CURRENT_USER, ChaveRegistrados);
+    Fixtures::BancoLoja Loja;
+    Loja.Usuarios = {{7, "MARIA", "segredo"}};
+    Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
+    const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
+                                              {.Nome = "Relatórios/ação.txt", .Conteudo = "acentos"}});
+    Fixtures::CriarAtualizador(
+        TestServers::Geral, {Fixtures::PacoteArmazenado(
+                                3, 2024060101,
+                                {ArquivoArmazenado("Programas.zip", Zip, 100),
+                                 ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
+                                 ArquivoArmazenado("grFingerX.dll", Dll), ArquivoArmazenado("midas.dll", Dll),
+                                 ArquivoArmazenado("ORATOR10.TTF", FonteTeste)})});
+  }
+
+  void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, ChaveRegistrados); }
+
+  Programas::TSaida Executar() {
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    Ambiente.insert("KAP_SENHA", "segredo");
+    Programas::TOpcoes Opcoes;
+    Opcoes.Ambiente = Ambiente;
+    Opcoes.LimiteMs = 180000;
+    return Programas::Executar(Programas::Caminho(QStringLiteral("kapinst")),
+                               {"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
+                                Banco, "--local", Raiz, "--usuario", "7", "--area-de-trabalho", Desktop},
+                               Opcoes);
+  }
+
+  QTemporaryDir Pasta;
+  QString Raiz, Desktop;
+  QByteArray Dll, FonteTeste;
+};
+
+TEST_F(KapinstInstalarWindows, InstallsTheTerminalWithWindowsShortcutsLibrariesAndFonts) {
+  const Programas::TSaida S = Executar();
+
+  EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+  EXPECT_EQ(S.Erro, QString());
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^Instalado em .*SistemaKAP_ret.: 6 arquivos, .*, 0 falhas\n$"))
+          .match(S.Saida)
+          .hasMatch())
+      << S.Saida.toStdString();
+
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+  EXPECT_EQ(Ler(Dir + "Relatórios/ação.txt"), "acentos");
+  EXPECT_EQ(Ler(Dir + "Caixa.exe"), Fixtures::Bytes(3000, 5));
+  EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
+  EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "database", ""), Banco);
+  EXPECT_TRUE(QFileInfo::exists(Dir + "connection.conf"));
+  EXPECT_TRUE(QFileInfo::exists(Dir + "conf_vemar.ini"));
+
+  // midas.dll in the system folder and registered from there; the fingerprint library
+  // registered where it was put.
+  const QString Sistema = PastaDoSistema(GetSystemDirectoryW);
+  EXPECT_EQ(Ler(Sistema + "midas.dll"), Dll);
+  EXPECT_EQ(QDir::fromNativeSeparators(Registrada("midas.dll")).toLower(), (Sistema + "midas.dll").toLower());
+  const QString Leitor = Registrada("grFingerX.dll");
+  EXPECT_FALSE(Leitor.isEmpty());
+  EXPECT_EQ(Ler(Leitor), Dll) << Leitor.toStdString();
+  EXPECT_EQ(Ler(PastaDoSistema(GetWindowsDirectoryW) + "Fonts/ORATOR10.TTF"), FonteTeste);
+
+  // System: Qt takes a shortcut whose program is not there (none is, here) for a broken
+  // link, and lists those only then.
+  QStringList NoDesktop = QDir(Desktop).entryList(QDir::Files | QDir::System);
+  NoDesktop.sort();
+  EXPECT_EQ(NoDesktop.join('|').toStdString(),
+            QStringLiteral("Balcão.lnk|Caixa.lnk|SistemaKAP.lnk|Tolv Prela Kap - YouTube.URL|VemarNFe.lnk")
+                .toStdString());
+  EXPECT_TRUE(Ler(Desktop + "Tolv Prela Kap - YouTube.URL").contains("URL=https://"));
+
+  TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
+  const TQueryPtr Terminal = TDatabase::Get(*Conn, "select * from identificacao_terminais");
+  ASSERT_EQ(Terminal->RecordCount(), 1);
+  EXPECT_EQ(Terminal->FieldByName("mac_address").toString(), TMacAddressHelper::GetFirstMacAdress());
+  EXPECT_EQ(Terminal->FieldByName("pc_name").toString(), NetworkService::GetComputerName());
+  const TQueryPtr Log = TDatabase::Get(*Conn, "select * from didizuruvi_vidaveve_log");
+  ASSERT_EQ(Log->RecordCount(), 1);
+  EXPECT_EQ(Log->FieldByName("usuario_nome").toString(), QStringLiteral("MARIA"));
+}
+
+} // namespace
