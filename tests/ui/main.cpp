@@ -1,10 +1,12 @@
 // Views are tested under Qt's offscreen platform, inside one QApplication.
+#include "Helper/ExpressoesRegulares.h"
 #include "Helper/Fontes.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
+  PrepararExpressoesRegulares();
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);

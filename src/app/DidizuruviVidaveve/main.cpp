@@ -1,6 +1,7 @@
 // The wizard's entry: the process started by the user only relaunches the program
 // elevated with the user's desktop folder; the elevated copy opens the wizard window
 // and runs the message loop until that window closes.
+#include "Helper/ExpressoesRegulares.h"
 #include "Helper/Fontes.h"
 #include "Helper/Inicializacao.h"
 #include "Helper/InstanciaUnica.h"
@@ -38,6 +39,7 @@ int IniciarAplicacao(int argc, char **argv) {
 } // namespace
 
 int main(int argc, char **argv) {
+  PrepararExpressoesRegulares();
   if (DecidirInicio() == TInicio::Relancado)
     return 0;
   return IniciarAplicacao(argc, argv);

@@ -2,9 +2,11 @@
 // sub-command, listed in the table below.
 #include "Comandos.h"
 #include "Helper/Configuracao.h"
+#include "Helper/ExpressoesRegulares.h"
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
 int main(int argc, char **argv) {
+  PrepararExpressoesRegulares();
   LogAcessoDados(); // its folder is that of the program's start date
   // Read once and removed: the programs started later (Wine and the processes it leaves
   // running) must not inherit the password.

@@ -1,0 +1,10 @@
+#include "Helper/ExpressoesRegulares.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+
+void PrepararExpressoesRegulares() {
+#ifdef Q_OS_WIN
+  qputenv("QT_ENABLE_REGEXP_JIT", QByteArrayLiteral("0"));
+#endif
+}
