@@ -1,5 +1,7 @@
 #include "Engine/ExecucaoEmTarefas.h"
 
+#include "Threading/AcoesDeFim.h"
+
 TExecucaoEmTarefas::TExecucaoEmTarefas(const TParametrosInstalacao &Parametros,
                                        std::shared_ptr<IObservadorInstalacao> Observador)
     : FObservador(std::move(Observador)), FInstalacao(Parametros, *FObservador) {}
@@ -62,12 +64,7 @@ void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
     Acoes.swap(FAoTerminar);
   }
   FFim.notify_all();
-  for (const std::function<void()> &Acao : Acoes) {
-    try {
-      Acao();
-    } catch (...) {
-    }
-  }
+  ExecutarAcoesDeFim(Acoes);
 }
 
 void TExecucaoEmTarefas::AoTerminar(std::function<void()> Acao) {
@@ -78,7 +75,7 @@ void TExecucaoEmTarefas::AoTerminar(std::function<void()> Acao) {
       return;
     }
   }
-  Acao();
+  ExecutarAcoesDeFim({Acao});
 }
 
 void TExecucaoEmTarefas::SolicitarParada() {

@@ -1,6 +1,7 @@
 #include "Threading/Task.h"
 
 #include "Exceptions.h"
+#include "Threading/AcoesDeFim.h"
 #include "Threading/WorkerPool.h"
 
 #include <utility>
@@ -34,7 +35,7 @@ void TTask::ExecuteWork() {
       FStatus = TTaskStatus::Running;
   }
   if (Cancelada) {
-    Avisar(Acoes);
+    ExecutarAcoesDeFim(Acoes);
     return;
   }
   try {
@@ -48,7 +49,7 @@ void TTask::ExecuteWork() {
     std::lock_guard<std::mutex> Guard(FLock);
     Acoes = Finish(TTaskStatus::Exception, std::current_exception());
   }
-  Avisar(Acoes);
+  ExecutarAcoesDeFim(Acoes);
 }
 
 std::vector<std::function<void()>> TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
@@ -61,16 +62,6 @@ std::vector<std::function<void()>> TTask::Finish(TTaskStatus Status, std::except
   return std::exchange(FAoTerminar, {});
 }
 
-// An end action must not stop the others, nor the worker that ran the task.
-void TTask::Avisar(const std::vector<std::function<void()>> &Acoes) {
-  for (const std::function<void()> &Acao : Acoes) {
-    try {
-      Acao();
-    } catch (...) {
-    }
-  }
-}
-
 void TTask::AoTerminar(std::function<void()> Acao) {
   {
     std::lock_guard<std::mutex> Guard(FLock);
@@ -79,7 +70,7 @@ void TTask::AoTerminar(std::function<void()> Acao) {
       return;
     }
   }
-  Avisar({Acao});
+  ExecutarAcoesDeFim({Acao});
 }
 
 bool TTask::Ended(TTaskStatus Status) {
@@ -115,7 +106,7 @@ void TTask::Cancel() {
     if (FStatus == TTaskStatus::Created)
       Acoes = Finish(TTaskStatus::Canceled, nullptr);
   }
-  Avisar(Acoes);
+  ExecutarAcoesDeFim(Acoes);
 }
 
 void TTask::CheckCanceled() {

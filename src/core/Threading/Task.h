@@ -63,7 +63,6 @@ public:
 private:
   // Called with FLock held; answers the end actions, to be run once it is released.
   std::vector<std::function<void()>> Finish(TTaskStatus Status, std::exception_ptr Error);
-  static void Avisar(const std::vector<std::function<void()>> &Acoes);
   static bool Ended(TTaskStatus Status);
 
   std::function<void()> FProc;
