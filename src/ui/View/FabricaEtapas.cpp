@@ -51,19 +51,19 @@ TViewEtapa *TFabricaEtapas::CriarView(const TAssistente &A) {
 
 TDadosEtapa TFabricaEtapas::ColherDados(const TViewEtapa &View) {
   TDadosEtapa Dados;
-  if (const auto *V = qobject_cast<const TViewEtapaInicial *>(&View)) {
-    Dados.Modo = V->ModoInstalacao();
-  } else if (const auto *V = qobject_cast<const TViewEtapaServidoresAutomatico *>(&View)) {
-    Dados.Servidor = V->Servidor();
-  } else if (const auto *V = qobject_cast<const TViewEtapaServidoresAvancado *>(&View)) {
-    Dados.Servidor = V->Servidor();
-  } else if (const auto *V = qobject_cast<const TViewEtapaSelTipoUsuario *>(&View)) {
-    Dados.TipoUsuario = V->ItemIndex();
-  } else if (const auto *V = qobject_cast<const TViewEtapaAutenticacao *>(&View)) {
-    Dados.Usuario = V->Usuario();
-  } else if (const auto *V = qobject_cast<const TViewEtapaInfoAdicional *>(&View)) {
-    Dados.Local = V->Local();
-    Dados.Atalhos = V->Atalhos();
+  if (const auto *Inicial = qobject_cast<const TViewEtapaInicial *>(&View)) {
+    Dados.Modo = Inicial->ModoInstalacao();
+  } else if (const auto *Automatico = qobject_cast<const TViewEtapaServidoresAutomatico *>(&View)) {
+    Dados.Servidor = Automatico->Servidor();
+  } else if (const auto *Avancado = qobject_cast<const TViewEtapaServidoresAvancado *>(&View)) {
+    Dados.Servidor = Avancado->Servidor();
+  } else if (const auto *TipoUsuario = qobject_cast<const TViewEtapaSelTipoUsuario *>(&View)) {
+    Dados.TipoUsuario = TipoUsuario->ItemIndex();
+  } else if (const auto *Autenticacao = qobject_cast<const TViewEtapaAutenticacao *>(&View)) {
+    Dados.Usuario = Autenticacao->Usuario();
+  } else if (const auto *InfoAdicional = qobject_cast<const TViewEtapaInfoAdicional *>(&View)) {
+    Dados.Local = InfoAdicional->Local();
+    Dados.Atalhos = InfoAdicional->Atalhos();
   }
   return Dados;
 }
