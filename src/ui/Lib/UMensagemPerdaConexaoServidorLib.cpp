@@ -1,6 +1,7 @@
 #include "Lib/UMensagemPerdaConexaoServidorLib.h"
 
 #include "Exceptions.h"
+#include "Helper/Imagens.h"
 #include "KapBuildSettings.h"
 #include "Lib/UConfigSistemaKAP.h"
 #include "Lib/UDao.h"
@@ -21,7 +22,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSvgWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -38,16 +38,6 @@ const QColor HoverPadrao(0x76, 0x2B, 0xAE);
 
 const QString TextoTentativa = QStringLiteral("Uma nova tentativa de conexão será realizada em");
 const QString TextoEvite = QStringLiteral("Evite fechar o software durante a tentativa de conexão.");
-
-// A network cable whose plug has come apart.
-const QByteArray ImagemConexaoPerdida =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120" viewBox="0 0 120 120">
-<path d="M6 92 C26 92 30 74 42 70" fill="none" stroke="#555" stroke-width="6" stroke-linecap="round"/>
-<path d="M114 28 C94 28 90 46 78 50" fill="none" stroke="#555" stroke-width="6" stroke-linecap="round"/>
-<rect x="36" y="56" width="22" height="28" rx="4" transform="rotate(-30 47 70)" fill="#777"/>
-<rect x="62" y="36" width="22" height="28" rx="4" transform="rotate(-30 73 50)" fill="#777"/>
-<path d="M50 44 l6 8 M60 72 l4 -10 M44 56 l-10 -4 M76 64 l10 4" stroke="#D33" stroke-width="4" stroke-linecap="round"/>
-</svg>)svg";
 
 QFont Arial(int Pixels, bool Negrito = false) {
   QFont Fonte(QStringLiteral("Arial"));
@@ -118,8 +108,8 @@ void TFMensagemPerdaConexaoServidorLib::CriarTitulo(QWidget *Pai) {
 }
 
 void TFMensagemPerdaConexaoServidorLib::CriarMensagem(QWidget *Pai) {
-  auto *Imagem = new QSvgWidget(Pai);
-  Imagem->load(ImagemConexaoPerdida);
+  auto *Imagem = new QLabel(Pai);
+  Imagem->setPixmap(Imagens::Pixmap(QStringLiteral("conexao-perdida.svg"), QSize(120, 120)));
   Imagem->setObjectName(QStringLiteral("ImageConexao"));
   Imagem->setGeometry(24, 62, 120, 120);
   FImagem = Imagem;
