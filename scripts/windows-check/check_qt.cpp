@@ -1,10 +1,13 @@
-// The cross-built Qt drawing widgets, text and an SVG on the offscreen platform under
-// Wine: the window is grabbed into the PNG file named on the command line.
+// The cross-built Qt drawing widgets, text and (when Qt SVG is built) an SVG on the
+// offscreen platform under Wine: the window is grabbed into the PNG file named on the
+// command line.
 #include <QApplication>
 #include <QByteArray>
 #include <QLabel>
 #include <QPushButton>
+#ifdef CHECK_SVG
 #include <QSvgWidget>
+#endif
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -21,11 +24,13 @@ int main(int argc, char **argv) {
   Layout->addWidget(new QLabel(QStringLiteral("Instala\u00e7\u00e3o no Windows (Qt %1, %2)")
                                    .arg(QString::fromLatin1(qVersion()),
                                         QGuiApplication::platformName())));
+#ifdef CHECK_SVG
   auto *Svg = new QSvgWidget;
   Svg->load(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
                        "<circle cx='32' cy='32' r='28' fill='#2a7ae2'/></svg>"));
   Svg->setFixedSize(64, 64);
   Layout->addWidget(Svg);
+#endif
   Layout->addWidget(new QPushButton(QStringLiteral("Pr\u00f3ximo")));
   Janela.resize(360, 160);
   Janela.show();
