@@ -22,8 +22,7 @@ int main(int argc, char **argv) {
   QWidget Janela;
   auto *Layout = new QVBoxLayout(&Janela);
   Layout->addWidget(new QLabel(QStringLiteral("Instala\u00e7\u00e3o no Windows (Qt %1, %2)")
-                                   .arg(QString::fromLatin1(qVersion()),
-                                        QGuiApplication::platformName())));
+                                   .arg(QString::fromLatin1(qVersion()), QGuiApplication::platformName())));
 #ifdef CHECK_SVG
   auto *Svg = new QSvgWidget;
   Svg->load(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' width='64' height='64'>"
@@ -39,7 +38,7 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "FAIL: could not grab or save the window\n");
     return 1;
   }
-  std::printf("Qt %s on %s: %dx%d grabbed\n", qVersion(),
-              qPrintable(QGuiApplication::platformName()), Imagem.width(), Imagem.height());
+  std::printf("Qt %s on %s: %dx%d grabbed\n", qVersion(), qPrintable(QGuiApplication::platformName()),
+              Imagem.width(), Imagem.height());
   return 0;
 }
