@@ -6,13 +6,12 @@
 #include "ArquivoSeguro.h"
 #include "Engine/FalhasInstalacao.h"
 #include "Helper/IniFile.h"
-#include "Helper/MacAddress.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
-#include "Service/Network.h"
 #include "posix/Spawn.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
+#include "support/LinhasDaInstalacao.h"
 #include "support/Programas.h"
 #include "support/Pseudoterminal.h"
 #include "support/TestServers.h"
@@ -246,13 +245,8 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   EXPECT_TRUE(Ler(Link).contains("\nType=Link\n"));
   EXPECT_TRUE(Ler(Link).contains("\nURL=https://"));
 
-  TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
-  const TQueryPtr Terminal = TDatabase::Get(*Conn, "select * from identificacao_terminais");
-  ASSERT_EQ(Terminal->RecordCount(), 1);
-  EXPECT_EQ(Terminal->FieldByName("mac_address").toString(), TMacAddressHelper::GetFirstMacAdress());
-  EXPECT_EQ(Terminal->FieldByName("pc_name").toString(), NetworkService::GetComputerName());
-  const TQueryPtr Log = TDatabase::Get(*Conn, "select * from didizuruvi_vidaveve_log");
-  ASSERT_EQ(Log->RecordCount(), 1);
+  const TQueryPtr Log = LinhasDaInstalacao::DeUmaInstalacao(Banco);
+  ASSERT_TRUE(Log);
   EXPECT_EQ(Log->FieldByName("usuario_id").toInt(), 7);
   EXPECT_EQ(Log->FieldByName("usuario_nome").toString(), QStringLiteral("MARIA"));
   EXPECT_EQ(Log->FieldByName("flags_instalacao").toString(), QStringLiteral("BCR"));

@@ -4,10 +4,9 @@
 // folder and registered by regsvr32, the fonts in the Fonts folder. The libraries are
 // a real registrable DLL of the tests, which notes its registration in the registry.
 #include "Helper/IniFile.h"
-#include "Helper/MacAddress.h"
-#include "Service/Network.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/Fixtures.h"
+#include "support/LinhasDaInstalacao.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
@@ -18,7 +17,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <windows.h>
-#undef GetComputerName // Windows' macro would rename NetworkService's function
 
 using ArquivosDeTeste::Ler;
 using Fixtures::ArquivoArmazenado;
@@ -138,13 +136,8 @@ TEST_F(KapinstInstalarWindows, InstallsTheTerminalWithWindowsShortcutsLibrariesA
                 .toStdString());
   EXPECT_TRUE(Ler(Desktop + "Tolv Prela Kap - YouTube.URL").contains("URL=https://"));
 
-  TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
-  const TQueryPtr Terminal = TDatabase::Get(*Conn, "select * from identificacao_terminais");
-  ASSERT_EQ(Terminal->RecordCount(), 1);
-  EXPECT_EQ(Terminal->FieldByName("mac_address").toString(), TMacAddressHelper::GetFirstMacAdress());
-  EXPECT_EQ(Terminal->FieldByName("pc_name").toString(), NetworkService::GetComputerName());
-  const TQueryPtr Log = TDatabase::Get(*Conn, "select * from didizuruvi_vidaveve_log");
-  ASSERT_EQ(Log->RecordCount(), 1);
+  const TQueryPtr Log = LinhasDaInstalacao::DeUmaInstalacao(Banco);
+  ASSERT_TRUE(Log);
   EXPECT_EQ(Log->FieldByName("usuario_nome").toString(), QStringLiteral("MARIA"));
 }
 
