@@ -6,7 +6,7 @@
 set(KAP_IMAGENS_ESCALA 4) # the PNG files are this many times the pictures' own size
 
 function(kap_imagens_png qrc out_var)
-  find_program(KAP_RSVG_CONVERT rsvg-convert REQUIRED)
+  find_program(KAP_RSVG rsvg-convert REQUIRED)
   get_filename_component(dir ${qrc} DIRECTORY)
   get_filename_component(name ${qrc} NAME)
   set(out_dir ${CMAKE_CURRENT_BINARY_DIR}/imagens-png)
@@ -23,7 +23,7 @@ function(kap_imagens_png qrc out_var)
     set(png ${out_dir}/${alias}.png)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${svg})
     if(NOT EXISTS ${png} OR ${svg} IS_NEWER_THAN ${png})
-      execute_process(COMMAND ${KAP_RSVG_CONVERT} --zoom=${KAP_IMAGENS_ESCALA} --format=png
+      execute_process(COMMAND ${KAP_RSVG} --zoom=${KAP_IMAGENS_ESCALA} --format=png
                               --output=${png} ${svg} RESULT_VARIABLE result)
       if(NOT result EQUAL 0)
         message(FATAL_ERROR "rsvg-convert could not rasterize ${svg}")

@@ -34,11 +34,11 @@ void DropDatabase(int Role, const QString &Database);
 // Runs several statements separated by ";" lines (no ";" inside literals).
 void ExecuteScript(TConnection &Conn, const QString &Script);
 
+// Whether a test can stop or freeze a server (below): the script that does it runs on
+// the build machine, which a Windows test program under Wine cannot wait for.
+bool PodeControlar();
 // Stops one server, keeping its data (scripts/testdb halt), and starts it again.
 // Meant for Interrompivel; a test that halts it resumes it before it ends.
-// Whether a test can do that: the script runs on the build machine, which a Windows
-// test program under Wine cannot wait for.
-bool PodeControlar();
 void Parar(int Role);
 void Retomar(int Role);
 // Freezes one server (SIGSTOP): its connections stay open and nothing is answered,

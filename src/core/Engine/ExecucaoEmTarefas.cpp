@@ -54,7 +54,7 @@ void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
     // An observer that failed can be told nothing more; the run ends all the same,
     // or its tasks would keep it alive and a front end waiting for it would wait on.
   }
-  std::vector<std::function<void()>> Acoes;
+  TAcoesDeFim Acoes;
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FTerminada = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Engine/Instalacao.h"
+#include "Threading/AcoesDeFim.h"
 #include "Threading/Task.h"
 
 #include <array>
@@ -52,5 +53,5 @@ private:
   std::condition_variable FFim;
   bool FParada = false;
   bool FTerminada = false;
-  std::vector<std::function<void()>> FAoTerminar;
+  TAcoesDeFim FAoTerminar;
 };

@@ -22,7 +22,7 @@ bool TTask::ShouldExecute() {
 }
 
 void TTask::ExecuteWork() {
-  std::vector<std::function<void()>> Acoes;
+  TAcoesDeFim Acoes;
   bool Cancelada = false;
   {
     std::lock_guard<std::mutex> Guard(FLock);
@@ -52,7 +52,7 @@ void TTask::ExecuteWork() {
   ExecutarAcoesDeFim(Acoes);
 }
 
-std::vector<std::function<void()>> TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
+TAcoesDeFim TTask::Finish(TTaskStatus Status, std::exception_ptr Error) {
   FStatus = Status;
   FError = std::move(Error);
   // Releases what the procedure holds, on every way a task ends: a procedure that holds
@@ -99,7 +99,7 @@ bool TTask::Wait(std::chrono::milliseconds TimeOut) {
 }
 
 void TTask::Cancel() {
-  std::vector<std::function<void()>> Acoes;
+  TAcoesDeFim Acoes;
   {
     std::lock_guard<std::mutex> Guard(FLock);
     FCancelRequested = true;

@@ -3,6 +3,8 @@
 // runs; a running one sees CheckCanceled raise and ends as Canceled.
 #pragma once
 
+#include "Threading/AcoesDeFim.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -62,7 +64,7 @@ public:
 
 private:
   // Called with FLock held; answers the end actions, to be run once it is released.
-  std::vector<std::function<void()>> Finish(TTaskStatus Status, std::exception_ptr Error);
+  TAcoesDeFim Finish(TTaskStatus Status, std::exception_ptr Error);
   static bool Ended(TTaskStatus Status);
 
   std::function<void()> FProc;
@@ -72,5 +74,5 @@ private:
   TTaskStatus FStatus = TTaskStatus::Created;
   bool FCancelRequested = false;
   std::exception_ptr FError;
-  std::vector<std::function<void()>> FAoTerminar;
+  TAcoesDeFim FAoTerminar;
 };

@@ -25,42 +25,51 @@ QString Caminho(const QString &Nome) {
 // A build against a Qt without its SVG module: each picture was rasterized from the
 // same SVG file when the program was built, at KAP_IMAGENS_ESCALA times its own size,
 // and is scaled down to the size asked for.
-QImage Rasterizada(const QString &Nome) {
-  QString Png = Nome;
-  if (Png.endsWith(QStringLiteral(".svg")))
-    Png.replace(Png.size() - 4, 4, QStringLiteral(".png"));
-  return QImage(Caminho(Png));
-}
+class TFigura {
+public:
+  explicit TFigura(const QString &Nome) : FImagem(Caminho(NomeDoPng(Nome))) {}
+  QSize Natural() const { return FImagem.isNull() ? QSize() : FImagem.size() / KAP_IMAGENS_ESCALA; }
+  void Desenhar(QPainter &Pintor, QSize Tamanho) {
+    if (!FImagem.isNull())
+      Pintor.drawImage(QPoint(0, 0),
+                       FImagem.scaled(Tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  }
 
-QSize Natural(const QString &Nome) {
-  const QImage Imagem = Rasterizada(Nome);
-  return Imagem.isNull() ? QSize() : Imagem.size() / KAP_IMAGENS_ESCALA;
-}
+private:
+  static QString NomeDoPng(QString Nome) {
+    if (Nome.endsWith(QStringLiteral(".svg")))
+      Nome.replace(Nome.size() - 4, 4, QStringLiteral(".png"));
+    return Nome;
+  }
 
-void Desenhar(const QString &Nome, QPainter &Pintor, QSize Tamanho) {
-  const QImage Imagem = Rasterizada(Nome);
-  if (!Imagem.isNull())
-    Pintor.drawImage(QPoint(0, 0), Imagem.scaled(Tamanho, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
+  QImage FImagem;
+};
 #else
-QSize Natural(const QString &Nome) { return QSvgRenderer(Caminho(Nome)).defaultSize(); }
+// The SVG itself, drawn over the whole picture.
+class TFigura {
+public:
+  explicit TFigura(const QString &Nome) : FRenderer(Caminho(Nome)) {}
+  QSize Natural() const { return FRenderer.defaultSize(); }
+  void Desenhar(QPainter &Pintor, QSize) {
+    if (FRenderer.isValid())
+      FRenderer.render(&Pintor);
+  }
 
-void Desenhar(const QString &Nome, QPainter &Pintor, QSize) {
-  QSvgRenderer Renderer(Caminho(Nome));
-  if (Renderer.isValid())
-    Renderer.render(&Pintor);
-}
+private:
+  QSvgRenderer FRenderer;
+};
 #endif
 
 } // namespace
 
 namespace Imagens {
 
-QSize TamanhoNatural(const QString &Nome) { return Natural(Nome); }
+QSize TamanhoNatural(const QString &Nome) { return TFigura(Nome).Natural(); }
 
 QPixmap Pixmap(const QString &Nome, QSize Tamanho) {
+  TFigura Figura(Nome);
   if (!Tamanho.isValid())
-    Tamanho = Natural(Nome);
+    Tamanho = Figura.Natural();
   QPixmap Resultado(Tamanho);
   if (Resultado.isNull())
     return Resultado;
@@ -68,7 +77,7 @@ QPixmap Pixmap(const QString &Nome, QSize Tamanho) {
   QPainter Pintor(&Resultado);
   Pintor.setRenderHint(QPainter::Antialiasing);
   Pintor.setRenderHint(QPainter::SmoothPixmapTransform);
-  Desenhar(Nome, Pintor, Tamanho);
+  Figura.Desenhar(Pintor, Tamanho);
   return Resultado;
 }
 
