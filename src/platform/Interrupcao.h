@@ -6,12 +6,22 @@
 #pragma once
 
 #include <atomic>
+#include <string>
 #include <utility>
 
 namespace Platform {
 
 namespace Interrupcao {
-void Instalar();
+// What the process says on its standard error when it is asked to stop, the moment the
+// request arrives (the run itself may take a while to reach its next check): Primeiro
+// at the first request, after which the run stops and removes its temporary files;
+// Segundo at a second one, after which the process ends at once, without cleaning up.
+// On a terminal Primeiro takes the place of the progress line; elsewhere each is a line.
+struct TAvisos {
+  std::string Primeiro;
+  std::string Segundo;
+};
+void Instalar(const TAvisos &Avisos = {});
 // True when a signal asked the process to stop, or when the run this thread works for
 // (see Escopo) was asked to stop.
 bool Solicitada();

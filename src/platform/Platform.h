@@ -146,8 +146,12 @@ public:
   virtual bool HideInputEcho() = 0;
   virtual void RestoreInputEcho() = 0;
   // Writes Text (UTF-8) over the current line of a terminal stream, without a line
-  // break: the next call replaces it.
+  // break: the next call replaces it. Cut to the terminal's width, so that the line
+  // never wraps.
   virtual void RewriteLine(StdStream Stream, const std::string &Text) = 0;
+  // Writes Text (UTF-8) to the output or error stream as it is: a console shows it in
+  // its characters whatever its code page; a pipe or a file receives the UTF-8 bytes.
+  virtual void WriteText(StdStream Stream, const std::string &Text) = 0;
 
   // Installation side effects. They are done for the user whose terminal it is (the
   // desktop user), also when the installer runs with another user's rights.

@@ -121,19 +121,34 @@ TEST_F(KapinstBuscar, JsonArrayInTheSameOrder) {
   EXPECT_TRUE(Ip < Database && Database < TipoChave && TipoChave < Filial) << "keys in the documented order";
 }
 
+// Nothing found: standard output stays empty (or "[]") for a script, and standard error
+// says it for a person.
 TEST_F(KapinstBuscar, NothingFoundIsStillASuccess) {
   const QString SemServidor = Address(SemAtualizador) + QLatin1Char('-') + Address(SenhaDiferente);
+  const QString Aviso = QStringLiteral("kapinst: nenhum servidor encontrado em %1\n").arg(SemServidor);
   const TSaida Texto = Executar({"buscar", "--faixa", SemServidor});
   EXPECT_EQ(Texto.Status, 0);
   EXPECT_TRUE(Texto.Saida.isEmpty());
+  EXPECT_EQ(Texto.Erro, Aviso);
   const TSaida Json = Executar({"buscar", "--json", "--faixa", SemServidor});
   EXPECT_EQ(Json.Status, 0);
   EXPECT_EQ(Json.Saida.trimmed(), QStringLiteral("[]"));
+  EXPECT_EQ(Json.Erro, Aviso);
+}
+
+// One address is a range of its own: the server there, nothing else.
+TEST_F(KapinstBuscar, OneAddressIsARange) {
+  const TSaida S = Executar({"buscar", "--faixa", Address(EscritorioEFilialC)});
+  EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+  EXPECT_EQ(S.Erro, QString());
+  const QStringList Linhas = S.Saida.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_FALSE(Linhas.isEmpty());
+  for (const QString &L : Linhas)
+    EXPECT_TRUE(L.startsWith(Address(EscritorioEFilialC) + QLatin1Char('\t'))) << L.toStdString();
 }
 
 TEST_F(KapinstBuscar, MalformedRangesEndWithStatus2BeforeAnySearch) {
   const QStringList Casos[] = {
-      {"buscar", "--faixa", "127.0.0.1"},
       {"buscar", "--faixa", "127.0.0.1/33"},
       {"buscar", "--faixa=127.0.0.9-127.0.0.1"},
       {"buscar", "<FaixaIP>127.0.0.300/24</FaixaIP>"},

@@ -140,6 +140,19 @@ protected:
     return Programas::Executar(Kapinst(), Args, Opcoes);
   }
 
+  // True once Quantas reads of the package's pieces wait for the lock a test holds.
+  static bool LeiturasBloqueadas(int Quantas) {
+    TConnectionPtr Vigia = TestServers::Admin(TestServers::Geral);
+    for (int I = 0; I < 1200; ++I) {
+      if (TDatabase::GetValue(*Vigia, "select count(*) from information_schema.processlist "
+                                      "where info like 'SELECT binario%'")
+              .toInt() >= Quantas)
+        return true;
+      QThread::msleep(50);
+    }
+    return false;
+  }
+
   int Linhas(const QString &Tabela) {
     TConnectionPtr Conn = TestServers::Admin(TestServers::Geral, Banco);
     return TDatabase::GetValue(*Conn, "select count(*) from " + Tabela).toInt();
@@ -287,6 +300,32 @@ TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
   EXPECT_EQ(S.Saida.count('\n'), 1);
 }
 
+// On a terminal of 40 or 80 columns every rewritten line fits in one row (one column
+// spare): a wrapped one would leave a line behind at each rewrite.
+TEST_F(KapinstInstalar, TheProgressLineIsCutToTheTerminalsWidth) {
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  Ambiente.insert("HOME", Home);
+  Ambiente.insert("WINEPREFIX", Wine);
+  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
+  Ambiente.insert("KAP_SENHA", "segredo");
+  for (const int Colunas : {40, 80}) {
+    SCOPED_TRACE(Colunas);
+    QDir(Raiz).removeRecursively();
+    const Pseudoterminal::TSaida S = Pseudoterminal::Executar(
+        Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), Ambiente, 180000, Colunas);
+    EXPECT_EQ(S.Status, 0) << S.Terminal.toStdString();
+    const QStringList Linhas = Pseudoterminal::LinhasReescritas(S.Terminal);
+    ASSERT_GT(Linhas.size(), 3);
+    for (const QString &L : Linhas)
+      EXPECT_LE(L.size(), Colunas - 1) << L.toStdString();
+    // What does not fit is cut, not wrapped: the line of the copy's figures starts as ever.
+    EXPECT_TRUE(Linhas.contains(Colunas == 40 ? QStringLiteral("Copiando arquivos do sistema...  Arquiv")
+                                              : QStringLiteral("Copiando arquivos do sistema...  Arquivos "
+                                                               "instalados: 7 de 7")))
+        << S.Terminal.toStdString();
+  }
+}
+
 TEST_F(KapinstInstalar, ThePasswordOfTheDayComesFromStandardInput) {
   const QString Digitada =
       TLoginConfigSistemaHelper::GerarSenhaDigitada(QStringLiteral("12345678000195"), QDate::currentDate());
@@ -398,8 +437,6 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
   const QList<Caso> Casos = {
       {"wrong password", Argumentos({"--usuario", "7"}), "errada", "Usuário ou senha inválido(s).\n"},
       {"unknown user", Argumentos({"--usuario", "8"}), "segredo", "Usuário ou senha inválido(s).\n"},
-      {"no user code", Argumentos({"--usuario", "x"}), "segredo",
-       "Informe seu código de usuário e senha para continuar.\n"},
       {"wrong password of the day", Argumentos({"--senha-do-dia"}), "nada", "Senha do dia inválida.\n"},
       {"not a store database", Argumentos({"--usuario", "7"}, "mysql"), "segredo",
        QStringLiteral("O banco de dados \"mysql\" não é um banco de loja do servidor \"%1\".\n")
@@ -572,18 +609,7 @@ TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
     Processo.setProcessEnvironment(Ambiente);
     Processo.start(Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}));
     ASSERT_TRUE(Processo.waitForStarted());
-    bool Bloqueado = false;
-    {
-      TConnectionPtr Vigia = TestServers::Admin(TestServers::Geral);
-      for (int I = 0; I < 1200 && !Bloqueado; ++I) {
-        Bloqueado = TDatabase::GetValue(*Vigia, "select count(*) from information_schema.processlist "
-                                                "where info like 'SELECT binario%'")
-                        .toInt() > 0;
-        if (!Bloqueado)
-          QThread::msleep(50);
-      }
-    }
-    EXPECT_TRUE(Bloqueado);
+    EXPECT_TRUE(LeiturasBloqueadas(1));
     // The lock goes only once the signal is no longer pending (its handler has taken it),
     // so the blocked read is the last one the run makes.
     ::kill(pid_t(Processo.processId()), Sinal);
@@ -593,8 +619,10 @@ TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
     ASSERT_TRUE(Processo.waitForFinished(120000));
     EXPECT_EQ(Processo.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Processo.exitCode(), 128 + Sinal);
-    EXPECT_TRUE(QString::fromUtf8(Processo.readAllStandardError())
-                    .contains(Linha(TFalhasInstalacao::Interrompida())));
+    const QString Erro = QString::fromUtf8(Processo.readAllStandardError());
+    EXPECT_TRUE(Erro.contains(Linha(TFalhasInstalacao::Interrompida())));
+    // Said when the signal came, before the run stopped.
+    EXPECT_TRUE(Erro.startsWith(QStringLiteral("kapinst: Interrompendo…\n"))) << Erro.toStdString();
     // The one summary line says so too.
     const QString Resumo = QString::fromUtf8(Processo.readAllStandardOutput());
     EXPECT_TRUE(Resumo.startsWith("Instalação interrompida em " + Dir + ": ")) << Resumo.toStdString();
@@ -603,6 +631,97 @@ TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
     EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
               QStringList({"version.upd"}));
     EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+  }
+}
+
+// Mistakes in how the command was given are usage errors (status 2), said before
+// anything is asked of the server or installed: a user code that is no number, a
+// desktop folder that does not exist, no password at all.
+TEST_F(KapinstInstalar, MistakesInTheCommandAreUsageErrorsBeforeAnyConnection) {
+  struct Caso {
+    const char *Nome;
+    QStringList Args;
+    QString Senha;
+    bool PelaEntrada;
+    QString Motivo;
+  };
+  const QString Ausente = Pasta.path() + "/nao-existe";
+  const QList<Caso> Casos = {
+      {"user code not a number", Argumentos({"--usuario", "joao"}), "segredo", false,
+       "o valor de --usuario deve ser o código numérico de um usuário do sistema: joao"},
+      {"desktop folder missing", Argumentos({"--usuario", "7", "--area-de-trabalho", Ausente}), "segredo",
+       false, "a pasta de --area-de-trabalho não existe: " + Ausente},
+      {"no password on the input", Argumentos({"--usuario", "7"}), "", true,
+       "falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
+      {"an empty password", Argumentos({"--senha-do-dia"}), "", false,
+       "falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
+  };
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    const TSaida S = Executar(C.Args, C.Senha, C.PelaEntrada);
+    EXPECT_EQ(S.Status, 2);
+    EXPECT_EQ(S.Erro, "kapinst: " + C.Motivo + "\nUse 'kapinst instalar --help'.\n");
+    EXPECT_EQ(S.Saida, QString());
+    EXPECT_FALSE(QFileInfo::exists(Raiz));
+  }
+  EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+}
+
+// A server that takes the connection and then says nothing: the reason in Portuguese,
+// the client library's words only as a detail, and no blame on credentials nobody typed.
+TEST_F(KapinstInstalar, AFrozenServerIsExplainedInPortuguese) {
+  if (!TestServers::PodeControlar())
+    GTEST_SKIP() << "freezing a test server needs the build machine's script";
+  TestServers::Congelar(TestServers::Interrompivel);
+  struct Garantia {
+    ~Garantia() { TestServers::Descongelar(TestServers::Interrompivel); }
+  } Descongela;
+  Variaveis.insert("KAP_DB_IO_TIMEOUT", "2");
+  const TSaida S = Executar({"instalar", "--servidor", TestServers::Address(TestServers::Interrompivel),
+                             "--banco", Banco, "--local", Raiz, "--usuario", "7"},
+                            "segredo");
+  EXPECT_EQ(S.Status, 3);
+  EXPECT_TRUE(S.Erro.startsWith("kapinst: 2013: O servidor deixou de responder e a conexão foi perdida."))
+      << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains("Detalhe técnico: ")) << S.Erro.toStdString();
+  EXPECT_FALSE(S.Erro.contains("credenciais")) << S.Erro.toStdString();
+  EXPECT_EQ(S.Erro.count('\n'), 1);
+  EXPECT_FALSE(QFileInfo::exists(Raiz));
+}
+
+// Ctrl+C is acknowledged the moment it arrives, on the progress line, while the run is
+// still held in its download (the test keeps the table locked); a second Ctrl+C says
+// that the program stops without cleaning up, and it does, at once.
+TEST_F(KapinstInstalar, CtrlCIsAcknowledgedAtOnceAndASecondOneStopsWithoutCleaning) {
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  Ambiente.insert("HOME", Home);
+  Ambiente.insert("WINEPREFIX", Wine);
+  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
+  Ambiente.insert("KAP_SENHA", "segredo");
+  for (const char *Nome : {"SUDO_UID", "SUDO_USER", "PKEXEC_UID"})
+    Ambiente.remove(Nome);
+  for (const int Colunas : {40, 80}) {
+    SCOPED_TRACE(Colunas);
+    QDir(Raiz).removeRecursively();
+    TConnectionPtr Trava = TestServers::Admin(TestServers::Geral, "atualizador");
+    TDatabase::ExecuteSql(*Trava, "LOCK TABLES executavel_det WRITE");
+    Pseudoterminal::TSessao Sessao(Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}),
+                                   Ambiente, Colunas);
+    ASSERT_TRUE(Sessao.Iniciada());
+    ASSERT_TRUE(LeiturasBloqueadas(1)) << Sessao.Tela().constData();
+    ::kill(pid_t(Sessao.Pid()), SIGINT);
+    EXPECT_TRUE(Sessao.Aguardar(QStringLiteral("\r\033[KInterrompendo…"))) << Sessao.Tela().constData();
+    // Still held by the lock: the words came before the run could stop.
+    EXPECT_TRUE(LeiturasBloqueadas(1));
+    ::kill(pid_t(Sessao.Pid()), SIGINT);
+    const Pseudoterminal::TSaida S = Sessao.Terminar();
+    Trava.reset();
+    EXPECT_EQ(S.Sinal, SIGINT) << S.Terminal.toStdString();
+    EXPECT_TRUE(
+        S.Terminal.contains("\r\033[Kkapinst: interrompido de novo: o programa para agora, sem remover "
+                            "os arquivos temporários da instalação\r\n"))
+        << S.Terminal.toStdString();
+    EXPECT_EQ(S.Saida, QString()); // no summary: it did not get that far
   }
 }
 

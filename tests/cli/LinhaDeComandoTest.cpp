@@ -37,14 +37,13 @@ TEST(LinhaDeComando, HelpDescribesTheCommandAndItsExitStatuses) {
        {"--faixa FAIXA", "--json", "Status de saída:", "  0 ", "  1 ", "  2 ", "<FaixaIP>"}},
       {"kapinst",
        {"instalar", "--help"},
-       "Uso: kapinst instalar --servidor HOST[:PORTA] --banco BANCO --local RAIZ (--usuario CODIGO | "
-       "--senha-do-dia) [--area-de-trabalho PASTA] [--senha-do-banco-na-entrada]",
-       {"KAP_SENHA", "Status de saída:", "  0 ", "  1 ", "  2 ", "  3 "}},
+       "Uso: kapinst instalar --servidor HOST[:PORTA] --banco BANCO --local RAIZ",
+       {"\n                      (--usuario CODIGO | --senha-do-dia)\n", "KAP_SENHA",
+        "Status de saída:", "  0 ", "  1 ", "  2 ", "  3 "}},
       // --help wins over everything else, wherever it is among the options.
       {"kapinst",
        {"instalar", "--servidor", "x", "--desconhecida", "-h"},
-       "Uso: kapinst instalar --servidor HOST[:PORTA] --banco BANCO --local RAIZ (--usuario CODIGO | "
-       "--senha-do-dia) [--area-de-trabalho PASTA] [--senha-do-banco-na-entrada]",
+       "Uso: kapinst instalar --servidor HOST[:PORTA] --banco BANCO --local RAIZ",
        {}},
       {"kapsuporte",
        {"--help"},
@@ -69,6 +68,36 @@ TEST(LinhaDeComando, HelpDescribesTheCommandAndItsExitStatuses) {
     for (const QString &Trecho : C.Contem)
       EXPECT_TRUE(S.Saida.contains(Trecho)) << Trecho.toStdString() << "\n" << S.Saida.toStdString();
   }
+}
+
+// Every help fits a terminal of 80 columns: the synopsis continues under itself, the
+// descriptions under their column, the paragraphs re-flowed; nothing is lost on the way.
+TEST(LinhaDeComando, EveryHelpFitsEightyColumns) {
+  const std::pair<const char *, QStringList> Casos[] = {
+      {"kapinst", {"--help"}},
+      {"kapinst", {"buscar", "--help"}},
+      {"kapinst", {"instalar", "--help"}},
+      {"kapsuporte", {"--help"}},
+      {"kapsuporte", {"cifrar", "--help"}},
+      {"kapsuporte", {"decifrar", "--help"}},
+      {"kapsuporte", {"senha-do-dia", "--help"}},
+  };
+  for (const auto &[Programa, Argumentos] : Casos) {
+    SCOPED_TRACE((QString::fromLatin1(Programa) + QLatin1Char(' ') + Argumentos.join(' ')).toStdString());
+    const TSaida S = Executar(QString::fromLatin1(Programa), Argumentos);
+    ASSERT_EQ(S.Status, 0);
+    for (const QString &Linha : S.Saida.split(QLatin1Char('\n')))
+      EXPECT_LE(Linha.size(), 80) << Linha.toStdString();
+  }
+  // Joined again, the wrapped texts read as they were written.
+  const QString Instalar = Executar(QStringLiteral("kapinst"), {"instalar", "--help"}).Saida.simplified();
+  for (const char *Trecho :
+       {"Uso: kapinst instalar --servidor HOST[:PORTA] --banco BANCO --local RAIZ (--usuario CODIGO | "
+        "--senha-do-dia) [--area-de-trabalho PASTA] [--senha-do-banco-na-entrada]",
+        "--local RAIZ a pasta sob a qual fica a pasta do terminal (SistemaKAP_ret ou SistemaKAP_esc)",
+        "A senha do usuário (ou a senha do dia) vem da variável KAP_SENHA ou da primeira linha da entrada "
+        "padrão"})
+    EXPECT_TRUE(Instalar.contains(QString::fromUtf8(Trecho))) << Trecho << "\n" << Instalar.toStdString();
 }
 
 TEST(LinhaDeComando, VersionOnEveryProgramAndCommand) {

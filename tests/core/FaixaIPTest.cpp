@@ -26,6 +26,8 @@ TEST(FaixaIP, AcceptedForms) {
       {"  127.0.3.0 / 29 ", 6, "127.0.3.1", "127.0.3.6"},
       {"127.0.3.1 - 127.0.3.2", 2, "127.0.3.1", "127.0.3.2"},
       {"010.000.000.001-10.0.0.2", 2, "10.0.0.1", "10.0.0.2"},
+      {"127.0.88.1", 1, "127.0.88.1", "127.0.88.1"},
+      {" 192.168.0.0 ", 1, "192.168.0.0", "192.168.0.0"},
   };
   for (const auto &Caso : Casos) {
     SCOPED_TRACE(Caso.Texto);
@@ -50,7 +52,7 @@ TEST(FaixaIP, MalformedValuesAreRefusedWithAReason) {
     const char *Motivo;
   } Casos[] = {
       {"", "vazia"},
-      {"192.168.0.0", "forma"},
+      {"192.168.0", "não é um endereço IPv4"},
       {"192.168.0.0/24-192.168.0.9", "forma"},
       {"192.168.0/24", "não é um endereço IPv4"},
       {"192.168.0.256/24", "não é um endereço IPv4"},

@@ -106,6 +106,9 @@ public:
   bool IsTerminal(Platform::StdStream Stream) override { return FNative->IsTerminal(Stream); }
   bool HideInputEcho() override { return FNative->HideInputEcho(); }
   void RestoreInputEcho() override { FNative->RestoreInputEcho(); }
+  void WriteText(Platform::StdStream Stream, const std::string &Text) override {
+    FNative->WriteText(Stream, Text);
+  }
   void RewriteLine(Platform::StdStream Stream, const std::string &Text) override {
     FNative->RewriteLine(Stream, Text);
   }

@@ -164,6 +164,45 @@ TEST(ErrosInstalacao, FalhasComArtigoMostramADescricaoInteiraEOLink) {
   }
 }
 
+// However many lines a description takes in the font it is drawn with, its lines sit
+// under the title, the link under them, and the grey panel holds them all.
+TEST(ErrosInstalacao, DescricaoLongaNaoSobrepoeTituloNemLink) {
+  const QString Longa =
+      TFalhasInstalacao::DicaTolv().Descricao + QLatin1Char(' ') + TFalhasInstalacao::DicaTolv().Descricao;
+  const TErrosInstalacao Erros = {{QStringLiteral("Título"), Longa, QStringLiteral("https://ajuda/1")},
+                                  TFalhasInstalacao::Midas()};
+  TViewErrosInstalacao V(nullptr, Erros);
+  V.show();
+  QCoreApplication::processEvents();
+  const QList<QWidget *> Paineis = V.ScrollErros->Controls();
+  ASSERT_EQ(Paineis.size(), 2);
+  int Fim = -1;
+  for (QWidget *W : Paineis) {
+    auto *Painel = qobject_cast<TPanelErro *>(W);
+    ASSERT_NE(Painel, nullptr);
+    QLabel *Descricao = Painel->LabelDescricao;
+    QWidget *Fundo = Descricao->parentWidget();
+    EXPECT_GE(Descricao->y(), Painel->LabelTitulo->geometry().bottom());
+    EXPECT_LE(Descricao->heightForWidth(Descricao->width()), Descricao->height());
+    EXPECT_GE(Painel->LabelAbreChamado->y(), Descricao->geometry().bottom());
+    EXPECT_LE(Painel->LabelAbreChamado->geometry().bottom(), Fundo->height());
+    EXPECT_LE(Fundo->height(), Painel->height());
+    EXPECT_GT(Painel->y(), Fim); // the panels follow one another without overlapping
+    Fim = Painel->geometry().bottom();
+  }
+  EXPECT_GT(Paineis[0]->height(), Paineis[1]->height()); // the long one grew
+}
+
+// The failure of the video channel's shortcut names it as the desktop shows it; no
+// placeholder of the original text reaches the user.
+TEST(ErrosInstalacao, FalhaDoAtalhoDoCanalNomeiaOAtalho) {
+  const TerroInstalacao Erro = TFalhasInstalacao::DicaTolv();
+  EXPECT_EQ(Erro.Titulo, QStringLiteral("Erro ao criar o atalho para o canal de vídeos Tolv Prela Kap"));
+  EXPECT_TRUE(Erro.Descricao.startsWith(QStringLiteral(
+      "Ocorreu uma falha ao criar o atalho \"Tolv Prela Kap - YouTube\" na área de trabalho.")));
+  EXPECT_FALSE(Erro.Titulo.contains(QLatin1Char('#')) || Erro.Descricao.contains(QLatin1Char('#')));
+}
+
 TEST(ErrosInstalacao, LinkDoArtigoAbreOEndereco) {
   FakePlatformGuard Fake;
   TViewErrosInstalacao V(nullptr,

@@ -103,8 +103,11 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   TViewEtapaConfiguracao *V = IrParaExecucao(J);
   ASSERT_NE(V, nullptr);
   EXPECT_EQ(J->LabelTitulo()->text(), QStringLiteral("Passo 5 de 6 - Criando e configurando o terminal"));
-  EXPECT_EQ(V->LabelAguarde->text(),
-            QStringLiteral("Aguarde, buscando os servidores disponíveis na rede..."));
+  // Before the run's first status: its own words, and no button to press.
+  EXPECT_EQ(V->LabelAguarde->text(), QStringLiteral("Preparando a instalação..."));
+  EXPECT_FALSE(J->ButtonAnterior->isEnabled());
+  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+  EXPECT_FALSE(J->ButtonFechar->isEnabled());
   EXPECT_EQ(V->Progress->minimum(), 0);
   EXPECT_EQ(V->Progress->maximum(), 0); // endless
   EXPECT_TRUE(V->TimerExecutar->isActive());
@@ -142,6 +145,10 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
   ASSERT_NE(Opcoes, nullptr);
   EXPECT_EQ(Opcoes->ComboLocal->currentText(), Disco);
+  // The drive selected again is the choice: its root is shown and Próximo goes on with it.
+  EXPECT_EQ(Opcoes->LabelLocal->text(), Disco + "SistemaKAP/");
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+  EXPECT_TRUE(J->ButtonAnterior->isEnabled());
 }
 
 // The figures of the copy: under the bar, with the bar filled by them, and the bar

@@ -56,7 +56,9 @@ protected:
   QString Disco1, Disco2;
 };
 
-TEST_F(InfoAdicional, OffersTheFixedDrivesWithTheFirstSelectedAndProximoDisabled) {
+// The drive selected on entry is a choice like the user's: its root is the one shown
+// and the one the wizard goes on with, and Próximo is enabled for it.
+TEST_F(InfoAdicional, OffersTheFixedDrivesWithTheFirstSelectedAsTheChoice) {
   TJanelaTeste J;
   TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
   ASSERT_NE(V, nullptr);
@@ -67,9 +69,13 @@ TEST_F(InfoAdicional, OffersTheFixedDrivesWithTheFirstSelectedAndProximoDisabled
   EXPECT_EQ(Itens(*V->ComboLocal), QStringList({Disco1, Disco2}));
   EXPECT_EQ(V->ComboLocal->currentIndex(), 0);
   EXPECT_FALSE(V->ComboLocal->isEditable());
-  EXPECT_EQ(V->LabelLocal->text(), QStringLiteral("/SistemaKAP/")); // until the user picks
-  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+  EXPECT_EQ(V->LabelLocal->text(), Disco1 + "SistemaKAP/");
+  EXPECT_EQ(V->GetLocal(), Disco1 + "SistemaKAP/");
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
   EXPECT_TRUE(J->ButtonAnterior->isEnabled());
+  // The root follows its caption, whatever width the caption's font gives it.
+  EXPECT_GT(V->LabelLocal->x(), V->LabelLocalTitulo->geometry().right());
+  EXPECT_GE(V->LabelLocalTitulo->width(), V->LabelLocalTitulo->sizeHint().width());
 
   Escolher(*V, 1);
   EXPECT_EQ(V->LabelLocal->text(), Disco2 + "SistemaKAP/");
@@ -95,10 +101,15 @@ TEST_F(InfoAdicional, ComingBackSelectsTheDriveOfTheEarlierRoot) {
     int Indice;
   };
   for (const Caso &C : {Caso{Disco2, 1}, Caso{Fake.Root() + "sumiu/", -1}}) {
+    SCOPED_TRACE(C.Drive.toStdString());
     TJanelaTeste J;
     J.Alterar([&](TDadosAssistente &D) { D.Local = TLocalInstalacao(C.Drive); });
     TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
-    EXPECT_EQ(V->ComboLocal->currentIndex(), C.Indice) << C.Drive.toStdString();
+    EXPECT_EQ(V->ComboLocal->currentIndex(), C.Indice);
+    // A drive gone: nothing is chosen until the user picks one.
+    EXPECT_EQ(J->ButtonProximo->isEnabled(), C.Indice >= 0);
+    EXPECT_EQ(V->LabelLocal->text(),
+              C.Indice >= 0 ? C.Drive + "SistemaKAP/" : QStringLiteral("/SistemaKAP/"));
   }
 }
 

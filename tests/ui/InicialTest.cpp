@@ -167,3 +167,42 @@ TEST_F(TInicial, EscapeRespondidoNaoNumaCaixaDeVerdadeDeixaAEscolha) {
   EXPECT_TRUE(Selecionado(V->PanelAvancado));
   EXPECT_TRUE(J->ButtonProximo->isEnabled());
 }
+
+// Tab onto a card selects it; the click on Próximo that follows goes on with that
+// choice: leaving the card for the button the user clicked is not giving it up.
+TEST_F(TInicial, TabNumCartaoECliqueNoProximoSegueComAEscolha) {
+  V->PanelAvancado->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  J.Clicar(J->ButtonProximo);
+  EXPECT_EQ(J.Mensagens().Quantidade(), 0);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ(J->Assistente().Modo(), TModoInstalacao::miAvancado);
+}
+
+// A double click is never two clicks: it leaves the card it was made on selected,
+// whatever that card was before.
+TEST_F(TInicial, DuploCliqueDeixaOCartaoSelecionado) {
+  J.ClicarDuasVezes(V->LabelAutomatico);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico));
+  EXPECT_TRUE(J->ButtonProximo->isEnabled());
+  J.ClicarDuasVezes(V->LabelAutomatico);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico));
+  J.ClicarDuasVezes(V->LabelAvancado);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  EXPECT_TRUE(Selecionado(V->PanelAvancado));
+  // A single click on the selected card still withdraws the choice.
+  J.Clicar(V->LabelAvancado);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
+  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+}
+
+// A double click on a footer button is one click: Próximo moves one step.
+TEST_F(TInicial, DuploCliqueNoProximoAvancaUmPasso) {
+  J.Clicar(V->LabelAvancado);
+  J.ClicarDuasVezes(J->ButtonProximo);
+  EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
+  EXPECT_EQ(J.Mensagens().Quantidade(), 0);
+}

@@ -210,7 +210,9 @@ protected:
     auto *Opcoes = AguardarView<TViewEtapaInfoAdicional>();
     ASSERT_NE(Opcoes, nullptr);
     EXPECT_EQ(W().LabelTitulo()->text(), QStringLiteral("Passo 4 de 6 - Informações adicionais"));
-    EXPECT_FALSE(W().ButtonProximo->isEnabled());
+    // The drive selected on entry is a choice already, shown with its root.
+    EXPECT_TRUE(W().ButtonProximo->isEnabled());
+    EXPECT_EQ(Opcoes->LabelLocal->text(), Opcoes->ComboLocal->currentText() + QStringLiteral("SistemaKAP/"));
     Opcoes->ComboLocal->setFocus();
     const int Alvo = Opcoes->ComboLocal->findText(Disco);
     ASSERT_GE(Alvo, 0);

@@ -4,6 +4,7 @@
 #include "View/Componentes/Painel.h"
 #include "View/Componentes/ScrollBox.h"
 #include "View/Etapa/Inicial.h"
+#include "View/Etapa/SelTipoUsuario.h"
 #include "View/FabricaEtapas.h"
 #include "View/Frame/Servidores.h"
 #include "View/LoginServidor.h"
@@ -86,8 +87,14 @@ TEST(ServidoresAvancadoTextos, MensagensPorNumeroDeErro) {
       {2005, "2005: Servidor desconhecido."},
       {2007, "2007: Servidor de banco de dados não diposnível."},
       {2009, "2009: Informação de Host incorreta."},
-      {1130, "Ocorreu um erro durante a conexão ao servidor com as credenciais informadas.\r\n\r\nMotivo: "
-             "Host not allowed"},
+      // The others in Portuguese, the client library's words only as a detail, and no
+      // blame on credentials (a refused login is 1045).
+      {1130, "1130: O servidor não aceita conexões vindas deste computador.\r\n\r\nDetalhe técnico: Host not "
+             "allowed"},
+      {2013, "2013: O servidor deixou de responder e a conexão foi perdida. Verifique se o servidor de banco "
+             "de dados está funcionando e tente novamente.\r\n\r\nDetalhe técnico: Host not allowed"},
+      {1234, "Ocorreu um erro durante a conexão ao servidor (erro 1234).\r\n\r\nDetalhe técnico: Host not "
+             "allowed"},
   };
   for (const auto &C : Casos)
     EXPECT_EQ(TViewEtapaServidoresAvancado::MensagemErroConexao(C.Codigo, QStringLiteral("Host not allowed")),
@@ -191,6 +198,17 @@ TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
   EXPECT_TRUE((*J)->isVisible()); // answered No
   // The search selected the host text; the key typed meanwhile replaced it.
   EXPECT_EQ(V->EditHost->text(), QStringLiteral("x"));
+}
+
+// A double click on Próximo with a server picked shows the user-type step and stays
+// there: the second click must not pass it unseen.
+TEST_F(ServidoresAvancado, DuploCliqueNoProximoNaoPulaOPassoSeguinte) {
+  Pesquisar(Address(DoisBancos));
+  ASSERT_TRUE((*J)->ButtonProximo->isEnabled());
+  J->ClicarDuasVezes((*J)->ButtonProximo);
+  EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa2_SelUsuario);
+  EXPECT_NE(J->View<TViewEtapaSelTipoUsuario>(), nullptr);
+  EXPECT_TRUE((*J)->ButtonProximo->isEnabled());
 }
 
 TEST_F(ServidoresAvancado, DoisBancosEncontradosComOPrimeiroEscolhido) {

@@ -1,5 +1,6 @@
 #include "Comum/Comandos.h"
 
+#include "Comum/Paragrafos.h"
 #include "Comum/Saida.h"
 #include "Service/Messages.h"
 
@@ -36,8 +37,9 @@ QList<const TOpcao *> DoGrupo(const TComando &Comando, int Grupo) {
   return Membros;
 }
 
-// "--servidor HOST (--usuario CODIGO | --senha-do-dia) [--json] TEXTO"
-QString Sinopse(const TComando &Comando) {
+// "--servidor HOST", "(--usuario CODIGO | --senha-do-dia)", "[--json]", "TEXTO": the
+// pieces, each kept on one line when the synopsis is wrapped.
+QStringList Sinopse(const TComando &Comando) {
   QStringList Partes;
   QList<int> GruposVistos;
   for (const TOpcao &O : Comando.Opcoes) {
@@ -59,23 +61,45 @@ QString Sinopse(const TComando &Comando) {
     Partes.append(QStringLiteral("[--]"));
   for (const TPosicional &P : Comando.Posicionais)
     Partes.append(Texto(P.Nome));
-  return Partes.join(QLatin1Char(' '));
+  return Partes;
 }
 
-// Two columns: the forms padded to the widest one, then the descriptions.
+QStringList Palavras(const QString &Frase) { return Frase.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+
+// Two columns: the forms padded to the widest one, then the descriptions, wrapped under
+// their column. When that column would be too narrow to read, each description goes
+// under its form instead.
 QString Colunas(const QList<std::pair<QString, QString>> &Linhas) {
+  constexpr int ColunaMinima = 30;
   qsizetype Largura = 0;
   for (const auto &[Forma, Descricao] : Linhas)
     Largura = std::max(Largura, Forma.size());
+  const qsizetype Recuo = 2 + Largura + 3;
+  const bool Abaixo = Paragrafos::Colunas - Recuo < ColunaMinima;
   QString Saida;
-  for (const auto &[Forma, Descricao] : Linhas)
-    Saida += QStringLiteral("  %1   %2\n").arg(Forma, -int(Largura)).arg(Descricao);
+  for (const auto &[Forma, Descricao] : Linhas) {
+    if (Abaixo)
+      Saida += QStringLiteral("  ") + Forma + QLatin1Char('\n') +
+               Paragrafos::Quebrar(Palavras(Descricao), QString(6, QLatin1Char(' ')),
+                                   QString(6, QLatin1Char(' '))) +
+               QLatin1Char('\n');
+    else
+      Saida += Paragrafos::Quebrar(Palavras(Descricao), QStringLiteral("  %1   ").arg(Forma, -int(Largura)),
+                                   QString(Recuo, QLatin1Char(' '))) +
+               QLatin1Char('\n');
+  }
   return Saida;
 }
 
+// "Uso: kapinst instalar" and the synopsis, its continuation lines under its first piece.
+QString Uso(const QString &Invocacao, const QStringList &Partes) {
+  const QString Inicio = QStringLiteral("Uso: ") + Invocacao + QLatin1Char(' ');
+  return Paragrafos::Quebrar(Partes, Inicio, QString(Inicio.size(), QLatin1Char(' ')));
+}
+
 QString AjudaDoComando(const TPrograma &Programa, const TComando &Comando) {
-  QString Saida = QStringLiteral("Uso: %1 %2\n\n%3\n")
-                      .arg(Invocacao(Programa, &Comando), Sinopse(Comando), Texto(Comando.Descricao));
+  QString Saida = Uso(Invocacao(Programa, &Comando), Sinopse(Comando)) + QStringLiteral("\n\n") +
+                  Paragrafos::Refluir(Texto(Comando.Descricao)) + QLatin1Char('\n');
   if (!Comando.Posicionais.empty()) {
     QList<std::pair<QString, QString>> Linhas;
     for (const TPosicional &P : Comando.Posicionais)
@@ -90,7 +114,7 @@ QString AjudaDoComando(const TPrograma &Programa, const TComando &Comando) {
   Saida +=
       QStringLiteral("\nOpções (também na forma --opção=valor; -- encerra as opções):\n") + Colunas(Opcoes);
   if (!Comando.Detalhes.isEmpty())
-    Saida += QLatin1Char('\n') + Comando.Detalhes + QLatin1Char('\n');
+    Saida += QLatin1Char('\n') + Paragrafos::Refluir(Comando.Detalhes) + QLatin1Char('\n');
   std::map<int, QString> Status;
   for (const TStatus &S : Comando.Status)
     Status[S.Codigo] = Texto(S.Significado);
@@ -104,15 +128,23 @@ QString AjudaDoComando(const TPrograma &Programa, const TComando &Comando) {
 }
 
 QString AjudaDoPrograma(const TPrograma &Programa) {
-  QString Saida = QStringLiteral("Uso: %1 COMANDO [OPÇÕES]\n\n%2\n\nComandos:\n")
-                      .arg(Texto(Programa.Nome), Texto(Programa.Descricao));
-  for (const TComando &C : Programa.Comandos)
-    Saida += QStringLiteral("  %1 %2\n      %3\n").arg(Texto(C.Nome), Sinopse(C), Texto(C.Descricao));
-  Saida += QStringLiteral("\n  -h, --help   mostra esta ajuda; '%1 COMANDO --help' mostra a de um comando\n"
-                          "  --version    mostra a versão\n")
-               .arg(Texto(Programa.Nome));
+  QString Saida = Uso(Texto(Programa.Nome), {QStringLiteral("COMANDO"), QStringLiteral("[OPÇÕES]")}) +
+                  QStringLiteral("\n\n") + Paragrafos::Refluir(Texto(Programa.Descricao)) +
+                  QStringLiteral("\n\nComandos:\n");
+  const QString RecuoDescricao(6, QLatin1Char(' '));
+  for (const TComando &C : Programa.Comandos) {
+    const QString Nome = QStringLiteral("  ") + Texto(C.Nome) + QLatin1Char(' ');
+    Saida +=
+        Paragrafos::Quebrar(Sinopse(C), Nome, QString(Nome.size(), QLatin1Char(' '))) + QLatin1Char('\n') +
+        Paragrafos::Quebrar(Palavras(Texto(C.Descricao)), RecuoDescricao, RecuoDescricao) + QLatin1Char('\n');
+  }
+  Saida += QLatin1Char('\n') +
+           Colunas({{QStringLiteral("-h, --help"),
+                     QStringLiteral("mostra esta ajuda; '%1 COMANDO --help' mostra a de um comando")
+                         .arg(Texto(Programa.Nome))},
+                    {QStringLiteral("--version"), QStringLiteral("mostra a versão")}});
   if (!Programa.Detalhes.isEmpty())
-    Saida += QLatin1Char('\n') + Programa.Detalhes + QLatin1Char('\n');
+    Saida += QLatin1Char('\n') + Paragrafos::Refluir(Programa.Detalhes) + QLatin1Char('\n');
   return Saida;
 }
 

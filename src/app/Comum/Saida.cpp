@@ -3,18 +3,14 @@
 #include "Helper/Texto.h"
 #include "Platform.h"
 
-#include <cstdio>
-
+// Through the platform: a Windows console shows the accents whatever its code page,
+// a pipe or a file receives UTF-8.
 void Imprimir(const QString &Texto) {
-  const QByteArray Bytes = (Texto + QLatin1Char('\n')).toUtf8();
-  std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stdout);
-  std::fflush(stdout);
+  Platform::Get().WriteText(Platform::StdStream::Output, (Texto + QLatin1Char('\n')).toStdString());
 }
 
 void ImprimirErro(const QString &Texto) {
-  const QByteArray Bytes = (Texto + QLatin1Char('\n')).toUtf8();
-  std::fwrite(Bytes.constData(), 1, std::size_t(Bytes.size()), stderr);
-  std::fflush(stderr);
+  Platform::Get().WriteText(Platform::StdStream::Error, (Texto + QLatin1Char('\n')).toStdString());
 }
 
 bool ErroEhTerminal() { return Platform::Get().IsTerminal(Platform::StdStream::Error); }

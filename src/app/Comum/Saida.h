@@ -4,9 +4,10 @@
 #include <QString>
 #include <QStringList>
 
-// Writes Texto and a line break to standard output (UTF-8).
+// Writes Texto and a line break to standard output: UTF-8 in a pipe or a file, the
+// characters themselves on a console.
 void Imprimir(const QString &Texto);
-// Writes Texto and a line break to standard error (UTF-8).
+// Writes Texto and a line break to standard error, the same way.
 void ImprimirErro(const QString &Texto);
 // True when standard error is a terminal (progress lines go there only then).
 bool ErroEhTerminal();

@@ -67,7 +67,8 @@ constexpr int StatusParcial = 4;
 
 const TOpcao Opcoes[] = {
     {"faixa", "FAIXA",
-     "a faixa de endereços: um bloco (192.168.0.0/24) ou um intervalo (192.168.0.1-192.168.0.254); "
+     "a faixa de endereços: um endereço (192.168.0.10), um bloco (192.168.0.0/24) ou um intervalo "
+     "(192.168.0.1-192.168.0.254); "
      "substitui <FaixaIP>, e sem nenhum dos dois a busca usa a rede local"},
     {"json", nullptr, "escreve um vetor JSON em vez de uma linha por servidor"},
     OpcaoSenhaDoBanco,
@@ -108,6 +109,10 @@ int Buscar(const TArgumentos &Argumentos) {
     ImprimirJson(Servidores);
   else
     ImprimirLinhas(Servidores);
+  // An empty result is a finished search too, but a person must not be left guessing
+  // whether it ran: standard output stays what a script reads, the words go to error.
+  if (Servidores.isEmpty())
+    ImprimirDiagnostico(QStringLiteral("nenhum servidor encontrado em %1").arg(Faixa.Describe()));
   // A server that went silent, or a lack of descriptors, leaves a list that looks
   // whole: say which addresses are missing and end with a status of its own.
   for (const QString &IP : Incompletos)

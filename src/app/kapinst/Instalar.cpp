@@ -48,14 +48,34 @@ QString Obrigatorio(const TArgumentos &Argumentos, const char *Opcao) {
   return Valor;
 }
 
+// A user code is a number, as the authentication step reads it; anything else is a
+// mistake in the command, not a refusal by the server.
+std::optional<QString> CodigoDeUsuario(const TArgumentos &Argumentos) {
+  const std::optional<QString> Usuario = Argumentos.Valor("usuario");
+  if (Usuario && AutenticacaoService::CodigoUsuario(*Usuario) == 0)
+    throw EUsoIncorreto{
+        QStringLiteral("o valor de --usuario deve ser o código numérico de um usuário do sistema: %1")
+            .arg(*Usuario)};
+  return Usuario;
+}
+
+// The shortcuts need the folder: one missing would only show up as a failure per
+// shortcut at the end of the run.
+std::optional<QString> AreaDeTrabalho(const TArgumentos &Argumentos) {
+  const std::optional<QString> Pasta = Argumentos.Valor("area-de-trabalho");
+  if (Pasta && !QFileInfo(*Pasta).isDir())
+    throw EUsoIncorreto{QStringLiteral("a pasta de --area-de-trabalho não existe: %1").arg(*Pasta)};
+  return Pasta;
+}
+
 TOpcoesInstalar LerOpcoes(const TArgumentos &Argumentos) {
   TOpcoesInstalar O;
   O.Servidor = Obrigatorio(Argumentos, "servidor");
   O.Banco = Obrigatorio(Argumentos, "banco");
   O.Local = Obrigatorio(Argumentos, "local");
-  O.Usuario = Argumentos.Valor("usuario");
+  O.Usuario = CodigoDeUsuario(Argumentos);
   O.SenhaDoDia = Argumentos.Tem("senha-do-dia");
-  O.AreaDeTrabalho = Argumentos.Valor("area-de-trabalho");
+  O.AreaDeTrabalho = AreaDeTrabalho(Argumentos);
   return O;
 }
 
@@ -100,14 +120,21 @@ void LerSenhaDoBanco(const TArgumentos &Argumentos) {
 namespace {
 
 // The variable is removed once read: the programs started later (Wine and the
-// processes it leaves running) must not inherit the password.
+// processes it leaves running) must not inherit the password. No password at all
+// (neither the variable nor a line on the input) is a mistake in how the command was
+// run, said before any connection.
 QString LerSenha() {
+  QString Senha;
   if (qEnvironmentVariableIsSet("KAP_SENHA")) {
-    const QString Senha = qEnvironmentVariable("KAP_SENHA");
+    Senha = qEnvironmentVariable("KAP_SENHA");
     qunsetenv("KAP_SENHA");
-    return Senha;
+  } else {
+    Senha = LerLinhaSecreta("Senha: ");
   }
-  return LerLinhaSecreta("Senha: ");
+  if (Senha.isEmpty())
+    throw EUsoIncorreto{QStringLiteral("falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da "
+                                       "entrada padrão")};
+  return Senha;
 }
 
 // Like the manual server step, with the default credentials; a refused login is an
@@ -142,9 +169,7 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
       throw ERecusa{AutenticacaoService::MensagemSenhaDoDiaInvalida};
     return Usuario;
   }
-  const qint32 Codigo = AutenticacaoService::CodigoUsuario(*O.Usuario);
-  if (Codigo == 0)
-    throw ERecusa{AutenticacaoService::MensagemInformeUsuario};
+  const qint32 Codigo = AutenticacaoService::CodigoUsuario(*O.Usuario); // checked by LerOpcoes
   if (!AutenticacaoService::ValidarUsuario(Servidor, Codigo, Senha, Usuario))
     throw ERecusa{AutenticacaoService::MensagemUsuarioInvalido};
   return Usuario;
@@ -178,15 +203,26 @@ int Instalar(const TArgumentos &Argumentos) {
     if (!E.Mensagem.isEmpty())
       ImprimirDiagnostico(E.Mensagem);
     return 3;
+  } catch (const EDAError &E) {
+    ImprimirDiagnostico(TMensagensConexao::Erro(E));
+    return 3;
   } catch (const std::exception &E) {
     ImprimirDiagnostico(ExceptionMessage(E));
     return 3;
   }
-  // Ctrl+C or a stop request lets the run remove its temporary files before the end.
-  Platform::Interrupcao::Instalar();
+  // Ctrl+C or a stop request lets the run remove its temporary files before the end;
+  // it is acknowledged at once, since the run may take a moment to reach its next check.
+  const bool Terminal = ErroEhTerminal();
+  Platform::Interrupcao::Instalar(
+      {(Terminal ? TObservadorConsole::TextoInterrompendo
+                 : QStringLiteral("kapinst: ") + TObservadorConsole::TextoInterrompendo)
+           .toStdString(),
+       QStringLiteral("kapinst: interrompido de novo: o programa para agora, sem remover os arquivos "
+                      "temporários da instalação")
+           .toStdString()});
   QElapsedTimer Relogio;
   Relogio.start();
-  TObservadorConsole Observador(ErroEhTerminal());
+  TObservadorConsole Observador(Terminal);
   TInstalacao Instalacao(Parametros, Observador);
   Instalacao.ExecutarTudo();
   for (const TerroInstalacao &Erro : Instalacao.Erros())
@@ -217,7 +253,8 @@ const TStatus Status[] = {
     {3, "recusado antes de instalar: conexão, banco, pacote, identificação ou a pasta do terminal em uso "
         "por outra instalação (o motivo na saída de erro)"},
     {130,
-     "interrompido por SIGINT (Ctrl+C): a etapa em curso parou e os arquivos temporários foram removidos"},
+     "interrompido por SIGINT (Ctrl+C): a etapa em curso parou e os arquivos temporários foram removidos; "
+     "um segundo Ctrl+C encerra o programa na hora, sem removê-los"},
     {143, "interrompido por SIGTERM: a etapa em curso parou e os arquivos temporários foram removidos"},
 };
 

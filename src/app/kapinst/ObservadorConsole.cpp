@@ -4,6 +4,7 @@
 #include "Engine/Instalacao.h"
 #include "Engine/TextoProgresso.h"
 #include "Helper/Texto.h"
+#include "Interrupcao.h"
 
 #include <QLocale>
 
@@ -35,7 +36,9 @@ void TObservadorConsole::Progresso(const TProgressoInstalacao &Progresso) {
 void TObservadorConsole::Mostrar() {
   if (!FTerminal)
     return;
-  const QString Linha = FFiguras.isEmpty() ? FStatus : FStatus + QStringLiteral("  ") + FFiguras;
+  const QString Linha = Platform::Interrupcao::Solicitada() ? LinhaInterrompendo
+                        : FFiguras.isEmpty()                ? FStatus
+                                                            : FStatus + QStringLiteral("  ") + FFiguras;
   if (Linha == FMostrado)
     return;
   FMostrado = Linha;

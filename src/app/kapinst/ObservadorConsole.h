@@ -1,6 +1,7 @@
 // What "kapinst instalar" shows of a run. On a terminal, one line of standard error is
-// rewritten in place with the current sub-step and the copy's figures; otherwise (a
-// script, a log) nothing is written while the run goes on. The failures and the
+// rewritten in place with the current sub-step and the copy's figures, cut to the
+// terminal's width; otherwise (a script, a log) nothing is written while the run goes
+// on. Once the run is asked to stop, the line says so. The failures and the
 // closing summary are written by the command once the run is over.
 #pragma once
 
@@ -27,6 +28,12 @@ public:
   // The run's one closing line: where it installed (or was interrupted), files, MiB,
   // seconds, failures. Control characters are escaped.
   static QString Resumo(const TInstalacao &Instalacao, qint64 Milissegundos);
+
+  // The status once the run was asked to stop; the progress line says what a second
+  // request does.
+  static inline const QString TextoInterrompendo = QStringLiteral("Interrompendo…");
+  static inline const QString LinhaInterrompendo =
+      QStringLiteral("Interrompendo… (Ctrl+C de novo para parar sem limpar)");
 
 private:
   void Mostrar();

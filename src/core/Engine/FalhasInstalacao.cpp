@@ -125,9 +125,12 @@ TerroInstalacao TFalhasInstalacao::FonteOrator() {
                  TConstantesKapClass::GetUrlFonteOrator());
 }
 
+// The shortcut to the maker's video channel ("Tolv Prela Kap - YouTube"), named as the
+// user sees it on the desktop.
 TerroInstalacao TFalhasInstalacao::DicaTolv() {
-  return Entrada(QStringLiteral("Erro ao criar o atalho para o #DICATOLV"),
-                 Permissoes(QStringLiteral("Ocorreu uma falha ao criar atalho para o #DICATOLV no Desktop.")),
+  return Entrada(QStringLiteral("Erro ao criar o atalho para o canal de vídeos Tolv Prela Kap"),
+                 Permissoes(QStringLiteral("Ocorreu uma falha ao criar o atalho \"Tolv Prela Kap - YouTube\" "
+                                           "na área de trabalho.")),
                  TConstantesKapClass::GetUrlDicaTolv());
 }
 

@@ -1,5 +1,44 @@
 #include "Helper/MensagensConexao.h"
 
+#include "Exceptions.h"
+
+QString TMensagensConexao::ComDetalhe(const QString &Texto, const QString &Mensagem) {
+  if (Mensagem.trimmed().isEmpty())
+    return Texto;
+  return Texto + QStringLiteral("\r\n\r\nDetalhe técnico: ") + Mensagem.trimmed();
+}
+
+QString TMensagensConexao::Conhecida(qint32 Codigo, const QString &Database) {
+  switch (Codigo) {
+  case 1040:
+    return QStringLiteral("1040: O servidor recusou a conexão porque já atende o máximo de conexões.");
+  case 1044:
+    return Database.isEmpty()
+               ? QStringLiteral("1044: O usuário não tem acesso a esse banco de dados.")
+               : QStringLiteral("1044: O usuário não tem acesso ao banco de dados \"%1\".").arg(Database);
+  case 1129:
+    return QStringLiteral(
+        "1129: O servidor bloqueou este computador depois de muitas tentativas de conexão com erro.");
+  case 1130:
+    return QStringLiteral("1130: O servidor não aceita conexões vindas deste computador.");
+  case 2002:
+  case 2003:
+    return QStringLiteral("%1: Não foi possível conectar ao servidor com o host informado.").arg(Codigo);
+  case 2006:
+  case 2013:
+    return QStringLiteral("%1: O servidor deixou de responder e a conexão foi perdida. Verifique se o "
+                          "servidor de banco de dados está funcionando e tente novamente.")
+        .arg(Codigo);
+  case 2026:
+    return QStringLiteral("2026: Não foi possível estabelecer a conexão segura (SSL/TLS) com o servidor.");
+  case 2059:
+    return QStringLiteral(
+        "2059: O servidor exige um método de autenticação que este computador não oferece.");
+  default:
+    return QString();
+  }
+}
+
 QString TMensagensConexao::Falha(qint32 Codigo, const QString &Mensagem, const QString &Database) {
   switch (Codigo) {
   case 1045:
@@ -18,9 +57,24 @@ QString TMensagensConexao::Falha(qint32 Codigo, const QString &Mensagem, const Q
   case 2009:
     return QStringLiteral("2009: Informação de Host incorreta.");
   default:
-    return QStringLiteral(
-               "Ocorreu um erro durante a conexão ao servidor com as credenciais informadas.\r\n\r\n"
-               "Motivo: ") +
-           Mensagem;
+    break;
   }
+  // Not the credentials: the server refuses those with 1045, answered above.
+  const QString Texto = Conhecida(Codigo, Database);
+  return ComDetalhe(Texto.isEmpty() ? QStringLiteral("Ocorreu um erro durante a conexão ao servidor") +
+                                          NumeroEntreParenteses(Codigo) + QLatin1Char('.')
+                                    : Texto,
+                    Mensagem);
+}
+
+QString TMensagensConexao::Erro(const EDAError &Erro) {
+  const QString Texto = Conhecida(Erro.ErrorCode(), QString());
+  return ComDetalhe(Texto.isEmpty() ? QStringLiteral("Ocorreu um erro no servidor de banco de dados") +
+                                          NumeroEntreParenteses(Erro.ErrorCode()) + QLatin1Char('.')
+                                    : Texto,
+                    Erro.Message());
+}
+
+QString TMensagensConexao::NumeroEntreParenteses(qint32 Codigo) {
+  return Codigo > 0 ? QStringLiteral(" (erro %1)").arg(Codigo) : QString();
 }

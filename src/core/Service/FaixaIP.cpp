@@ -1,8 +1,8 @@
 #include "Service/FaixaIP.h"
 
 namespace {
-const QString Formas = QStringLiteral("Use um bloco como 192.168.0.0/24 ou um intervalo como "
-                                      "192.168.0.1-192.168.0.254.");
+const QString Formas = QStringLiteral("Use um endereço como 192.168.0.10, um bloco como 192.168.0.0/24 ou "
+                                      "um intervalo como 192.168.0.1-192.168.0.254.");
 }
 
 TIPRange TFaixaIP::Parse(const QString &Texto) {
@@ -16,6 +16,8 @@ TIPRange TFaixaIP::Parse(const QString &Texto) {
     Faixa = Bloco(Texto, Valor.left(Barra).trimmed(), Valor.mid(Barra + 1).trimmed());
   else if (Traco >= 0 && Barra < 0)
     Faixa = Intervalo(Texto, Valor.left(Traco).trimmed(), Valor.mid(Traco + 1).trimmed());
+  else if (Traco < 0 && Barra < 0)
+    Faixa = TIPRange::Numbers(Endereco(Texto, Valor), 1); // one server, as typed
   else
     Recusar(Texto, QStringLiteral("a forma não foi reconhecida."));
   if (Faixa.Count() > MaximoEnderecos)

@@ -5,6 +5,7 @@
 //                    gives its two addresses and a /32 its one. The host bits of
 //                    a.b.c.d are ignored: 10.1.2.3/16 is 10.1.0.1 to 10.1.255.254.
 //   a.b.c.d-e.f.g.h  every address from the first to the last, both included.
+//   a.b.c.d          that one address.
 // Blanks around the value and around "/" and "-" are ignored. At most 16,777,216
 // addresses (a /8) per search; larger networks are searched in slices.
 //

@@ -43,6 +43,7 @@ public:
   bool HideInputEcho() override;
   void RestoreInputEcho() override;
   void RewriteLine(StdStream Stream, const std::string &Text) override;
+  void WriteText(StdStream Stream, const std::string &Text) override;
 
   // Wine work, as the desktop user in their prefix (Wine.cpp).
   bool PrepareSystemFolders() override;

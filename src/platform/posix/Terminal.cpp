@@ -1,9 +1,11 @@
 // The console: terminal checks, a typed password kept off the screen, and the one
 // progress line that is rewritten in place.
+#include "LinhaDeTerminal.h"
 #include "posix/PosixPlatform.h"
 
 #include <cstdio>
 #include <mutex>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,12 +54,23 @@ void PosixPlatform::RestoreInputEcho() {
   EcoDesligado = false;
 }
 
-// Carriage return, then "erase to the end of the line" of ANSI terminals.
+// Carriage return, then "erase to the end of the line" of ANSI terminals. The width is
+// asked every time: the window may have been resized since the last line.
 void PosixPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
-  std::FILE *Saida = Stream == StdStream::Output ? stdout : stderr;
-  const std::string Linha = "\r\033[K" + Text;
-  std::fwrite(Linha.data(), 1, Linha.size(), Saida);
-  std::fflush(Saida);
+  const bool Saida = Stream == StdStream::Output;
+  winsize Tamanho{};
+  const int Largura =
+      ioctl(Saida ? STDOUT_FILENO : STDERR_FILENO, TIOCGWINSZ, &Tamanho) == 0 ? Tamanho.ws_col : 0;
+  const std::string Linha = "\r\033[K" + CortarParaColunas(Text, ColunasDaLinha(Largura));
+  std::FILE *Arquivo = Saida ? stdout : stderr;
+  std::fwrite(Linha.data(), 1, Linha.size(), Arquivo);
+  std::fflush(Arquivo);
+}
+
+void PosixPlatform::WriteText(StdStream Stream, const std::string &Text) {
+  std::FILE *Arquivo = Stream == StdStream::Output ? stdout : stderr;
+  std::fwrite(Text.data(), 1, Text.size(), Arquivo);
+  std::fflush(Arquivo);
 }
 
 } // namespace Platform

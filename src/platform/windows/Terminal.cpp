@@ -1,5 +1,7 @@
 // The console: terminal checks, a typed password kept off the screen, and the one
 // progress line that is rewritten in place.
+#include "LinhaDeTerminal.h"
+#include "windows/Console.h"
 #include "windows/Texto.h"
 #include "windows/WindowsPlatform.h"
 
@@ -83,22 +85,50 @@ void WindowsPlatform::RestoreInputEcho() {
 }
 
 // The console's own calls rather than ANSI escapes, which older consoles print as
-// they are: back to the start of the line, blank it, then write.
+// they are: back to the start of the line, blank it, then write what fits the window.
 void WindowsPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
   const HANDLE Saida = Manipulador(Stream == StdStream::Output ? StdStream::Output : StdStream::Error);
-  const std::wstring Texto16 = Largo(Text);
   CONSOLE_SCREEN_BUFFER_INFO Info{};
   if (!GetConsoleScreenBufferInfo(Saida, &Info)) {
-    DWORD Escritos = 0;
-    const std::string Linha = "\r" + Text;
-    WriteFile(Saida, Linha.data(), DWORD(Linha.size()), &Escritos, nullptr);
+    EscreverNoPadrao(Saida, "\r" + Text);
     return;
   }
+  const int Largura = Info.srWindow.Right - Info.srWindow.Left + 1;
+  const std::wstring Texto16 = Largo(CortarParaColunas(Text, ColunasDaLinha(Largura)));
   COORD Inicio{0, Info.dwCursorPosition.Y};
   DWORD Escritos = 0;
   FillConsoleOutputCharacterW(Saida, L' ', DWORD(Info.dwSize.X), Inicio, &Escritos);
   SetConsoleCursorPosition(Saida, Inicio);
   WriteConsoleW(Saida, Texto16.data(), DWORD(Texto16.size()), &Escritos, nullptr);
+}
+
+TEscritaPadrao EscritaPara(unsigned long TipoDoArquivo, bool RespondeModoDeConsole) {
+  return TipoDoArquivo == FILE_TYPE_CHAR && RespondeModoDeConsole ? TEscritaPadrao::Caracteres
+                                                                  : TEscritaPadrao::Bytes;
+}
+
+// A console converts bytes by its code page, which may not be UTF-8 (the program may
+// not have set it yet, or the console ignores it): it gets characters instead.
+void EscreverNoPadrao(HANDLE Destino, const std::string &Texto) {
+  if (Destino == nullptr || Destino == INVALID_HANDLE_VALUE || Texto.empty())
+    return;
+  DWORD Modo = 0;
+  DWORD Escritos = 0;
+  if (EscritaPara(GetFileType(Destino), GetConsoleMode(Destino, &Modo) != FALSE) ==
+      TEscritaPadrao::Caracteres) {
+    const std::wstring Texto16 = Largo(Texto);
+    WriteConsoleW(Destino, Texto16.data(), DWORD(Texto16.size()), &Escritos, nullptr);
+    return;
+  }
+  for (std::size_t Feito = 0; Feito < Texto.size(); Feito += Escritos) {
+    if (!WriteFile(Destino, Texto.data() + Feito, DWORD(Texto.size() - Feito), &Escritos, nullptr) ||
+        Escritos == 0)
+      return;
+  }
+}
+
+void WindowsPlatform::WriteText(StdStream Stream, const std::string &Text) {
+  EscreverNoPadrao(Manipulador(Stream == StdStream::Output ? StdStream::Output : StdStream::Error), Text);
 }
 
 } // namespace Platform

@@ -43,13 +43,27 @@ TPanelErro::TPanelErro(const TerroInstalacao &Erro, const QPixmap &Imagem, int I
 }
 
 // The texts end inside the grey panel: a description cut at its right edge lost the
-// end of its sentence ("consulte o artigo no link abaixo.") in the list.
+// end of its sentence ("consulte o artigo no link abaixo.") in the list. The
+// description takes the lines its words need in the font it is drawn with, the link
+// comes under them, and the panel grows to hold both: lines never overlap.
 void TPanelErro::resizeEvent(QResizeEvent *Event) {
   QWidget::resizeEvent(Event);
-  FFundo->setGeometry(0, 0, width() - 10, 80);
-  const int Largura = std::max(0, FFundo->width() - 60 - 8);
-  LabelTitulo->setGeometry(60, 8, Largura, 16);
-  LabelDescricao->setGeometry(60, 25, Largura, 32);
+  const int Largura = std::max(0, width() - 10 - 60 - 8);
+  const int AlturaTitulo = std::max(16, LabelTitulo->sizeHint().height());
+  LabelTitulo->setGeometry(60, 8, Largura, AlturaTitulo);
+  const int TopoDescricao = 8 + AlturaTitulo + 1;
+  const int AlturaDescricao = std::max(32, LabelDescricao->heightForWidth(Largura));
+  LabelDescricao->setGeometry(60, TopoDescricao, Largura, AlturaDescricao);
+  int Fim = TopoDescricao + AlturaDescricao;
+  if (LabelAbreChamado) {
+    const int AlturaLink = std::max(16, LabelAbreChamado->sizeHint().height());
+    LabelAbreChamado->setGeometry(60, Fim + 1, LabelAbreChamado->sizeHint().width(), AlturaLink);
+    Fim += 1 + AlturaLink;
+  }
+  const int Altura = std::max(80, Fim + 6);
+  FFundo->setGeometry(0, 0, width() - 10, Altura);
+  if (height() != Altura + 2)
+    setFixedHeight(Altura + 2);
 }
 
 void TPanelErro::LabelAbreChamadoClick() {

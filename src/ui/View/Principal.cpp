@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -291,7 +292,21 @@ bool TViewPrincipal::FormKeyDown(QKeyEvent &Tecla) {
   return true;
 }
 
+// The second press of a double click on a footer button would press it once more, and
+// by then the button belongs to the next step: a double click on Próximo would pass a
+// step without showing it. The pair counts as one click.
+bool TViewPrincipal::SegundoCliqueNoRodape(QObject *Objeto, QEvent *Evento) const {
+  if (Objeto != ButtonAnterior && Objeto != ButtonProximo && Objeto != ButtonFechar)
+    return false;
+  if (Evento->type() == QEvent::MouseButtonDblClick)
+    return true;
+  return Evento->type() == QEvent::MouseButtonPress &&
+         static_cast<QMouseEvent *>(Evento)->flags().testFlag(Qt::MouseEventCreatedDoubleClick);
+}
+
 bool TViewPrincipal::eventFilter(QObject *Objeto, QEvent *Evento) {
+  if (SegundoCliqueNoRodape(Objeto, Evento))
+    return true;
   if (Evento->type() != QEvent::KeyPress)
     return QWidget::eventFilter(Objeto, Evento);
   auto *Alvo = qobject_cast<QWidget *>(Objeto);

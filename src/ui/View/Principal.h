@@ -59,6 +59,7 @@ private:
   void FormCreate();
   void FormDestroy();
   bool FormKeyDown(QKeyEvent &Tecla);
+  bool SegundoCliqueNoRodape(QObject *Objeto, QEvent *Evento) const;
   bool Atualizar();
   void Exibir(TViewEtapa *View);
   void Conectar(TViewEtapa *View);

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
+#include <QWindow>
 
 TJanelaTeste::TJanelaTeste() : FJanela(std::make_unique<TViewPrincipal>()) {
   FJanela->show();
@@ -37,5 +39,17 @@ void TJanelaTeste::IrParaConclusao() {
   // The view shown is the initial one; a rewind to the run step moves on to the
   // conclusion without taking the view's data.
   FJanela->Retornar(TEtapaInstalacao::eiEtapa5_Configuracao);
+  ProcessarEventos();
+}
+
+void TJanelaTeste::Clicar(QWidget *Alvo) {
+  QTest::mouseClick(FJanela->windowHandle(), Qt::LeftButton, {},
+                    Alvo->mapTo(FJanela.get(), Alvo->rect().center()));
+  ProcessarEventos();
+}
+
+void TJanelaTeste::ClicarDuasVezes(QWidget *Alvo) {
+  QTest::mouseDClick(FJanela->windowHandle(), Qt::LeftButton, {},
+                     Alvo->mapTo(FJanela.get(), Alvo->rect().center()));
   ProcessarEventos();
 }

@@ -24,6 +24,10 @@ public:
 
   // Buttons as the user sees them.
   bool Visivel(QPushButton *Botao) const { return Botao->isVisibleTo(FJanela.get()); }
+  // Clicks as the window system delivers them: through the window, at the centre of
+  // Alvo (which must be shown), then lets what they started run.
+  void Clicar(QWidget *Alvo);
+  void ClicarDuasVezes(QWidget *Alvo);
   // Lets deferred deletions and queued calls run.
   static void ProcessarEventos();
   // Goes to the conclusion with the window's current data (a rewind from the start).

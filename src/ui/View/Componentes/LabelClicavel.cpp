@@ -29,3 +29,11 @@ void TLabelClicavel::mouseReleaseEvent(QMouseEvent *Event) {
   if (Clicou)
     emit clicked();
 }
+
+// The second press of a double click starts no click of its own.
+void TLabelClicavel::mouseDoubleClickEvent(QMouseEvent *Event) {
+  FPressionado = false;
+  Event->accept();
+  if (Event->button() == Qt::LeftButton)
+    emit DuploClique();
+}

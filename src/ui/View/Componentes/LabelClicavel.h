@@ -1,5 +1,6 @@
 // A label that reports clicks with the left button; optionally shown as a link
-// (hot-light colour, underlined, hand cursor).
+// (hot-light colour, underlined, hand cursor). A double click is one click (its first),
+// then DuploClique: never two clicks.
 #pragma once
 
 #include <QLabel>
@@ -13,10 +14,12 @@ public:
 
 signals:
   void clicked();
+  void DuploClique();
 
 protected:
   void mousePressEvent(QMouseEvent *Event) override;
   void mouseReleaseEvent(QMouseEvent *Event) override;
+  void mouseDoubleClickEvent(QMouseEvent *Event) override;
 
 private:
   bool FPressionado = false;

@@ -69,7 +69,7 @@ TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TParametro
   auto *Layout = new QVBoxLayout(this);
   Layout->setContentsMargins(20, 20, 20, 20);
   Layout->setSpacing(0);
-  LabelAguarde = new QLabel(QStringLiteral("Aguarde, buscando os servidores disponíveis na rede..."), this);
+  LabelAguarde = new QLabel(StatusInicial, this);
   LabelAguarde->setObjectName(QStringLiteral("LabelAguarde"));
   Layout->addWidget(LabelAguarde);
   Progress = new QProgressBar(this);
@@ -108,11 +108,21 @@ TViewEtapaConfiguracao::~TViewEtapaConfiguracao() {
   }
 }
 
+// No way back, out or on from the moment the step shows: the run is about to start.
+void TViewEtapaConfiguracao::showEvent(QShowEvent *Event) {
+  TViewEtapa::showEvent(Event);
+  if (FExecucao || FFechando)
+    return;
+  emit AnteriorHabilitado(false);
+  emit FecharHabilitado(false);
+  emit ProximoHabilitado(false);
+}
+
 void TViewEtapaConfiguracao::TimerExecutarTimer() {
   TimerExecutar->stop();
   if (FFechando)
     return;
-  // No way back, out or on while the run goes.
+  // Still none while the run goes.
   emit AnteriorHabilitado(false);
   emit FecharHabilitado(false);
   emit ProximoHabilitado(false);

@@ -37,6 +37,8 @@ public:
       QStringLiteral("Uma instalação está em andamento.\r\n\r\nQuer realmente interromper a instalação e "
                      "finalizar o assistente?");
   static inline const QString StatusInterrompendo = QStringLiteral("Interrompendo a instalação...");
+  // The status line until the run's first sub-step says its own.
+  static inline const QString StatusInicial = QStringLiteral("Preparando a instalação...");
   void Interromper() override;
 
   // Called by the run's observer on the user-interface thread.
@@ -60,6 +62,9 @@ public:
 signals:
   void StatusAlterado(const QString &Texto);
   void FigurasAlteradas(const QString &Texto);
+
+protected:
+  void showEvent(QShowEvent *Event) override;
 
 private:
   void CriarAmbiente();

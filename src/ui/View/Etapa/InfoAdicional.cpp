@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor,
                                                  TModoInstalacao Modo, const TLocalInstalacao &LocalAnterior)
@@ -50,8 +51,7 @@ TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServido
   LabelLocal->setObjectName(QStringLiteral("LabelLocal"));
   LabelLocal->setMinimumWidth(400);
   LabelLocal->move(197, 46);
-  // Until the user picks a drive the label shows the system's drive, whatever the
-  // combo selects.
+  // Until a drive is selected the label shows the system's drive.
   MostrarLocal(TLocalInstalacao(DrivePadrao()));
   setTabOrder(GroupLocal, ComboLocal);
 
@@ -73,6 +73,9 @@ void TViewEtapaInfoAdicional::FormCreate() {
   PreencherDrives();
 }
 
+// The drive selected here (the first one, or the one of the last visit) is a choice
+// like one the user makes: the label shows its root, which is the root the wizard goes
+// on with, and Próximo is enabled for it.
 void TViewEtapaInfoAdicional::PreencherDrives() {
   ComboLocal->clear();
   for (const std::string &Drive : Platform::Get().FixedDrives())
@@ -82,20 +85,37 @@ void TViewEtapaInfoAdicional::PreencherDrives() {
     ComboLocal->setCurrentIndex(-1);
     return;
   }
-  if (FLocalAnterior.Vazio()) {
+  if (FLocalAnterior.Vazio())
     ComboLocal->setCurrentIndex(0);
-    return;
-  }
-  ComboLocal->setCurrentIndex(ComboLocal->findText(FLocalAnterior.Drive(), Qt::MatchFixedString));
+  else
+    ComboLocal->setCurrentIndex(ComboLocal->findText(FLocalAnterior.Drive(), Qt::MatchFixedString));
+  if (DriveEscolhido())
+    MostrarLocal(TLocalInstalacao(ComboLocal->currentText()));
 }
+
+bool TViewEtapaInfoAdicional::DriveEscolhido() const {
+  return ComboLocal->currentIndex() >= 0 && !ComboLocal->currentText().trimmed().isEmpty();
+}
+
+bool TViewEtapaInfoAdicional::GetCanContinue() { return DriveEscolhido(); }
 
 void TViewEtapaInfoAdicional::showEvent(QShowEvent *Event) {
   TViewEtapa::showEvent(Event);
+  AlinharLocal();
   Change();
 }
 
+// The root follows its caption, however wide the caption's font draws it.
+void TViewEtapaInfoAdicional::AlinharLocal() {
+  LabelLocalTitulo->adjustSize();
+  constexpr int Espaco = 4;
+  LabelLocal->move(std::max(197, LabelLocalTitulo->geometry().right() + 1 + Espaco), 46);
+  LabelLocal->resize(std::max(LabelLocal->minimumWidth(), GroupLocal->width() - LabelLocal->x() - 8),
+                     LabelLocal->sizeHint().height());
+}
+
 void TViewEtapaInfoAdicional::Change() {
-  emit ProximoHabilitado(!ComboLocal->currentText().trimmed().isEmpty());
+  emit ProximoHabilitado(DriveEscolhido());
   FAtalhos = TAtalhos::Todos();
 }
 

@@ -22,6 +22,8 @@ public:
   ~TViewEtapaInfoAdicional() override;
 
   bool GetProsseguir() override;
+  // True while a drive is selected: Próximo stays enabled when the step is entered.
+  bool GetCanContinue() override;
 
   // Where the terminal goes, as LabelLocal shows it.
   const TLocalInstalacao &Local() const { return FLocal; }
@@ -48,6 +50,8 @@ protected:
 private:
   void FormCreate();
   void PreencherDrives();
+  bool DriveEscolhido() const;
+  void AlinharLocal();
   bool Recusar(const QString &Mensagem);
 
   void MostrarLocal(const TLocalInstalacao &Local);

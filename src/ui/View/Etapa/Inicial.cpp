@@ -52,6 +52,16 @@ TViewEtapaInicial::TViewEtapaInicial(QWidget *AOwner) : TViewEtapa(AOwner) {
 
   connect(LabelAutomatico, &TLabelClicavel::clicked, this, &TViewEtapaInicial::LabelAutomaticoClick);
   connect(LabelAvancado, &TLabelClicavel::clicked, this, &TViewEtapaInicial::LabelAvancadoClick);
+  // A double click means the card: its first click may have withdrawn the choice, the
+  // pair leaves it made.
+  connect(LabelAutomatico, &TLabelClicavel::DuploClique, this, [this] {
+    if (FModo != TModoInstalacao::miAutomatico)
+      LabelAutomaticoClick();
+  });
+  connect(LabelAvancado, &TLabelClicavel::DuploClique, this, [this] {
+    if (FModo != TModoInstalacao::miAvancado)
+      LabelAvancadoClick();
+  });
   Desmarcar(PanelAutomatico, LabelAutomatico);
   Desmarcar(PanelAvancado, LabelAvancado);
 }
@@ -144,6 +154,14 @@ bool MudancaDeFocoDoUsuario(QEvent *Evento) {
   const Qt::FocusReason Motivo = static_cast<QFocusEvent *>(Evento)->reason();
   return Motivo != Qt::ActiveWindowFocusReason && Motivo != Qt::PopupFocusReason;
 }
+
+// A card left by a click elsewhere (the only controls a click focuses are the footer's
+// buttons) keeps its choice: the user clicked Próximo with the card they can see
+// selected. Leaving it with the keyboard withdraws the choice.
+bool SaidaDoCartao(QEvent *Evento) {
+  return Evento->type() == QEvent::FocusOut &&
+         static_cast<QFocusEvent *>(Evento)->reason() != Qt::MouseFocusReason;
+}
 } // namespace
 
 bool TViewEtapaInicial::eventFilter(QObject *Objeto, QEvent *Evento) {
@@ -151,7 +169,7 @@ bool TViewEtapaInicial::eventFilter(QObject *Objeto, QEvent *Evento) {
     const bool Automatico = Objeto == PanelAutomatico;
     if (Evento->type() == QEvent::FocusIn) {
       Automatico ? LabelAutomaticoClick() : LabelAvancadoClick();
-    } else if (Evento->type() == QEvent::FocusOut && FTratarSaidaFoco) {
+    } else if (SaidaDoCartao(Evento) && FTratarSaidaFoco) {
       Automatico ? Desmarcar(PanelAutomatico, LabelAutomatico) : Desmarcar(PanelAvancado, LabelAvancado);
     }
   }
