@@ -108,6 +108,9 @@ TEST_F(Configuracao, RunsTheInstallationAndMovesToTheConclusion) {
   EXPECT_FALSE(J->ButtonAnterior->isEnabled());
   EXPECT_FALSE(J->ButtonProximo->isEnabled());
   EXPECT_FALSE(J->ButtonFechar->isEnabled());
+  const auto *Slides = V->PanelPropaganda->findChild<TViewPropagandas *>();
+  ASSERT_NE(Slides, nullptr); // the slideshow from the start, its panel never blank
+  EXPECT_TRUE(Slides->isVisible());
   EXPECT_EQ(V->Progress->minimum(), 0);
   EXPECT_EQ(V->Progress->maximum(), 0); // endless
   EXPECT_TRUE(V->TimerExecutar->isActive());

@@ -83,7 +83,10 @@ TEST_F(ServidoresAutomatico, PesquisaListaOsServidoresDaFaixaComOPrimeiroEscolhi
   EXPECT_TRUE(V->PaginaPesquisaAtiva());
   EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
   EXPECT_TRUE(J->Visivel((*J)->ButtonAnterior));
-  ASSERT_TRUE(Aguardar([this] { return V->Propagandas() != nullptr; })); // the slideshow while it searches
+  // The slideshow fills its panel from the moment the page shows, before the search starts.
+  ASSERT_NE(V->Propagandas(), nullptr);
+  EXPECT_TRUE(V->Propagandas()->isVisible());
+  EXPECT_TRUE(V->TimerPesquisar->isActive());
   ASSERT_TRUE(AguardarResultado());
 
   const TServidores Esperados = DiscoveryServers::Esperados();

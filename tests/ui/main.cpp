@@ -7,8 +7,13 @@
 
 int main(int argc, char **argv) {
   PrepararExpressoesRegulares();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  // The glyph test's child draws on the windows platform, prepared as the wizard's is.
+  if (!qEnvironmentVariableIsEmpty("KAP_GLIFOS_NA_JANELA")) {
+    qputenv("QT_QPA_PLATFORM", "windows");
+    Fontes::PrepararPlataforma();
+  } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
   QApplication App(argc, argv);
   Fontes::Carregar();
   ::testing::InitGoogleTest(&argc, argv);

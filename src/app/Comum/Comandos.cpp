@@ -3,6 +3,7 @@
 #include "Comum/Paragrafos.h"
 #include "Comum/Saida.h"
 #include "Service/Messages.h"
+#include "Threading/WorkerPool.h"
 
 #include <algorithm>
 #include <map>
@@ -284,7 +285,22 @@ QString Ajuda(const TPrograma &Programa, const TComando *Comando) {
   return Comando ? AjudaDoComando(Programa, *Comando) : AjudaDoPrograma(Programa);
 }
 
+namespace {
+// Qt's worker pool is destroyed when QtCore is unloaded, and on Windows that is after
+// the system has ended every other thread: the pool then waits forever for threads
+// that are gone, and the program, its work done, never ends (now and then, under Wine).
+// A QCoreApplication would empty the pool on its way out; these programs have none.
+class TPoolVazioAoFim {
+public:
+  TPoolVazioAoFim() = default;
+  ~TPoolVazioAoFim() { TWorkerPool::Default().waitForDone(); }
+  TPoolVazioAoFim(const TPoolVazioAoFim &) = delete;
+  TPoolVazioAoFim &operator=(const TPoolVazioAoFim &) = delete;
+};
+} // namespace
+
 int ExecutarPrograma(const TPrograma &Programa, QStringList Argumentos) {
+  const TPoolVazioAoFim Pool;
   DefinirNomePrograma(Texto(Programa.Nome));
   Messages::SetPresenter(std::make_shared<TConsoleMessagePresenter>(Texto(Programa.Nome)));
   if (Argumentos.isEmpty())

@@ -19,6 +19,7 @@ namespace {
 int IniciarAplicacao(int argc, char **argv) {
   // Before Qt looks at it: the elevated copy inherits the desktop user's folder.
   Platform::PrepararPastaDeExecucao();
+  Fontes::PrepararPlataforma();
   QApplication Aplicacao(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Duvovararo do Vodirivor"));
   Fontes::Carregar();

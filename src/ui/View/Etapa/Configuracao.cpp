@@ -109,6 +109,7 @@ TViewEtapaConfiguracao::~TViewEtapaConfiguracao() {
 }
 
 // No way back, out or on from the moment the step shows: the run is about to start.
+// The slideshow shows at once too, so its panel is never blank.
 void TViewEtapaConfiguracao::showEvent(QShowEvent *Event) {
   TViewEtapa::showEvent(Event);
   if (FExecucao || FFechando)
@@ -116,6 +117,16 @@ void TViewEtapaConfiguracao::showEvent(QShowEvent *Event) {
   emit AnteriorHabilitado(false);
   emit FecharHabilitado(false);
   emit ProximoHabilitado(false);
+  MostrarPropagandas();
+}
+
+void TViewEtapaConfiguracao::MostrarPropagandas() {
+  if (FView)
+    return;
+  FView = new TViewPropagandas(PanelPropaganda);
+  PanelPropaganda->layout()->addWidget(FView);
+  FView->show();
+  PanelPropaganda->repaint();
 }
 
 void TViewEtapaConfiguracao::TimerExecutarTimer() {
@@ -126,10 +137,7 @@ void TViewEtapaConfiguracao::TimerExecutarTimer() {
   emit AnteriorHabilitado(false);
   emit FecharHabilitado(false);
   emit ProximoHabilitado(false);
-  FView = new TViewPropagandas(PanelPropaganda);
-  PanelPropaganda->layout()->addWidget(FView);
-  FView->show();
-  PanelPropaganda->repaint();
+  MostrarPropagandas();
   CriarAmbiente();
 }
 

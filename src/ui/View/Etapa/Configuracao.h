@@ -67,6 +67,7 @@ protected:
   void showEvent(QShowEvent *Event) override;
 
 private:
+  void MostrarPropagandas();
   void CriarAmbiente();
   void AguardarExecucao();
   // True while the run has not handed its end over.

@@ -125,9 +125,22 @@ void TViewEtapaServidoresAutomatico::AtivarPagina(QWidget *Pagina) {
   Pages->setCurrentWidget(Pagina);
 }
 
+// The slideshow shows with the page, not half a second later with the search: the
+// panel it fills is never left blank.
 void TViewEtapaServidoresAutomatico::PagePesquisaShow() {
   Progress->setRange(0, 0);
+  MostrarPropagandas();
   TimerPesquisar->start();
+}
+
+void TViewEtapaServidoresAutomatico::MostrarPropagandas() {
+  if (Propagandas())
+    return;
+  auto *Slides = new TViewPropagandas;
+  Slides->setParent(PanelPropaganda);
+  PanelPropaganda->layout()->addWidget(Slides);
+  Slides->show();
+  PanelPropaganda->repaint();
 }
 
 void TViewEtapaServidoresAutomatico::PagePesquisaExit() {
@@ -144,11 +157,7 @@ void TViewEtapaServidoresAutomatico::TimerPesquisarTimer() {
   TimerPesquisar->stop();
   if (!isVisible())
     return; // the view is being left
-  auto *Slides = new TViewPropagandas;
-  Slides->setParent(PanelPropaganda);
-  PanelPropaganda->layout()->addWidget(Slides);
-  Slides->show();
-  PanelPropaganda->repaint();
+  MostrarPropagandas();
   if (FTask) {
     try {
       FTask->Cancel();

@@ -68,6 +68,7 @@ private:
   void CriarPageSelecao();
   void AtivarPagina(QWidget *Pagina);
   void PagePesquisaShow();
+  void MostrarPropagandas();
   void PagePesquisaExit();
   void PageSelecaoShow();
   void Pesquisar(const ICancelTokenPtr &Token);
