@@ -140,6 +140,19 @@ protected:
     return Programas::Executar(Kapinst(), Args, Opcoes);
   }
 
+  // A run on a terminal of its own: the test's home, Wine prefix and stand-in, the
+  // user's password in KAP_SENHA; the person at the desktop is the one running the tests.
+  QProcessEnvironment AmbienteDoTerminal() const {
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    Ambiente.insert("HOME", Home);
+    Ambiente.insert("WINEPREFIX", Wine);
+    Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
+    Ambiente.insert("KAP_SENHA", "segredo");
+    for (const char *Nome : {"SUDO_UID", "SUDO_USER", "PKEXEC_UID"})
+      Ambiente.remove(Nome);
+    return Ambiente;
+  }
+
   // True once Quantas reads of the package's pieces wait for the lock a test holds.
   static bool LeiturasBloqueadas(int Quantas) {
     TConnectionPtr Vigia = TestServers::Admin(TestServers::Geral);
@@ -276,11 +289,7 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
 // sub-step and the copy's figures; it is cleared at the end, and the summary goes to
 // standard output.
 TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
-  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-  Ambiente.insert("HOME", Home);
-  Ambiente.insert("WINEPREFIX", Wine);
-  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
-  Ambiente.insert("KAP_SENHA", "segredo");
+  const QProcessEnvironment Ambiente = AmbienteDoTerminal();
   const Pseudoterminal::TSaida S = Pseudoterminal::Executar(
       Kapinst(), Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), Ambiente);
   EXPECT_EQ(S.Status, 0) << S.Terminal.toStdString();
@@ -303,11 +312,7 @@ TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
 // On a terminal of 40 or 80 columns every rewritten line fits in one row (one column
 // spare): a wrapped one would leave a line behind at each rewrite.
 TEST_F(KapinstInstalar, TheProgressLineIsCutToTheTerminalsWidth) {
-  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-  Ambiente.insert("HOME", Home);
-  Ambiente.insert("WINEPREFIX", Wine);
-  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
-  Ambiente.insert("KAP_SENHA", "segredo");
+  const QProcessEnvironment Ambiente = AmbienteDoTerminal();
   for (const int Colunas : {40, 80}) {
     SCOPED_TRACE(Colunas);
     QDir(Raiz).removeRecursively();
@@ -693,13 +698,7 @@ TEST_F(KapinstInstalar, AFrozenServerIsExplainedInPortuguese) {
 // still held in its download (the test keeps the table locked); a second Ctrl+C says
 // that the program stops without cleaning up, and it does, at once.
 TEST_F(KapinstInstalar, CtrlCIsAcknowledgedAtOnceAndASecondOneStopsWithoutCleaning) {
-  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-  Ambiente.insert("HOME", Home);
-  Ambiente.insert("WINEPREFIX", Wine);
-  Ambiente.insert("PATH", PastaDeProgramas + ":" + Ambiente.value("PATH"));
-  Ambiente.insert("KAP_SENHA", "segredo");
-  for (const char *Nome : {"SUDO_UID", "SUDO_USER", "PKEXEC_UID"})
-    Ambiente.remove(Nome);
+  const QProcessEnvironment Ambiente = AmbienteDoTerminal();
   for (const int Colunas : {40, 80}) {
     SCOPED_TRACE(Colunas);
     QDir(Raiz).removeRecursively();

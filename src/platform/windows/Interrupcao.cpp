@@ -1,6 +1,6 @@
 // Ctrl+C, Ctrl+Break and the console being closed ask a command-line run to stop; the
 // handler (on a thread of its own) sets the flag that the run checks between pieces and
-// says so at once. A second Ctrl+C is left to the system, which ends the process.
+// says so at once. A second Ctrl+C ends the process there and then.
 #include "Interrupcao.h"
 #include "windows/Console.h"
 
@@ -40,7 +40,10 @@ BOOL WINAPI AoControle(DWORD Evento) {
   int Nenhum = 0;
   if (!SinalRecebido.compare_exchange_strong(Nenhum, Sinal)) {
     Avisar(Avisos.Segundo, true);
-    return FALSE; // the system's own handler ends the process
+    // At once and without cleaning up, as the user asked: not even the libraries'
+    // own ending, which waits for threads.
+    TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+    return TRUE;
   }
   Avisar(Avisos.Primeiro, false);
   return TRUE; // handled: the run ends by itself after cleaning up
