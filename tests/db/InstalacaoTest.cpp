@@ -178,9 +178,9 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
       TDatabase::GetValue(*Conn, "SELECT SUM(LENGTH(e.binario)) FROM executavel_det e JOIN pacote_det d "
                                  "ON d.executavel_id = e.executavel_id WHERE d.pacote_id = 5")
           .toLongLong();
-  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 7 (not
+  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 8 (not
   // Corrompido.exe, which failed its checksum, nor x.update.dll).
-  const qint64 Arquivos = 5 + 1 + 7;
+  const qint64 Arquivos = 5 + 1 + 8;
   ASSERT_GE(Progressos.size(), 5);
   EXPECT_EQ(Progressos.first(), (TProgressoInstalacao{TFaseProgresso::Download, 0, Partes, 0}));
   EXPECT_EQ(Progressos.last(), TProgressoInstalacao{});
@@ -194,8 +194,8 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
       EXPECT_GE(I->Feito, (I - 1)->Feito);
     }
   }
-  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 7 copies.
-  EXPECT_EQ(ArquivosInstalados, 11);
+  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 8 copies.
+  EXPECT_EQ(ArquivosInstalados, 12);
   EXPECT_EQ(BytesBaixados, Bytes);
 }
 

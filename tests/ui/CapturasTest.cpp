@@ -75,6 +75,18 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }
+// From the initial view to the run step, on the first drive, with the server and user
+// set: the options step is left as the user leaves it.
+void IrParaExecucao(TJanelaTeste &J) {
+  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
+  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
+  TJanelaTeste::ProcessarEventos();
+  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
+  ASSERT_NE(Opcoes, nullptr);
+  emit Opcoes->ComboLocal->activated(0);
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+}
 } // namespace
 
 TEST_F(Capturas, Inicial) {
@@ -110,14 +122,8 @@ TEST_F(Capturas, Execucao) {
     D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
     D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
   });
-  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
-  TJanelaTeste::ProcessarEventos();
-  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
-  ASSERT_NE(Opcoes, nullptr);
-  emit Opcoes->ComboLocal->activated(0);
-  J->ButtonProximo->click();
-  TJanelaTeste::ProcessarEventos();
+  IrParaExecucao(J);
+  ASSERT_FALSE(HasFatalFailure());
   auto *V = J.View<TViewEtapaConfiguracao>();
   ASSERT_NE(V, nullptr);
 
@@ -197,13 +203,8 @@ TEST_F(Capturas, ConclusaoDaDemonstracao) {
     D.Servidor.Filial = {1, QStringLiteral("LOJA DEMONSTRAÇÃO"), QStringLiteral("12345678000195")};
     D.Usuario = {Demonstracao::Usuario, QStringLiteral("DEMONSTRAÇÃO"), QString(), false};
   });
-  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
-  TJanelaTeste::ProcessarEventos();
-  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
-  ASSERT_NE(Opcoes, nullptr);
-  emit Opcoes->ComboLocal->activated(0);
-  J->ButtonProximo->click();
+  IrParaExecucao(J);
+  ASSERT_FALSE(HasFatalFailure());
   QDeadlineTimer Limite(std::chrono::minutes(5));
   while (J->Assistente().Etapa() != TEtapaInstalacao::eiEtapa6_Feedback && !Limite.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

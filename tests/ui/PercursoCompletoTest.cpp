@@ -327,14 +327,15 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   // The conclusion: failures (the two registrations), what was installed and for whom.
   const Platform::TDestinoBiblioteca Destino =
       Platform::DestinoDaBiblioteca(Platform::TArquiteturaPE::X86, {Fake->SystemDir, Fake->SysWow64Dir});
-  const TErrosInstalacao Falhas = {
-      TFalhasInstalacao::GrFinger(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
-                                                       Terminal(DiscoB()) + "grFingerX.dll", Destino,
-                                                       Platform::TResultadoRegistro::NaoIniciado)),
-      TFalhasInstalacao::Midas(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
-                                                    QString::fromStdString(Fake->SysWow64Dir) + "midas.dll",
-                                                    Destino, Platform::TResultadoRegistro::NaoIniciado))};
-  EXPECT_EQ(W().Assistente().Erros(), Falhas);
+  const auto Falhas = [&](const QString &Disco) -> TErrosInstalacao {
+    return {TFalhasInstalacao::GrFinger(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                                                             Terminal(Disco) + "grFingerX.dll", Destino,
+                                                             Platform::TResultadoRegistro::NaoIniciado)),
+            TFalhasInstalacao::Midas(TFalhaBiblioteca::De(
+                TFalhaBiblioteca::TCausa::Registro, QString::fromStdString(Fake->SysWow64Dir) + "midas.dll",
+                Destino, Platform::TResultadoRegistro::NaoIniciado))};
+  };
+  EXPECT_EQ(W().Assistente().Erros(), Falhas(DiscoB()));
   EXPECT_EQ(W().LabelTitulo()->text(), QStringLiteral("Passo 6 de 6 - Conclusão"));
   EXPECT_TRUE(Conclusao->PanelFalha->isVisible());
   EXPECT_FALSE(Conclusao->PanelSucesso->isVisible());
@@ -387,7 +388,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
     Titulos << Painel->LabelTitulo->text();
     EXPECT_TRUE(Painel->LabelDescricao->text().size() > 0);
   }
-  EXPECT_EQ(Titulos, QStringList({Falhas[0].Titulo, Falhas[1].Titulo}));
+  EXPECT_EQ(Titulos, QStringList({Falhas(DiscoB())[0].Titulo, Falhas(DiscoB())[1].Titulo}));
   Clicar(Lista->Button1);
   Conclusao = AguardarView<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
@@ -403,7 +404,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
     return;
   Conclusao = Executar();
   ASSERT_NE(Conclusao, nullptr);
-  EXPECT_EQ(W().Assistente().Erros(), Falhas);
+  EXPECT_EQ(W().Assistente().Erros(), Falhas(DiscoA()));
   VerificarPastaTerminal(DiscoA());
   EXPECT_EQ(Linhas("SELECT mac_address, hash_identificacao FROM identificacao_terminais"),
             QList<QStringList>({{Mac, Fixtures::Md5(Conteudo(Terminal(DiscoA()) + "connection.conf"))}}));

@@ -195,43 +195,49 @@ TerroInstalacao TFalhasInstalacao::Midas(const TFalhaBiblioteca &Falha) {
       TConstantesKapClass::GetUrlMidas());
 }
 
+namespace {
+// What the system lacks for the terminal's programs: no library was registered, the rest
+// was installed, and how to complete the system.
+TerroInstalacao SemSistema(const QString &Titulo, const QString &Falta, const QString &ComoCompletar) {
+  return Entrada(Titulo,
+                 Falta +
+                     QStringLiteral("; por isso as DLLs não foram registradas. Os arquivos, a configuração e "
+                                    "os atalhos do terminal foram instalados. ") +
+                     ComoCompletar + QStringLiteral(" ou consulte o artigo no link abaixo."),
+                 TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+// Debian's commands that add Wine's 32-bit part (and Pacotes) to a 64-bit system.
+QString ComandosDebian(const QString &Pacotes) {
+  return QStringLiteral("execute como administrador \"dpkg --add-architecture i386\", \"apt-get update\" e "
+                        "\"apt-get install %1\" e instale o terminal novamente,")
+      .arg(Pacotes);
+}
+} // namespace
+
 TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits Execucao) {
-  const QString Instalado = QStringLiteral(
-      "por isso as DLLs não foram registradas. Os arquivos, a configuração e os atalhos do terminal foram "
-      "instalados.");
   switch (Execucao) {
   case Platform::TExecucao32Bits::SemWine:
-    return Entrada(
+    return SemSistema(
         QStringLiteral("O Wine não está instalado neste computador"),
-        QStringLiteral("Os programas do terminal são programas do Windows, que neste computador o Wine "
-                       "executa; ") +
-            Instalado +
-            QStringLiteral(" Para instalar o Wine, execute como administrador \"dpkg "
-                           "--add-architecture i386\", \"apt-get update\" e \"apt-get install wine "
-                           "wine32\" e instale o terminal novamente, ou consulte o artigo no link abaixo."),
-        TConstantesKapClass::GetUrlSuporteTecnico());
+        QStringLiteral("Os programas do terminal são programas do Windows, que neste computador o "
+                       "Wine executa"),
+        QStringLiteral("Para instalar o Wine, ") + ComandosDebian(QStringLiteral("wine wine32")));
   case Platform::TExecucao32Bits::WindowsSem32Bits:
-    return Entrada(
+    return SemSistema(
         QStringLiteral("Este Windows não executa programas de 32 bits"),
-        QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o subsistema de 32 bits "
-                       "deste Windows (WoW64) não está disponível; ") +
-            Instalado +
-            QStringLiteral(" Instale o terminal em um Windows que execute programas de 32 bits ou "
-                           "consulte o artigo no link abaixo."),
-        TConstantesKapClass::GetUrlSuporteTecnico());
+        QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o subsistema de 32 "
+                       "bits deste Windows (WoW64) não está disponível"),
+        QStringLiteral("Instale o terminal em um Windows que execute programas de 32 bits,"));
   case Platform::TExecucao32Bits::WineSem32Bits:
   case Platform::TExecucao32Bits::Executa:
     break;
   }
-  return Entrada(
+  return SemSistema(
       QStringLiteral("O Wine deste computador não executa programas de 32 bits"),
-      QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o Wine deste computador não "
-                     "executa programas de 32 bits, de que o terminal precisa; ") +
-          Instalado +
-          QStringLiteral(" Para completar o Wine, execute como administrador \"dpkg --add-architecture "
-                         "i386\", \"apt-get update\" e \"apt-get install wine32\" e instale o "
-                         "terminal novamente, ou consulte o artigo no link abaixo."),
-      TConstantesKapClass::GetUrlSuporteTecnico());
+      QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o Wine deste computador "
+                     "não executa programas de 32 bits, de que o terminal precisa"),
+      QStringLiteral("Para completar o Wine, ") + ComandosDebian(QStringLiteral("wine32")));
 }
 
 TerroInstalacao TFalhasInstalacao::SemAdaptadorDeRede() {

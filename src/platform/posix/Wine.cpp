@@ -108,10 +108,15 @@ TDestinoBiblioteca PosixPlatform::LibraryDestination(const std::string &LibraryP
 }
 
 // The probe is a tiny 32-bit console program built with the installer: beside the
-// programs in the build folder, in the package's own folder once installed.
+// programs in the build folder; once installed, in the package's own folder beside
+// bin/ (/usr/bin/ and /usr/lib/kap-instalador/).
 std::string PosixPlatform::Sonda32() {
-  for (const std::string &Caminho :
-       {ExecutableDir() + NomeSonda32, ExecutableDir() + "../lib/kap-instalador/" + NomeSonda32})
+  const std::string Pasta = ExecutableDir();
+  std::vector<std::string> Caminhos{Pasta + NomeSonda32};
+  const std::string Bin = "/bin/";
+  if (Pasta.size() > Bin.size() && Pasta.compare(Pasta.size() - Bin.size(), Bin.size(), Bin) == 0)
+    Caminhos.push_back(Pasta.substr(0, Pasta.size() - Bin.size()) + "/lib/kap-instalador/" + NomeSonda32);
+  for (const std::string &Caminho : Caminhos)
     if (Existe(Caminho))
       return Caminho;
   return {};
