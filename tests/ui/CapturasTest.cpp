@@ -190,7 +190,7 @@ TEST_F(Capturas, ConclusaoDaDemonstracao) {
   A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x20};
   Fake->Adapters = {A};
   const QString Disco = Pasta.path() + "/disco/";
-  ASSERT_TRUE(QDir().mkpath(Disco));
+  ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
   Fake->Drives = {Disco.toStdString()};
 
   TJanelaTeste J;
@@ -205,7 +205,8 @@ TEST_F(Capturas, ConclusaoDaDemonstracao) {
   });
   IrParaExecucao(J);
   ASSERT_FALSE(HasFatalFailure());
-  QDeadlineTimer Limite(std::chrono::minutes(5));
+  // Wine makes the prefix first: far less than the test's limit.
+  QDeadlineTimer Limite(std::chrono::minutes(3));
   while (J->Assistente().Etapa() != TEtapaInstalacao::eiEtapa6_Feedback && !Limite.hasExpired())
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);

@@ -245,3 +245,23 @@ TEST_F(Configuracao, SaysWhileTheUsersWineIsPrepared) {
   EXPECT_EQ(Textos.mid(4, 4), QStringList({"Registrando DLLs...", "Preparando o Wine deste usuário…",
                                            "Registrando DLLs...", ""}));
 }
+
+// A package of 32-bit programs where Wine runs none: the conclusion shows the one entry
+// that says so, with the commands that complete Wine; the run still reached its end.
+TEST_F(Configuracao, TheConclusionSaysWhenWineRunsNo32BitPrograms) {
+  Fake->Execucao32 = Platform::TExecucao32Bits::WineSem32Bits;
+  Fixtures::CriarAtualizador(
+      TestServers::Geral,
+      {Fixtures::PacoteArmazenado(4, 77,
+                                  {ArquivoArmazenado("Vemar.exe", BibliotecasPE::Registravel32()),
+                                   ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel32())})});
+  TJanelaTeste J;
+  ASSERT_NE(IrParaExecucao(J), nullptr);
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
+  ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
+  EXPECT_EQ(
+      J->Assistente().Erros(),
+      TErrosInstalacao({TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)}));
+  EXPECT_TRUE(Fake->RegisteredLibraries.empty());
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
