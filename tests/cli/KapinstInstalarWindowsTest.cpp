@@ -173,7 +173,7 @@ TEST_F(KapinstInstalarWindows, ThirtyTwoBitLibrariesGoToTheThirtyTwoBitSystemFol
 
   const Programas::TSaida S = Executar();
 
-  EXPECT_EQ(Ler(Sistema32 + "midas.dll"), Dll32);
+  EXPECT_EQ(Ler(Sistema32 + "midas.dll"), Dll32) << S.Erro.toStdString();
   EXPECT_NE(Ler(PastaDoSistema(GetSystemDirectoryW) + "midas.dll"), Dll32);
   if (QFileInfo::exists(Sistema32 + "regsvr32.exe")) {
     EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
@@ -186,7 +186,8 @@ TEST_F(KapinstInstalarWindows, ThirtyTwoBitLibrariesGoToTheThirtyTwoBitSystemFol
     EXPECT_TRUE(S.Erro.contains(Falta.Titulo + ": " + Falta.Descricao)) << S.Erro.toStdString();
     EXPECT_EQ(Registrada("midas.dll"), QString());
   }
-  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.lnk"));
+  // System: Qt takes a shortcut whose program is not there for a broken link.
+  EXPECT_TRUE(QDir(Desktop).entryList(QDir::Files | QDir::System).contains(QStringLiteral("Caixa.lnk")));
 }
 
 } // namespace

@@ -229,9 +229,11 @@ std::string BibliotecaConstruida(const char *Arquitetura) {
   std::string Pasta = Utf8(std::wstring(Programa, N));
   Pasta = Pasta.substr(0, Pasta.find_last_of('\\') + 1);
   for (const std::string &Candidata : {Pasta + "pe\\", Pasta + "..\\pe\\"}) {
-    const std::string Caminho = Candidata + "biblioteca-registravel-" + Arquitetura + ".dll";
-    if (Existe(Caminho))
-      return Caminho;
+    const std::wstring Caminho = Largo(Candidata + "biblioteca-registravel-" + Arquitetura + ".dll");
+    wchar_t Completo[MAX_PATH] = {};
+    const DWORD M = GetFullPathNameW(Caminho.c_str(), MAX_PATH, Completo, nullptr); // without "..\"
+    if (M > 0 && M < MAX_PATH && Existe(Utf8(Completo)))
+      return Utf8(Completo);
   }
   return {};
 }
