@@ -215,8 +215,11 @@ bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   return BytesDoLink(Definicao, Bytes) && GravarNaPasta(Definicao.Destination, Bytes);
 }
 
-// Never over an existing file, like the copy into the system folders elsewhere.
+// Never over an existing file, like the copy into the system folders elsewhere. A Wine
+// prefix without Wine's 32-bit part may lack its syswow64 folder (Windows always has
+// SysWOW64): it is made, so that the library waits where the 32-bit programs will look.
 bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+  CreateDirectoryW(Largo(PastaDe(Destination)).c_str(), nullptr); // already there: nothing done
   return CopyFileW(Largo(Source).c_str(), Largo(Destination).c_str(), TRUE) != 0;
 }
 
