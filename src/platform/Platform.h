@@ -4,6 +4,8 @@
 // a folder is meant.
 #pragma once
 
+#include "BibliotecasDoSistema.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -151,13 +153,26 @@ public:
 
   // Installation side effects. They are done for the user whose terminal it is (the
   // desktop user), also when the installer runs with another user's rights.
+  // True when the system folders are still to be made (a Wine prefix never set up):
+  // PrepareSystemFolders then takes a while.
+  virtual bool SystemFoldersNeedPreparing() = 0;
   // Makes the system folders ready to receive files (creates the Wine prefix when it
   // is missing); false when they cannot be made.
   virtual bool PrepareSystemFolders() = 0;
+  // The architecture a program's or library's PE header declares (NaoPE also when the
+  // file cannot be read).
+  virtual TArquiteturaPE FileArchitecture(const std::string &Path) = 0;
+  // Where the library at LibraryPath goes so that programs of its own architecture
+  // find it, and the regsvr32 that registers it there (see DestinoDaBiblioteca).
+  virtual TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) = 0;
+  // Whether 32-bit Windows programs run for the desktop user (Linux: a small 32-bit
+  // program run by Wine in their prefix answers). Call after PrepareSystemFolders.
+  virtual TExecucao32Bits Runs32BitPrograms() = 0;
   // Copies Source to Destination in a system folder; never overwrites.
   virtual bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) = 0;
-  // Registers a COM library; awaited, true when the registration answered success.
-  virtual bool RegisterLibrary(const std::string &LibraryPath) = 0;
+  // Registers a COM library with the given regsvr32 (from LibraryDestination), silently;
+  // awaited, with a time limit.
+  virtual TResultadoRegistro RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) = 0;
   virtual bool AddFont(const std::string &FontPath) = 0; // font face usable
   virtual bool CreateShortcut(const TDefinicaoAtalho &Definicao) = 0;
   virtual bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) = 0;

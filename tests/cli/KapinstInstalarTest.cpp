@@ -9,6 +9,7 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "posix/Spawn.h"
 #include "support/ArquivosDeTeste.h"
+#include "support/BibliotecasPE.h"
 #include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
 #include "support/LinhasDaInstalacao.h"
@@ -63,9 +64,13 @@ protected:
     Wine = Home + ".wine/";
     Raiz = Pasta.path() + "/raiz";
     Desktop = Pasta.path() + "/area/";
-    for (const QString &P :
-         {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/Fonts", Desktop})
+    for (const QString &P : {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/syswow64",
+                             Wine + "drive_c/windows/Fonts", Desktop})
       ASSERT_TRUE(QDir().mkpath(P));
+    // Wine's regsvr32 of each architecture, where a prefix has them (the stand-in for
+    // Wine below runs neither).
+    for (const char *Pasta : {"system32", "syswow64"})
+      ArquivosDeTeste::Gravar(Wine + "drive_c/windows/" + Pasta + "/regsvr32.exe", "regsvr32");
     Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
@@ -96,14 +101,14 @@ protected:
     return Linhas;
   }
 
-  static Fixtures::PacoteArmazenado Pacote() {
+  static Fixtures::PacoteArmazenado Pacote(const QByteArray &Biblioteca = BibliotecasPE::Registravel64()) {
     const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
     return Fixtures::PacoteArmazenado(
         3, 2024060101,
         {ArquivoArmazenado("Programas.zip", Zip, 100),
          ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
-         ArquivoArmazenado("grFingerX.dll", "gr"), ArquivoArmazenado("midas.dll", "midas"),
+         ArquivoArmazenado("grFingerX.dll", Biblioteca), ArquivoArmazenado("midas.dll", Biblioteca),
          ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
          ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
   }
@@ -200,6 +205,12 @@ protected:
     return S;
   }
 
+  // Where a 64-bit library goes in the test's prefix.
+  Platform::TDestinoBiblioteca Destino64() const {
+    return Platform::DestinoDaBiblioteca(Platform::TArquiteturaPE::X64,
+                                         Platform::PastasDoPrefixoWine(Wine.toStdString(), false, true));
+  }
+
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
   QString PastaDeProgramas;         // put before PATH: the stand-in for Wine
@@ -230,7 +241,7 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
   EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "database", ""), Banco);
   EXPECT_TRUE(QFileInfo::exists(Dir + "conf_vemar.ini"));
-  EXPECT_EQ(Ler(Wine + "drive_c/windows/system32/midas.dll"), "midas");
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/system32/midas.dll"), BibliotecasPE::Registravel64());
   EXPECT_EQ(Ler(Wine + "drive_c/windows/Fonts/ORATOR10.TTF"), FonteDoSistema("LiberationMono-Regular.ttf"));
 
   for (const char *Nome : {"Balcão", "Caixa", "VemarNFe", "SistemaKAP"}) {
@@ -276,6 +287,8 @@ TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
        {Reescrita + "Criando diretórios...", Reescrita + "Copiando arquivos do sistema...",
         Reescrita + "Copiando arquivos do sistema...  Partes baixadas: ",
         Reescrita + "Copiando arquivos do sistema...  Arquivos instalados: 7 de 7",
+        // The prefix has no registry yet: Wine makes it first.
+        Reescrita + "Registrando DLLs...", Reescrita + "Preparando o Wine deste usuário…",
         Reescrita + "Criando atalhos..."})
     EXPECT_TRUE(S.Terminal.contains(Trecho)) << Trecho.toStdString() << "\n" << S.Terminal.toStdString();
   // Cleared at the end: what follows (failures, here none) starts on a clean line.
@@ -316,9 +329,10 @@ TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePasswor
 
   const QString Dir = Raiz + "/SistemaKAP_ret/";
   const auto Windows = [](QString Caminho) { return "Z:" + Caminho.replace('/', '\\'); };
-  QStringList Esperadas = {"regsvr32|/s|" + Windows(Dir + "grFingerX.dll") + "|",
-                           "regsvr32|/s|" + Windows(Wine + "drive_c/windows/system32/midas.dll") + "|",
-                           "wineboot|--init|"};
+  // 64-bit libraries: the prefix's own 64-bit regsvr32, known by its place on drive C:.
+  const QString Regsvr32 = "C:\\windows\\system32\\regsvr32.exe|/s|";
+  QStringList Esperadas = {Regsvr32 + Windows(Dir + "grFingerX.dll") + "|",
+                           Regsvr32 + "C:\\windows\\system32\\midas.dll|", "wineboot|--init|"};
   Esperadas.sort();
   EXPECT_EQ(Chamadas(), Esperadas);
   const QStringList Arquivos = QDir(Notas).entryList({"nota.*"}, QDir::Files);
@@ -343,7 +357,10 @@ TEST_F(KapinstInstalar, ARegistrationThatFailsInsideWineIsListed) {
   Script.close();
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 1);
-  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::Midas()) + "\n");
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::Midas(TFalhaBiblioteca::De(
+                        TFalhaBiblioteca::TCausa::Registro, Wine + "drive_c/windows/system32/midas.dll",
+                        Destino64(), Platform::TResultadoRegistro::NaoCarregou))) +
+                        "\n");
 }
 
 // Without Wine nothing can be registered: both libraries are listed.
@@ -359,7 +376,58 @@ TEST_F(KapinstInstalar, WithoutWineBothRegistrationsAreListed) {
   PathCompleto = SemWine; // Wine may be installed on this computer: PATH leaves it out
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 1);
-  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::GrFinger()) + "\n" + Linha(TFalhasInstalacao::Midas()) + "\n");
+  const auto NaoIniciado = [&](const QString &Arquivo) {
+    return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro, Arquivo, Destino64(),
+                                Platform::TResultadoRegistro::NaoIniciado);
+  };
+  EXPECT_EQ(S.Erro,
+            Linha(TFalhasInstalacao::GrFinger(NaoIniciado(Raiz + "/SistemaKAP_ret/grFingerX.dll"))) + "\n" +
+                Linha(TFalhasInstalacao::Midas(NaoIniciado(Wine + "drive_c/windows/system32/midas.dll"))) +
+                "\n");
+}
+
+// A package of 32-bit libraries. The stand-in ends the 32-bit probe with 0, as
+// Debian's 64-bit Wine does without its 32-bit part: nothing is registered, midas.dll
+// is where the 32-bit programs look, and one line says what Wine lacks and how to add
+// it. The rest of the terminal is installed.
+TEST_F(KapinstInstalar, AWineWithout32BitsIsSaidAndNothingIsRegistered) {
+  Fixtures::CriarAtualizador(TestServers::Geral, {Pacote(BibliotecasPE::Registravel32())});
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_EQ(S.Erro,
+            Linha(TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)) + "\n");
+  const QStringList Feitas = Chamadas();
+  ASSERT_EQ(Feitas.size(), 2) << Feitas.join('\n').toStdString();
+  EXPECT_TRUE(Feitas[0].endsWith("\\kap-sonda32.exe|")) << Feitas[0].toStdString();
+  EXPECT_EQ(Feitas[1], QStringLiteral("wineboot|--init|"));
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/syswow64/midas.dll"), BibliotecasPE::Registravel32());
+  EXPECT_FALSE(QFileInfo::exists(Wine + "drive_c/windows/system32/midas.dll"));
+  EXPECT_TRUE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/connection.conf"));
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
+  EXPECT_EQ(Linhas("identificacao_terminais"), 1);
+}
+
+// The same package where the probe answers (a Wine with its 32-bit part): each 32-bit
+// library goes to the 32-bit regsvr32 of syswow64. Only the choice is seen here: this
+// machine's kernel runs no 32-bit code, so the real registration cannot run.
+TEST_F(KapinstInstalar, With32BitWineThe32BitRegsvr32RegistersThe32BitLibraries) {
+  Fixtures::CriarAtualizador(TestServers::Geral, {Pacote(BibliotecasPE::Registravel32())});
+  QFile Script(PastaDeProgramas + "/wine");
+  ASSERT_TRUE(Script.open(QIODevice::Append));
+  Script.write("case \"$1\" in *kap-sonda32.exe) exit 32;; esac\n");
+  Script.close();
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  const QString Regsvr32 = "C:\\windows\\syswow64\\regsvr32.exe|/s|";
+  const QStringList Feitas = Chamadas();
+  EXPECT_TRUE(Feitas.contains(Regsvr32 + "Z:" + QString(Dir + "grFingerX.dll").replace('/', '\\') + "|"))
+      << Feitas.join('\n').toStdString();
+  EXPECT_TRUE(Feitas.contains(Regsvr32 + "C:\\windows\\syswow64\\midas.dll|"))
+      << Feitas.join('\n').toStdString();
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/syswow64/midas.dll"), BibliotecasPE::Registravel32());
 }
 
 TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {

@@ -169,10 +169,14 @@ TEST(ConfFilesHex, EachCodeUnitBecomesUpperCaseHexadecimal) {
     EXPECT_EQ(TConfFiles::StringToHex(Caso.Texto).toStdString(), Caso.Hex.toStdString());
 }
 
-TEST(ConfFilesAdaptador, WithoutANetworkAdapterTheFilesCannotBeMade) {
+// Without a network adapter the files are still made, with an empty address (the run
+// lists the missing adapter).
+TEST(ConfFilesAdaptador, WithoutANetworkAdapterTheAddressIsEmpty) {
   FakePlatformGuard Fake;
   Fake->Adapters.clear();
-  EXPECT_THROW(TConfFiles(), Exception);
+  const TConfFiles Conf;
+  EXPECT_EQ(Conf.MacAddress(), QString());
+  EXPECT_EQ(Conf.NomeComputador(), QString::fromStdString(Fake->Computer));
 }
 
 } // namespace

@@ -138,8 +138,23 @@ TEST(ErrosInstalacao, TouchpadRolaQuandoOsPequenosMovimentosSomamUmPasso) {
 // The entries that send the user to an article: the whole description shows inside
 // its panel (ending with "consulte o artigo no link abaixo."), and the link is below it.
 TEST(ErrosInstalacao, FalhasComArtigoMostramADescricaoInteiraEOLink) {
-  const TErrosInstalacao Erros = {TFalhasInstalacao::GrFinger(), TFalhasInstalacao::Midas(),
-                                  TFalhasInstalacao::FonteOrator(), TFalhasInstalacao::DicaTolv()};
+  // The libraries' entries with their longest texts: the folder, the regsvr32 and the
+  // cause of a 32-bit library in a Wine prefix; the entry of a Wine without 32 bits.
+  const Platform::TDestinoBiblioteca Destino = Platform::DestinoDaBiblioteca(
+      Platform::TArquiteturaPE::X86, {"/home/maria.souza/.wine/drive_c/windows/system32/",
+                                      "/home/maria.souza/.wine/drive_c/windows/syswow64/"});
+  const TErrosInstalacao Erros = {
+      TFalhasInstalacao::GrFinger(
+          TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                               QStringLiteral("/media/dados/SistemaKAP/SistemaKAP_ret/grFingerX.dll"),
+                               Destino, Platform::TResultadoRegistro::NaoCarregou)),
+      TFalhasInstalacao::Midas(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                                                    QString::fromStdString(Destino.Pasta) + "midas.dll",
+                                                    Destino, Platform::TResultadoRegistro::RegistroFalhou)),
+      TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits),
+      TFalhasInstalacao::SemAdaptadorDeRede(),
+      TFalhasInstalacao::FonteOrator(),
+      TFalhasInstalacao::DicaTolv()};
   TViewErrosInstalacao V(nullptr, Erros);
   V.show();
   QCoreApplication::processEvents();

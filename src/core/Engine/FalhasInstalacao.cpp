@@ -17,6 +17,78 @@ QString Permissoes(const QString &Inicio) {
          QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
                         "link abaixo.");
 }
+
+QString Texto(const std::string &Utf8) { return QString::fromStdString(Utf8); }
+
+// What regsvr32's answer means, for the person reading the conclusion.
+QString ResultadoRegistro(Platform::TResultadoRegistro Resultado) {
+  using R = Platform::TResultadoRegistro;
+  switch (Resultado) {
+  case R::NaoIniciado:
+    return QStringLiteral("o registrador não pôde ser iniciado.");
+  case R::TempoEsgotado:
+    return QStringLiteral("o registrador não respondeu a tempo e foi interrompido.");
+  case R::ArgumentosInvalidos:
+    return QStringLiteral("o registrador recusou os argumentos.");
+  case R::OleFalhou:
+    return QStringLiteral("o registrador não conseguiu iniciar o COM.");
+  case R::NaoCarregou:
+    return QStringLiteral("o registrador não conseguiu carregar a biblioteca (arquivo danificado ou de outra "
+                          "arquitetura).");
+  case R::SemPontoDeEntrada:
+    return QStringLiteral("a biblioteca não tem a função de registro (DllRegisterServer).");
+  case R::RegistroFalhou:
+    return QStringLiteral("a função de registro da biblioteca (DllRegisterServer) falhou.");
+  case R::Registrada:
+  case R::Desconhecido:
+    break;
+  }
+  return QStringLiteral("o registrador terminou com falha.");
+}
+
+QString Causa(const TFalhaBiblioteca &F) {
+  using C = TFalhaBiblioteca::TCausa;
+  const QString Arquitetura = Texto(Platform::NomeDaArquitetura(F.Destino.Arquitetura));
+  switch (F.Causa) {
+  case C::NaoEncontrada:
+    return QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(F.Arquivo);
+  case C::NaoEBiblioteca:
+    return QStringLiteral(
+               "O arquivo \"%1\" não é uma biblioteca do Windows (não tem cabeçalho PE) e não pode "
+               "ser registrado.")
+        .arg(F.Arquivo);
+  case C::SemPastaDeSistema:
+    return QStringLiteral("O arquivo \"%1\" é uma biblioteca de %2, e este sistema não tem pasta de sistema "
+                          "para bibliotecas dessa arquitetura.")
+        .arg(F.Arquivo, Arquitetura);
+  case C::CopiaFalhou:
+    return QStringLiteral("Não foi possível copiar \"%1\" (biblioteca de %2) para a pasta de sistema \"%3\".")
+        .arg(F.Arquivo, Arquitetura, Texto(F.Destino.Pasta));
+  case C::Registro:
+    return QStringLiteral("O registro de \"%1\" (biblioteca de %2) por \"%3\" falhou: ")
+               .arg(F.Arquivo, Arquitetura, Texto(F.Destino.Regsvr32)) +
+           ResultadoRegistro(F.Resultado);
+  case C::Inesperada:
+    break;
+  }
+  return TFalhasInstalacao::Motivo(F.Mensagem);
+}
+
+// The fixed first sentence, the real cause, and where the library was to go; the
+// permissions are named only where they can be the reason (a copy into the system
+// folder, the registration's own writes), never for an architecture or Wine problem.
+QString DescricaoBiblioteca(const QString &Inicio, const TFalhaBiblioteca &F) {
+  using C = TFalhaBiblioteca::TCausa;
+  QString Descricao = Inicio + QLatin1Char(' ') + Causa(F);
+  if (!F.Destino.Pasta.empty() && F.Causa != C::CopiaFalhou && F.Causa != C::Registro)
+    Descricao += QStringLiteral(" Pasta de sistema da biblioteca: \"%1\"; registrador: \"%2\".")
+                     .arg(Texto(F.Destino.Pasta), Texto(F.Destino.Regsvr32));
+  const bool Permissao =
+      F.Causa == C::CopiaFalhou ||
+      (F.Causa == C::Registro && F.Resultado == Platform::TResultadoRegistro::RegistroFalhou);
+  return Permissao ? Permissoes(Descricao)
+                   : Descricao + QStringLiteral(" Para resolver, consulte o artigo no link abaixo.");
+}
 } // namespace
 
 QString TFalhasInstalacao::Motivo(const QString &Mensagem) {
@@ -107,16 +179,75 @@ TerroInstalacao TFalhasInstalacao::ConfigurarTerminal(const QString &Mensagem) {
   return Entrada(QStringLiteral("Erro ao configurar o terminal"), Motivo(Mensagem));
 }
 
-TerroInstalacao TFalhasInstalacao::GrFinger() {
-  return Entrada(QStringLiteral("Erro ao registrar a DLL grFinger.dll"),
-                 Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL grFinger.dll.")),
-                 TConstantesKapClass::GetUrlGrFinger());
+TerroInstalacao TFalhasInstalacao::GrFinger(const TFalhaBiblioteca &Falha) {
+  return Entrada(
+      QStringLiteral("Erro ao registrar a DLL grFinger.dll (grFingerX.dll)"),
+      DescricaoBiblioteca(
+          QStringLiteral("Ocorreu uma falha ao registrar a DLL grFinger.dll (arquivo grFingerX.dll)."),
+          Falha),
+      TConstantesKapClass::GetUrlGrFinger());
 }
 
-TerroInstalacao TFalhasInstalacao::Midas() {
-  return Entrada(QStringLiteral("Erro ao registrar a DLL midas.dll"),
-                 Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL midas.dll.")),
-                 TConstantesKapClass::GetUrlMidas());
+TerroInstalacao TFalhasInstalacao::Midas(const TFalhaBiblioteca &Falha) {
+  return Entrada(
+      QStringLiteral("Erro ao registrar a DLL midas.dll"),
+      DescricaoBiblioteca(QStringLiteral("Ocorreu uma falha ao registrar a DLL midas.dll."), Falha),
+      TConstantesKapClass::GetUrlMidas());
+}
+
+namespace {
+// What the system lacks for the terminal's programs: no library was registered, the rest
+// was installed, and how to complete the system.
+TerroInstalacao SemSistema(const QString &Titulo, const QString &Falta, const QString &ComoCompletar) {
+  return Entrada(Titulo,
+                 Falta +
+                     QStringLiteral("; por isso as DLLs não foram registradas. Os arquivos, a configuração e "
+                                    "os atalhos do terminal foram instalados. ") +
+                     ComoCompletar + QStringLiteral(" ou consulte o artigo no link abaixo."),
+                 TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+// Debian's commands that add Wine's 32-bit part (and Pacotes) to a 64-bit system.
+QString ComandosDebian(const QString &Pacotes) {
+  return QStringLiteral("execute como administrador \"dpkg --add-architecture i386\", \"apt-get update\" e "
+                        "\"apt-get install %1\" e instale o terminal novamente,")
+      .arg(Pacotes);
+}
+} // namespace
+
+TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits Execucao) {
+  switch (Execucao) {
+  case Platform::TExecucao32Bits::SemWine:
+    return SemSistema(
+        QStringLiteral("O Wine não está instalado neste computador"),
+        QStringLiteral("Os programas do terminal são programas do Windows, que neste computador o "
+                       "Wine executa"),
+        QStringLiteral("Para instalar o Wine, ") + ComandosDebian(QStringLiteral("wine wine32")));
+  case Platform::TExecucao32Bits::WindowsSem32Bits:
+    return SemSistema(
+        QStringLiteral("Este Windows não executa programas de 32 bits"),
+        QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o subsistema de 32 "
+                       "bits deste Windows (WoW64) não está disponível"),
+        QStringLiteral("Instale o terminal em um Windows que execute programas de 32 bits,"));
+  case Platform::TExecucao32Bits::WineSem32Bits:
+  case Platform::TExecucao32Bits::Executa:
+    break;
+  }
+  return SemSistema(
+      QStringLiteral("O Wine deste computador não executa programas de 32 bits"),
+      QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o Wine deste computador "
+                     "não executa programas de 32 bits, de que o terminal precisa"),
+      QStringLiteral("Para completar o Wine, ") + ComandosDebian(QStringLiteral("wine32")));
+}
+
+TerroInstalacao TFalhasInstalacao::SemAdaptadorDeRede() {
+  return Entrada(
+      QStringLiteral("Nenhum adaptador de rede encontrado"),
+      QStringLiteral("Nenhum adaptador de rede foi encontrado neste computador: o terminal foi "
+                     "configurado e registrado no servidor sem endereço MAC. Instale ou ative um "
+                     "adaptador de rede e instale o terminal novamente, ou consulte o artigo no link "
+                     "abaixo."),
+      TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
 TerroInstalacao TFalhasInstalacao::FonteOrator() {

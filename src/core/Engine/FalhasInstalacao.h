@@ -1,6 +1,7 @@
 // The failure entries an installation run records, with their texts.
 #pragma once
 
+#include "Engine/FalhaBiblioteca.h"
 #include "Types/Instalador.h"
 
 #include <QString>
@@ -24,8 +25,13 @@ public:
   static TerroInstalacao PastaOcupada(const QString &Dir);
   static TerroInstalacao Interrompida();
   static TerroInstalacao ConfigurarTerminal(const QString &Mensagem);
-  static TerroInstalacao GrFinger();
-  static TerroInstalacao Midas();
+  // The fingerprint library (grFingerX.dll) and midas.dll, each with its real cause.
+  static TerroInstalacao GrFinger(const TFalhaBiblioteca &Falha);
+  static TerroInstalacao Midas(const TFalhaBiblioteca &Falha);
+  // The package's 32-bit programs cannot run here: nothing was registered.
+  static TerroInstalacao SemExecucao32Bits(Platform::TExecucao32Bits Execucao);
+  // The terminal was configured and registered without a network adapter's address.
+  static TerroInstalacao SemAdaptadorDeRede();
   static TerroInstalacao FonteOrator();
   static TerroInstalacao DicaTolv();
   static TerroInstalacao SalvarLog(const QString &Mensagem);

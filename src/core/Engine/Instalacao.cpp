@@ -15,6 +15,7 @@
 #include "Types/InstallLog.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -211,6 +212,8 @@ void TInstalacao::CopiarPacote() {
 void TInstalacao::CreateConfFiles() {
   try {
     TConfFiles Conf;
+    if (Conf.MacAddress().isEmpty())
+      AdicionarErro(TFalhasInstalacao::SemAdaptadorDeRede());
     Conf.SetServidor(FParametros.Servidor);
     Conf.SetUsuario(FParametros.Usuario);
     Conf.SetAtalhos(FParametros.Atalhos);
@@ -236,13 +239,25 @@ template <typename F> void TInstalacao::Grupo(F Acao, TerroInstalacao (*Falha)()
     AdicionarErro(Falha());
 }
 
+template <typename F>
+void TInstalacao::GrupoBiblioteca(F Acao, TerroInstalacao (*Falha)(const TFalhaBiblioteca &)) {
+  std::optional<TFalhaBiblioteca> Ocorrida;
+  try {
+    Ocorrida = Acao();
+  } catch (const std::exception &E) {
+    Ocorrida = TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Inesperada, QString());
+    Ocorrida->Mensagem = ExceptionMessage(E);
+  }
+  if (Ocorrida)
+    AdicionarErro(Falha(*Ocorrida));
+}
+
 TSubEtapa TInstalacao::RegistrarDLLs() {
   SetStatus(QStringLiteral("Registrando DLLs..."));
-  // A system that was never set up (a Wine prefix never started) gets its folders
-  // first; when that fails, the groups below fail and say so.
-  Platform::Get().PrepareSystemFolders();
-  Grupo([this] { return RegistrarGrFinger(); }, &TFalhasInstalacao::GrFinger);
-  Grupo([this] { return RegistrarMidas(); }, &TFalhasInstalacao::Midas);
+  PrepararPastasDoSistema();
+  const bool Registrar = Verificar32Bits();
+  GrupoBiblioteca([&] { return RegistrarGrFinger(Registrar); }, &TFalhasInstalacao::GrFinger);
+  GrupoBiblioteca([&] { return RegistrarMidas(Registrar); }, &TFalhasInstalacao::Midas);
   Grupo([this] { return InstalarFontes(); }, &TFalhasInstalacao::FonteOrator);
   Grupo([this] { return CriarAtalhoYoutube(); }, &TFalhasInstalacao::DicaTolv);
   try {
@@ -254,24 +269,104 @@ TSubEtapa TInstalacao::RegistrarDLLs() {
   return TSubEtapa::CriarAtalhos;
 }
 
-bool TInstalacao::RegistrarGrFinger() {
-  for (const QString &Dir : FDiretorios) {
-    if (!Platform::Get().RegisterLibrary((Dir + TNomesInstalacao::DllGrFinger).toStdString()))
-      return false;
+// A system that was never set up (a Wine prefix never started) gets its folders first,
+// which takes a while and is said; when that fails, the groups below fail and say so.
+void TInstalacao::PrepararPastasDoSistema() {
+  if (!Platform::Get().SystemFoldersNeedPreparing()) {
+    Platform::Get().PrepareSystemFolders();
+    return;
   }
-  return true;
+  SetStatus(QStringLiteral("Preparando o Wine deste usuário…"));
+  Platform::Get().PrepareSystemFolders();
+  SetStatus(QStringLiteral("Registrando DLLs..."));
 }
 
-// midas.dll goes into the system folder unless one is there already, and is
-// registered in every case.
-bool TInstalacao::RegistrarMidas() {
-  const QString Sistema =
-      QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
+// The Windows programs and libraries of the terminal folders, by their PE headers.
+bool TInstalacao::PacoteTem32Bits() const {
+  static const QStringList Programas = {QStringLiteral("*.exe"), QStringLiteral("*.dll")};
+  for (const QString &Dir : FDiretorios) {
+    QDirIterator Arquivos(Dir, Programas, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+    while (Arquivos.hasNext())
+      if (Platform::Get().FileArchitecture(Arquivos.next().toStdString()) == Platform::TArquiteturaPE::X86)
+        return true;
+  }
+  return false;
+}
+
+// A package of 32-bit programs needs a system that runs them. Where it cannot, nothing
+// is registered and one entry says what the system lacks; the files, the configuration,
+// the fonts and the shortcuts are installed all the same, so that the terminal works
+// once the system is completed.
+bool TInstalacao::Verificar32Bits() {
+  if (!PacoteTem32Bits())
+    return true;
+  const Platform::TExecucao32Bits Execucao = Platform::Get().Runs32BitPrograms();
+  if (Execucao == Platform::TExecucao32Bits::Executa)
+    return true;
+  AdicionarErro(TFalhasInstalacao::SemExecucao32Bits(Execucao));
+  return false;
+}
+
+namespace {
+
+// Where the library Arquivo goes, or what stops it before any copy or registration.
+std::optional<TFalhaBiblioteca> Destino(const QString &Arquivo, Platform::TDestinoBiblioteca &Saida) {
+  using C = TFalhaBiblioteca::TCausa;
+  if (!QFileInfo::exists(Arquivo))
+    return TFalhaBiblioteca::De(C::NaoEncontrada, Arquivo);
+  Saida = Platform::Get().LibraryDestination(Arquivo.toStdString());
+  if (Saida.Arquitetura == Platform::TArquiteturaPE::NaoPE)
+    return TFalhaBiblioteca::De(C::NaoEBiblioteca, Arquivo, Saida);
+  if (Saida.Pasta.empty())
+    return TFalhaBiblioteca::De(C::SemPastaDeSistema, Arquivo, Saida);
+  return std::nullopt;
+}
+
+std::optional<TFalhaBiblioteca> Registrar(const QString &Arquivo,
+                                          const Platform::TDestinoBiblioteca &Destino) {
+  const Platform::TResultadoRegistro Resultado =
+      Platform::Get().RegisterLibrary(Destino.Regsvr32, Arquivo.toStdString());
+  if (Resultado == Platform::TResultadoRegistro::Registrada)
+    return std::nullopt;
+  return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro, Arquivo, Destino, Resultado);
+}
+
+} // namespace
+
+// The fingerprint library is registered where it lies, in every terminal folder, by
+// the regsvr32 of its architecture. A package without it (a terminal without a
+// fingerprint reader) has nothing to register there.
+std::optional<TFalhaBiblioteca> TInstalacao::RegistrarGrFinger(bool ComRegistro) {
+  if (!ComRegistro)
+    return std::nullopt;
+  for (const QString &Dir : FDiretorios) {
+    const QString Arquivo = Dir + TNomesInstalacao::DllGrFinger;
+    if (!QFileInfo::exists(Arquivo))
+      continue;
+    Platform::TDestinoBiblioteca Local;
+    if (auto Falha = Destino(Arquivo, Local))
+      return Falha;
+    if (auto Falha = Registrar(Arquivo, Local))
+      return Falha;
+  }
+  return std::nullopt;
+}
+
+// midas.dll goes into the system folder of its architecture unless one is there
+// already, and is registered from there in every case.
+std::optional<TFalhaBiblioteca> TInstalacao::RegistrarMidas(bool ComRegistro) {
+  const QString Origem = FDiretorios.value(0) + TNomesInstalacao::DllMidas;
+  Platform::TDestinoBiblioteca Local;
+  if (auto Falha = Destino(Origem, Local))
+    return Falha;
+  const QString Sistema = QString::fromStdString(Local.Pasta) + TNomesInstalacao::DllMidas;
   if (!QFileInfo::exists(Sistema) &&
-      !Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + TNomesInstalacao::DllMidas).toStdString(),
-                                          Sistema.toStdString()))
-    return false;
-  return Platform::Get().RegisterLibrary(Sistema.toStdString());
+      !Platform::Get().CopyToSystemFolder(Origem.toStdString(), Sistema.toStdString()))
+    return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::CopiaFalhou, Origem, Local);
+  if (!ComRegistro)
+    return std::nullopt;
+  return Registrar(Sistema, Local);
 }
 
 bool TInstalacao::InstalarFontes() {

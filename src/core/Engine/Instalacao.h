@@ -5,6 +5,7 @@
 // Executar, so every sub-step exists once.
 #pragma once
 
+#include "Engine/FalhaBiblioteca.h"
 #include "Engine/ObservadorInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
 #include "Interrupcao.h"
@@ -60,10 +61,14 @@ private:
   void SetStatus(const QString &Texto);
   void AdicionarErro(const TerroInstalacao &Erro);
   void CopiarPacote();
-  bool RegistrarGrFinger();
-  bool RegistrarMidas();
+  void PrepararPastasDoSistema();
+  bool PacoteTem32Bits() const;
+  bool Verificar32Bits();
+  std::optional<TFalhaBiblioteca> RegistrarGrFinger(bool Registrar);
+  std::optional<TFalhaBiblioteca> RegistrarMidas(bool Registrar);
   bool InstalarFontes();
   template <typename F> void Grupo(F Acao, TerroInstalacao (*Falha)());
+  template <typename F> void GrupoBiblioteca(F Acao, TerroInstalacao (*Falha)(const TFalhaBiblioteca &));
   TSubEtapa Interromper();
 
   TParametrosInstalacao FParametros;

@@ -13,9 +13,9 @@ class TIniFile;
 
 class TConfFiles {
 public:
-  // Takes the computer name and the address of the first network adapter; raises
-  // when the machine has no network adapter, since the address identifies the
-  // terminal on the server.
+  // Takes the computer name and the address of the first network adapter, empty on a
+  // machine without one: the files and the terminal's row are written all the same
+  // (the run lists the missing adapter, so that the support team sees it).
   TConfFiles();
 
   QString Dir() const { return FDir; }

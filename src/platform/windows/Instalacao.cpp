@@ -149,20 +149,22 @@ std::wstring NomeNoRegistro(const std::string &FontPath) {
 
 } // namespace
 
-// "regsvr32.exe /s <library>" from the system folder, awaited: its exit status says
-// whether the library registered. One that does not answer in time is stopped.
-bool WindowsPlatform::RegisterLibrary(const std::string &LibraryPath) {
-  const std::string Sistema = SystemDirectory();
-  if (Sistema.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos)
-    return false;
-  const std::wstring Programa = Largo(Sistema + "regsvr32.exe");
+// "regsvr32.exe /s <library>" with the regsvr32 of the library's architecture, awaited:
+// its exit status says whether the library registered. One that does not answer in
+// time is stopped.
+TResultadoRegistro WindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                    const std::string &LibraryPath) {
+  if (Regsvr32.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos ||
+      Regsvr32.find('"') != std::string::npos)
+    return TResultadoRegistro::NaoIniciado;
+  const std::wstring Programa = Largo(Regsvr32);
   std::wstring Linha = L"\"" + Programa + L"\" /s \"" + Largo(LibraryPath) + L"\"";
   STARTUPINFOW Inicio{};
   Inicio.cb = sizeof(Inicio);
   PROCESS_INFORMATION Processo{};
   if (!CreateProcessW(Programa.c_str(), Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       nullptr, &Inicio, &Processo))
-    return false;
+    return TResultadoRegistro::NaoIniciado;
   CloseHandle(Processo.hThread);
   DWORD Saida = 1;
   const DWORD Espera = WaitForSingleObject(Processo.hProcess, EsperaRegsvr32Ms);
@@ -170,10 +172,12 @@ bool WindowsPlatform::RegisterLibrary(const std::string &LibraryPath) {
     TerminateProcess(Processo.hProcess, 1);
     WaitForSingleObject(Processo.hProcess, 5000);
   } else if (!GetExitCodeProcess(Processo.hProcess, &Saida)) {
-    Saida = 1;
+    Saida = DWORD(-1);
   }
   CloseHandle(Processo.hProcess);
-  return Espera == WAIT_OBJECT_0 && Saida == 0;
+  if (Espera != WAIT_OBJECT_0)
+    return TResultadoRegistro::TempoEsgotado;
+  return ResultadoDoRegsvr32(int(Saida));
 }
 
 // The font file (already in the Fonts folder) is added to the running session and
@@ -211,8 +215,11 @@ bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   return BytesDoLink(Definicao, Bytes) && GravarNaPasta(Definicao.Destination, Bytes);
 }
 
-// Never over an existing file, like the copy into the system folders elsewhere.
+// Never over an existing file, like the copy into the system folders elsewhere. A Wine
+// prefix without Wine's 32-bit part may lack its syswow64 folder (Windows always has
+// SysWOW64): it is made, so that the library waits where the 32-bit programs will look.
 bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+  CreateDirectoryW(Largo(PastaDe(Destination)).c_str(), nullptr); // already there: nothing done
   return CopyFileW(Largo(Source).c_str(), Largo(Destination).c_str(), TRUE) != 0;
 }
 

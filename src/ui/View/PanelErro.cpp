@@ -43,13 +43,21 @@ TPanelErro::TPanelErro(const TerroInstalacao &Erro, const QPixmap &Imagem, int I
 }
 
 // The texts end inside the grey panel: a description cut at its right edge lost the
-// end of its sentence ("consulte o artigo no link abaixo.") in the list.
+// end of its sentence ("consulte o artigo no link abaixo.") in the list. One longer than
+// its two lines (a library's folder, registrar and cause; the commands that complete
+// Wine) makes the panel taller rather than being cut.
 void TPanelErro::resizeEvent(QResizeEvent *Event) {
   QWidget::resizeEvent(Event);
-  FFundo->setGeometry(0, 0, width() - 10, 80);
-  const int Largura = std::max(0, FFundo->width() - 60 - 8);
+  const int Largura = std::max(0, width() - 10 - 60 - 8);
+  const int Descricao = std::max(32, LabelDescricao->heightForWidth(Largura));
+  const int Extra = Descricao - 32;
+  FFundo->setGeometry(0, 0, width() - 10, 80 + Extra);
   LabelTitulo->setGeometry(60, 8, Largura, 16);
-  LabelDescricao->setGeometry(60, 25, Largura, 32);
+  LabelDescricao->setGeometry(60, 25, Largura, Descricao);
+  if (LabelAbreChamado)
+    LabelAbreChamado->setGeometry(60, 58 + Extra, 93, 16);
+  if (height() != 80 + Extra + 2)
+    setFixedHeight(80 + Extra + 2);
 }
 
 void TPanelErro::LabelAbreChamadoClick() {
