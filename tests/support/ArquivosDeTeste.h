@@ -1,4 +1,5 @@
-// Reading and writing whole files in tests, and the system fonts packages use.
+// Reading and writing whole files in tests, and the system fonts and Wine libraries
+// that packages use.
 #pragma once
 
 #include <QByteArray>
@@ -26,6 +27,18 @@ inline QByteArray FonteDoSistema(const char *Nome) {
   return Ler(
       QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                              QStringLiteral("fonts/truetype/liberation/") + QString::fromLatin1(Nome)));
+}
+
+// A library that registers under Wine: one of Wine's own PE libraries with a
+// DllRegisterServer, to stand in for the package's; "" when Wine has none here.
+inline QString BibliotecaRegistravel() {
+  for (const char *Pasta : {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows", "/usr/lib/wine/x86_64-windows",
+                            "/usr/lib64/wine/x86_64-windows"}) {
+    const QString Caminho = QString::fromLatin1(Pasta) + QStringLiteral("/dispex.dll");
+    if (QFile::exists(Caminho))
+      return Caminho;
+  }
+  return {};
 }
 
 } // namespace ArquivosDeTeste

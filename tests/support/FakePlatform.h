@@ -47,6 +47,7 @@ public:
   bool RegisterLibraryResult = true;
   bool AddFontResult = true;
   bool CreateShortcutResult = true;
+  bool DesktopUserMayWriteResult = true;
   bool PrepareSystemFoldersResult = true;
   bool CreateInternetShortcutResult = true;
   bool HandOverResult = true;
@@ -114,6 +115,7 @@ public:
   bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
   bool RegisterLibrary(const std::string &LibraryPath) override;
   bool AddFont(const std::string &FontPath) override;
+  bool DesktopUserMayWrite(const std::string &) override { return DesktopUserMayWriteResult; }
   bool CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;

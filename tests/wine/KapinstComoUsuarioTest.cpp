@@ -33,17 +33,7 @@ using ArquivosDeTeste::Ler;
 
 using ArquivosDeTeste::FonteDoSistema;
 
-// A library that registers under Wine: one of Wine's own PE libraries with a
-// DllRegisterServer, under the names of the package.
-QString BibliotecaRegistravel() {
-  for (const char *Pasta : {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows", "/usr/lib/wine/x86_64-windows",
-                            "/usr/lib64/wine/x86_64-windows"}) {
-    const QString Caminho = QString::fromLatin1(Pasta) + "/dispex.dll";
-    if (QFileInfo::exists(Caminho))
-      return Caminho;
-  }
-  return {};
-}
+using ArquivosDeTeste::BibliotecaRegistravel;
 
 int Rodar(const QString &Programa, const QStringList &Argumentos, const QProcessEnvironment &Ambiente = {}) {
   QProcess P;

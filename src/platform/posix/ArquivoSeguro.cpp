@@ -1,4 +1,5 @@
 #include "ArquivoSeguro.h"
+#include "posix/UsuarioDesktop.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,16 +100,6 @@ int AbrirDe(int Base, const std::string &Caminho, int Profundidade) {
   return Fd;
 }
 
-std::string NomeTemporario(const std::string &Nome) {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string Sufixo;
-  for (int I = 0; I < 12; ++I)
-    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
-  // Short enough for any file system, whatever the length of the final name.
-  return "." + Nome.substr(0, 120) + "." + Sufixo + ".novo";
-}
-
 // Creates a new file under an unpredictable name in the folder Pasta.
 int CriarTemporario(int Pasta, const std::string &Nome, std::string &Temporario) {
   for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
@@ -204,6 +195,26 @@ int AplicarDono(int Fd, const DonoArquivo &Dono) {
 }
 
 } // namespace
+
+std::string NomeTemporario(const std::string &Nome) {
+  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
+  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string Sufixo;
+  for (int I = 0; I < 12; ++I)
+    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
+  // Short enough for any file system, whatever the length of the final name.
+  return "." + Nome.substr(0, 120) + "." + Sufixo + ".novo";
+}
+
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  if (AgindoPorOutroUsuario()) {
+    Dono.Uid = UsuarioDesktopAtual().Uid;
+    Dono.Gid = UsuarioDesktopAtual().Gid;
+  }
+  return Dono;
+}
 
 void FecharDescritor(int Fd) {
   if (Fd >= 0)

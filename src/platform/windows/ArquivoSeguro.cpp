@@ -219,21 +219,6 @@ HANDLE AbrirCaminho(const std::wstring &Caminho, int &Erro) {
   return Pasta;
 }
 
-std::string NomeTemporario(const std::string &Nome) {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string Sufixo;
-  for (int I = 0; I < 16; ++I)
-    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
-  // Short enough for any path limit, whatever the length of the final name.
-  std::string Temporario = ".";
-  Temporario.append(Nome, 0, 80);
-  Temporario += '.';
-  Temporario += Sufixo;
-  Temporario += ".novo";
-  return Temporario;
-}
-
 // Renames the open file H to Nome in the folder Pasta, replacing a file there. The
 // name is relative to the folder's handle, so it lands in the very folder held; the
 // Win32 call would take the name as a path of the current folder, so the native call
@@ -355,7 +340,29 @@ void FecharPasta(int &Fd) {
 
 } // namespace
 
+// Files take the permissions their folder passes on: there is no owner to give.
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  return Dono;
+}
+
 // Descriptors handed out are the C runtime's, over the file's handle.
+std::string NomeTemporario(const std::string &Nome) {
+  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
+  static const char Letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string Sufixo;
+  for (int I = 0; I < 16; ++I)
+    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
+  // Short enough for any path limit, whatever the length of the final name.
+  std::string Temporario = ".";
+  Temporario.append(Nome, 0, 80);
+  Temporario += '.';
+  Temporario += Sufixo;
+  Temporario += ".novo";
+  return Temporario;
+}
+
 void FecharDescritor(int Fd) {
   if (Fd >= 0)
     _close(Fd);
