@@ -14,13 +14,17 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using ArquivosDeTeste::FonteDoSistema;
@@ -143,6 +147,48 @@ TEST_F(ComoUsuario, AWriteThatFailsLeavesNoTemporaryFile) {
   EXPECT_EQ(Platform::GravarComo(U, Std(Cheia), "Caixa.desktop", Grande, 0644), ENOSPC);
   EXPECT_EQ(Entradas(Cheia), QStringList());
   EXPECT_EQ(system(("umount '" + Std(Cheia) + "'").c_str()), 0);
+}
+
+// A write stopped at its time limit, wherever it was: no temporary file stays; the entry
+// is there whole or not at all.
+TEST_F(ComoUsuario, AWriteStoppedAtItsLimitLeavesNoTemporaryFile) {
+  const std::string Grande(64 << 20, 'x');
+  const int Erro = Platform::GravarComo(U, Std(Desktop), "Grande.desktop", Grande, 0644, 20);
+  EXPECT_TRUE(Erro == ETIMEDOUT || Erro == 0) << Erro;
+  EXPECT_EQ(Entradas(Desktop), Erro == 0 ? QStringList{"Grande.desktop"} : QStringList());
+  if (Erro == 0) {
+    EXPECT_EQ(QFileInfo(Desktop + "Grande.desktop").size(), qint64(Grande.size()));
+  }
+}
+
+// The signals that ask a run to stop do not cut the user's work short: it ends what it
+// began (and so removes or renames its temporary file) while the run stops around it.
+TEST_F(ComoUsuario, ASignalToTheRunDoesNotCutTheWorkShort) {
+  const std::string Pid = Std(Desktop + "pid"), Seguir = Std(Desktop + "seguir");
+  std::thread Sinais([&] {
+    for (int I = 0; I < 400 && !QFileInfo::exists(QString::fromStdString(Pid)); ++I)
+      QThread::msleep(25);
+    const pid_t Filho = pid_t(Ler(QString::fromStdString(Pid)).toInt());
+    for (const int Sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      if (Filho > 0)
+        ::kill(Filho, Sinal);
+    Gravar(QString::fromStdString(Seguir), "");
+  });
+  const Platform::TResultadoFilho R = Platform::ExecutarNoFilho(U, 20000, 0, [&](int) {
+    const int Fd = open(Pid.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    char Texto[16];
+    int N = 0;
+    for (pid_t P = getpid(); P > 0; P /= 10)
+      Texto[15 - N++] = char('0' + P % 10);
+    if (Fd < 0 || write(Fd, Texto + 16 - N, size_t(N)) != N || close(Fd) != 0)
+      return EIO;
+    const timespec Pausa{0, 20 * 1000 * 1000};
+    while (access(Seguir.c_str(), F_OK) != 0)
+      nanosleep(&Pausa, nullptr);
+    return 0;
+  });
+  Sinais.join();
+  EXPECT_EQ(R.Erro, 0);
 }
 
 // The settings of the user (their user-dirs.dirs) are read with their rights: a FIFO

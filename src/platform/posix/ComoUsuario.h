@@ -22,10 +22,12 @@ struct UsuarioDesktop;
 // Writes Conteudo whole at Pasta/Nome with Modo: in the folder as the user opens it,
 // under an unpredictable temporary name made with O_EXCL and O_NOFOLLOW, renamed onto
 // Nome (a link there is replaced, never written through; a folder there is EISDIR).
-// The temporary file is the user's and goes on every end: a failure, and also work
-// stopped at its time limit. Answers 0 or the errno value of what failed.
+// The temporary file is the user's and goes on every end: a failure, a signal that asks
+// the run to stop (the writer finishes first), and work stopped at its time limit
+// (LimiteMs; ETIMEDOUT: a desktop entry is written in a moment, a folder that takes
+// longer is a hung one). Answers 0 or the errno value of what failed.
 int GravarComo(const UsuarioDesktop *Como, const std::string &Pasta, const std::string &Nome,
-               std::string_view Conteudo, std::uint32_t Modo);
+               std::string_view Conteudo, std::uint32_t Modo, int LimiteMs = 30 * 1000);
 
 // 0 when the user may add files to the folder Pasta, else the errno value that says why
 // not (EACCES, ENOENT, ENOTDIR, EROFS...).
