@@ -29,40 +29,18 @@ const QString Banco = QStringLiteral("cli_outro_loja");
 
 std::string Std(const QString &Texto) { return Texto.toStdString(); }
 
-struct TEstado {
-  uid_t Uid = uid_t(-1);
-  mode_t Tipo = 0;
-  mode_t Modo = 0;
-};
-
-TEstado EstadoDe(const QString &Caminho) {
-  struct stat S {};
-  if (lstat(QFile::encodeName(Caminho).constData(), &S) != 0)
-    return {};
-  return {S.st_uid, mode_t(S.st_mode & S_IFMT), mode_t(S.st_mode & 07777)};
-}
-
-class KapinstParaOutroUsuario : public ::testing::Test {
+class KapinstParaOutroUsuario : public TesteComUsuario {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Pasta.isValid());
-    ASSERT_EQ(chmod(QFile::encodeName(Pasta.path()).constData(), 0755), 0);
-    Usuario.emplace(Pasta.path() + "/casa");
-    if (!Usuario->Criado())
-      GTEST_SKIP() << Std(Usuario->Motivo());
-    ASSERT_NE(Usuario->Uid(), 0u) << Std(Usuario->Motivo());
+    TesteComUsuario::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     // A prefix that Wine has started once: its registry and folders, the user's.
-    const QString Prefixo = Usuario->Home() + "/.wine/";
-    Fontes = Prefixo + "drive_c/windows/Fonts/";
-    ASSERT_TRUE(QDir().mkpath(Prefixo + "drive_c/windows/system32"));
-    ASSERT_TRUE(QDir().mkpath(Fontes));
-    Gravar(Prefixo + "system.reg", "WINE REGISTRY Version 2\n");
-    for (const QString &P : {Usuario->Home() + "/.wine", Prefixo + "system.reg", Prefixo + "drive_c",
-                             Prefixo + "drive_c/windows", Prefixo + "drive_c/windows/system32", Fontes})
-      ASSERT_TRUE(Usuario->DarPasta(P));
-    Desktop = Usuario->Home() + "/Desktop/";
-    ASSERT_TRUE(QDir().mkpath(Desktop));
-    ASSERT_TRUE(Usuario->DarPasta(Desktop));
+    ASSERT_FALSE(Usuario->CriarPasta(".wine/drive_c/windows/system32").isEmpty());
+    Fontes = Usuario->CriarPasta(".wine/drive_c/windows/Fonts");
+    Gravar(Usuario->Home() + "/.wine/system.reg", "WINE REGISTRY Version 2\n");
+    ASSERT_TRUE(Usuario->DarPasta(Usuario->Home() + "/.wine/system.reg"));
+    Desktop = Usuario->CriarPasta("Desktop");
     Programas = Pasta.path() + "/bin/";
     ASSERT_TRUE(QDir().mkpath(Programas));
     Gravar(Programas + "wine", "#!/bin/sh\nexit 0\n");
@@ -78,12 +56,6 @@ protected:
             {ArquivoArmazenado("grFingerX.dll", "gr"), ArquivoArmazenado("midas.dll", "midas"),
              ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
              ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))})});
-  }
-
-  void TearDown() override {
-    if (Usuario && Usuario->Criado()) {
-      EXPECT_TRUE(Usuario->SemProcessos()) << "processes of the test user are still running";
-    }
   }
 
   // What sudo leaves: root's HOME (a folder of the test), the user in SUDO_UID.
@@ -105,8 +77,6 @@ protected:
                                Opcoes);
   }
 
-  QTemporaryDir Pasta;
-  std::optional<UsuarioDeTeste> Usuario;
   QString Fontes, Desktop, Programas;
 };
 

@@ -33,54 +33,22 @@ using ArquivosDeTeste::Ler;
 
 namespace {
 
-struct TEstado {
-  uid_t Uid = uid_t(-1);
-  mode_t Modo = 0;
-  bool Existe = false;
-};
-
-TEstado EstadoDe(const QString &Caminho) {
-  struct stat S {};
-  if (lstat(QFile::encodeName(Caminho).constData(), &S) != 0)
-    return {};
-  return {S.st_uid, mode_t(S.st_mode & 07777), true};
-}
-
 std::string Std(const QString &Texto) { return Texto.toStdString(); }
 
-// Every entry of a folder, hidden ones included.
-QStringList Entradas(const QString &Pasta) {
-  return QDir(Pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
-}
-
-class ComoUsuario : public ::testing::Test {
+class ComoUsuario : public TesteComUsuario {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(Pasta.isValid());
-    // The user reaches their home inside the test's folder.
-    ASSERT_EQ(chmod(QFile::encodeName(Pasta.path()).constData(), 0755), 0);
-    Usuario.emplace(Pasta.path() + "/casa");
-    if (!Usuario->Criado())
-      GTEST_SKIP() << Std(Usuario->Motivo());
-    ASSERT_NE(Usuario->Uid(), 0u) << Std(Usuario->Motivo());
+    TesteComUsuario::SetUp();
+    if (IsSkipped() || HasFatalFailure())
+      return;
     U = &Usuario->Desktop();
-    Desktop = Usuario->Home() + "/Desktop/";
-    ASSERT_TRUE(QDir().mkpath(Desktop));
-    ASSERT_TRUE(Usuario->DarPasta(Desktop));
+    Desktop = Usuario->CriarPasta("Desktop");
+    ASSERT_FALSE(Desktop.isEmpty());
     // A folder of the system the user cannot write, like /etc/xdg/autostart.
     DoSistema = Pasta.path() + "/autostart/";
     ASSERT_TRUE(QDir().mkpath(DoSistema));
   }
 
-  void TearDown() override {
-    if (Usuario && Usuario->Criado()) {
-      EXPECT_TRUE(Usuario->SemProcessos()) << "processes of the test user are still running";
-    }
-  }
-
-  QTemporaryDir Pasta;
-  std::optional<UsuarioDeTeste> Usuario;
   const Platform::UsuarioDesktop *U = nullptr;
   QString Desktop, DoSistema;
 };
@@ -88,7 +56,7 @@ protected:
 TEST_F(ComoUsuario, AnEntryOnTheUsersDesktopIsTheirsWithItsMode) {
   EXPECT_EQ(Platform::GravarComo(U, Std(Desktop), "Caixa.desktop", "[Desktop Entry]\n", 0755), 0);
   EXPECT_EQ(Platform::GravarComo(U, Std(Desktop), "Caixa.desktop", "[Desktop Entry]\nName=x\n", 0755), 0);
-  const TEstado E = EstadoDe(Desktop + "Caixa.desktop");
+  const TEstadoArquivo E = EstadoDe(Desktop + "Caixa.desktop");
   EXPECT_EQ(E.Uid, Usuario->Uid());
   EXPECT_EQ(E.Modo, 0755u);
   EXPECT_EQ(Ler(Desktop + "Caixa.desktop"), "[Desktop Entry]\nName=x\n");
@@ -194,9 +162,7 @@ TEST_F(ComoUsuario, ASignalToTheRunDoesNotCutTheWorkShort) {
 // The settings of the user (their user-dirs.dirs) are read with their rights: a FIFO
 // does not hang the reader, a link to a file only root may read gives nothing.
 TEST_F(ComoUsuario, TheUsersFilesAreReadWithTheirRights) {
-  const QString Config = Usuario->Home() + "/.config/";
-  ASSERT_TRUE(QDir().mkpath(Config));
-  ASSERT_TRUE(Usuario->DarPasta(Config));
+  const QString Config = Usuario->CriarPasta(".config");
   Gravar(Config + "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Mesa\"\n");
   ASSERT_TRUE(Usuario->DarPasta(Config + "user-dirs.dirs"));
   EXPECT_EQ(Platform::LerComo(U, Std(Config + "user-dirs.dirs"), 4096).value_or("<nada>"),
@@ -222,9 +188,7 @@ TEST_F(ComoUsuario, TheUsersFilesAreReadWithTheirRights) {
 TEST_F(ComoUsuario, AFontIsCheckedAsTheUserWithoutFollowingOrWaiting) {
   const QByteArray Fonte = FonteDoSistema("LiberationMono-Regular.ttf");
   ASSERT_GT(Fonte.size(), 1000) << "fonts-liberation is not installed";
-  const QString Fontes = Usuario->Home() + "/Fonts/";
-  ASSERT_TRUE(QDir().mkpath(Fontes));
-  ASSERT_TRUE(Usuario->DarPasta(Fontes));
+  const QString Fontes = Usuario->CriarPasta("Fonts");
   Gravar(Fontes + "ORATOR10.TTF", Fonte);
   ASSERT_TRUE(Usuario->DarPasta(Fontes + "ORATOR10.TTF"));
   Gravar(Fontes + "falsa.ttf", "isto nao e uma fonte");
@@ -275,10 +239,8 @@ TEST_F(ComoUsuario, TheWorkRunsAsTheUserWithinItsLimits) {
 // from the relaunch, their runtime folder and bus; nothing of root's.
 TEST_F(ComoUsuario, TheBrowserStartsAsTheUserInTheirSession) {
   const QString Programas = Pasta.path() + "/bin/";
-  const QString Notas = Usuario->Home() + "/notas/";
+  const QString Notas = Usuario->CriarPasta("notas");
   ASSERT_TRUE(QDir().mkpath(Programas));
-  ASSERT_TRUE(QDir().mkpath(Notas));
-  ASSERT_TRUE(Usuario->DarPasta(Notas));
   Gravar(Programas + "xdg-open", ("#!/bin/sh\n{ echo \"$@\"; id -u; env; } > '" + Notas + "tmp'\nmv '" +
                                   Notas + "tmp' '" + Notas + "nota'\n")
                                      .toUtf8());

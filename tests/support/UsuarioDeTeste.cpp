@@ -8,6 +8,7 @@
 #include <QThread>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -28,7 +29,20 @@ int Rodar(const QString &Programa, const QStringList &Argumentos,
 
 } // namespace
 
-UsuarioDeTeste::UsuarioDeTeste(const QString &Home) {
+TEstadoArquivo EstadoDe(const QString &Caminho) {
+  struct stat S {};
+  if (lstat(QFile::encodeName(Caminho).constData(), &S) != 0)
+    return {};
+  return {S.st_uid, mode_t(S.st_mode & S_IFMT), mode_t(S.st_mode & 07777)};
+}
+
+QStringList Entradas(const QString &Pasta) {
+  return QDir(Pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                               QDir::Name);
+}
+
+UsuarioDeTeste::UsuarioDeTeste(const QTemporaryDir &Pasta) {
+  const QString Home = Pasta.path() + QStringLiteral("/casa");
   if (geteuid() != 0) {
     FMotivo = QStringLiteral("needs root: the test makes an ordinary user of its own");
     return;
@@ -46,6 +60,10 @@ UsuarioDeTeste::UsuarioDeTeste(const QString &Home) {
     return;
   }
   FCriado = true;
+  if (chmod(QFile::encodeName(Pasta.path()).constData(), 0755) != 0) {
+    FMotivo = QStringLiteral("the test's folder could not be opened to the user");
+    return;
+  }
   const passwd *P = getpwnam(Nome.toUtf8().constData());
   if (P == nullptr) {
     FMotivo = QStringLiteral("the new user is not in the password database");
@@ -75,6 +93,16 @@ bool UsuarioDeTeste::DarPasta(const QString &Caminho) const {
   return chown(QFile::encodeName(Caminho).constData(), FUsuario.Uid, FUsuario.Gid) == 0;
 }
 
+QString UsuarioDeTeste::CriarPasta(const QString &Relativa) const {
+  QString Caminho = Home();
+  for (const QString &Parte : Relativa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+    Caminho += QLatin1Char('/') + Parte;
+    if (!QDir().mkpath(Caminho) || !DarPasta(Caminho))
+      return {};
+  }
+  return Caminho + QLatin1Char('/');
+}
+
 int UsuarioDeTeste::Executar(const QString &Programa, const QStringList &Argumentos,
                              const QStringList &Ambiente, int LimiteMs) const {
   QProcessEnvironment Env;
@@ -97,4 +125,17 @@ bool UsuarioDeTeste::SemProcessos(int LimiteMs) const {
     QThread::msleep(100);
   }
   return false;
+}
+
+void TesteComUsuario::SetUp() {
+  ASSERT_TRUE(Pasta.isValid());
+  Usuario.emplace(Pasta);
+  if (!Usuario->Pronto())
+    GTEST_SKIP() << Usuario->Motivo().toStdString();
+}
+
+void TesteComUsuario::TearDown() {
+  if (Usuario && Usuario->Pronto()) {
+    EXPECT_TRUE(Usuario->SemProcessos()) << "processes of the test user are still running";
+  }
 }

@@ -46,24 +46,6 @@ QString Linha(const TerroInstalacao &Erro) {
          (Erro.LinkArtigo.isEmpty() ? QString() : "kapinst: " + Erro.LinkArtigo + "\n");
 }
 
-struct TEstado {
-  uid_t Uid = uid_t(-1);
-  mode_t Tipo = 0;
-  mode_t Modo = 0;
-};
-
-TEstado EstadoDe(const QString &Caminho) {
-  struct stat S {};
-  if (lstat(QFile::encodeName(Caminho).constData(), &S) != 0)
-    return {};
-  return {S.st_uid, mode_t(S.st_mode & S_IFMT), mode_t(S.st_mode & 07777)};
-}
-
-QStringList Entradas(const QString &Pasta) {
-  return QDir(Pasta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                               QDir::Name);
-}
-
 // A reader of another account (nobody) who tries, over and over, every file of the
 // terminal folder that could hold the password, the temporary ones included; what it
 // managed to read is its output.
@@ -96,9 +78,8 @@ protected:
       return;
     Suite = std::make_unique<TSuite>();
     ASSERT_TRUE(Suite->Pasta.isValid());
-    ASSERT_EQ(chmod(QFile::encodeName(Suite->Pasta.path()).constData(), 0755), 0);
-    Suite->Usuario = std::make_unique<UsuarioDeTeste>(Suite->Pasta.path() + "/casa");
-    if (!Suite->Usuario->Criado() || Suite->Usuario->Uid() == 0)
+    Suite->Usuario = std::make_unique<UsuarioDeTeste>(Suite->Pasta);
+    if (!Suite->Usuario->Pronto())
       return;
     // The user's own Wine prefix, made once: each run then only registers and copies.
     const QString Home = Suite->Usuario->Home();
@@ -121,7 +102,7 @@ protected:
   void SetUp() override {
     if (!Suite || !Suite->Usuario)
       GTEST_SKIP() << "needs root and Wine: the test makes a user of its own and runs kapinst as sudo would";
-    if (!Suite->Usuario->Criado())
+    if (!Suite->Usuario->Pronto())
       GTEST_SKIP() << Std(Suite->Usuario->Motivo());
     ASSERT_TRUE(Suite->Pronto) << "the user's Wine prefix could not be made";
     const QString Dll = BibliotecaRegistravel();
@@ -136,9 +117,7 @@ protected:
     Fontes = U->Home() + "/.wine/drive_c/windows/Fonts/";
     ASSERT_TRUE(QDir().mkpath(RaizHome));
     ASSERT_TRUE(QDir().mkpath(Raiz));
-    Desktop = U->Home() + "/Desktop/";
-    ASSERT_TRUE(QDir().mkpath(Desktop));
-    ASSERT_TRUE(U->DarPasta(Desktop));
+    Desktop = U->CriarPasta("Desktop");
     QFile::remove(U->Home() + "/.config/user-dirs.dirs");
     for (const char *Fonte : {"ORATOR10.TTF", "ORATOR15.TTF"})
       QFile::remove(Fontes + Fonte);
@@ -202,7 +181,7 @@ protected:
 
   void EsperarSecretosDoUsuario() {
     for (const QString &Nome : Secretos) {
-      const TEstado E = EstadoDe(Dir + Nome);
+      const TEstadoArquivo E = EstadoDe(Dir + Nome);
       EXPECT_EQ(E.Uid, U->Uid()) << Std(Nome);
       EXPECT_EQ(E.Modo, 0600u) << Std(Nome);
     }
@@ -228,9 +207,7 @@ std::unique_ptr<KapinstNaAreaDoUsuario::TSuite> KapinstNaAreaDoUsuario::Suite;
 TEST_F(KapinstNaAreaDoUsuario, ADesktopFolderOfTheSystemReceivesNoShortcut) {
   const QString Autostart = Pasta.path() + "/autostart/";
   ASSERT_TRUE(QDir().mkpath(Autostart));
-  const QString Config = U->Home() + "/.config/";
-  ASSERT_TRUE(QDir().mkpath(Config));
-  ASSERT_TRUE(U->DarPasta(Config));
+  const QString Config = U->CriarPasta(".config");
   Gravar(Config + "user-dirs.dirs", ("XDG_DESKTOP_DIR=\"" + Autostart.chopped(1) + "\"\n").toUtf8());
   ASSERT_TRUE(U->DarPasta(Config + "user-dirs.dirs"));
 
@@ -311,7 +288,7 @@ TEST_F(KapinstNaAreaDoUsuario, AKillWhileThePasswordIsWrittenLeavesNothingReadab
     for (const QString &Nome : Entradas(Dir)) {
       if (!Nome.startsWith('.') && !Secretos.contains(Nome))
         continue;
-      const TEstado E = EstadoDe(Dir + Nome);
+      const TEstadoArquivo E = EstadoDe(Dir + Nome);
       EXPECT_EQ(E.Modo & 0077, 0u) << Std(Nome);
       EXPECT_TRUE(E.Uid == U->Uid() || E.Uid == 0) << Std(Nome);
     }
