@@ -2,8 +2,12 @@
 // every situation the system can answer (a table: Wine shows only one of them, elevated
 // with a split token and no desktop shell), then what Wine can show for real.
 #include "ApoioWindows.h"
+#include "ArquivoSeguro.h"
 #include "Platform.h"
 #include "windows/UsuarioDoDesktop.h"
+
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +91,43 @@ TEST(PlatformWindowsElevacao, HowALinkIsOpenedInEverySituation) {
   for (const TCasoAbertura &Caso : Casos) {
     SCOPED_TRACE(Caso.Nome);
     EXPECT_EQ(Platform::EscolherAbertura(Caso.Situacao), Caso.Esperada);
+  }
+}
+
+// A file that holds a secret: full control for the system, the administrators, this
+// process's user and the desktop session's, once each; nothing from the folder.
+TEST(PlatformWindowsElevacao, AFileWithASecretIsForItsUsersAlone) {
+  const std::string Base = "D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+  EXPECT_EQ(Platform::DescritorPrivado("S-1-5-21-1-2-3-1001", "S-1-5-21-1-2-3-1001"),
+            Base + "(A;;FA;;;S-1-5-21-1-2-3-1001)");
+  EXPECT_EQ(Platform::DescritorPrivado("S-1-5-21-1-2-3-500", "S-1-5-21-1-2-3-1001"),
+            Base + "(A;;FA;;;S-1-5-21-1-2-3-500)(A;;FA;;;S-1-5-21-1-2-3-1001)");
+  EXPECT_EQ(Platform::DescritorPrivado("S-1-5-21-1-2-3-500", ""), Base + "(A;;FA;;;S-1-5-21-1-2-3-500)");
+  EXPECT_EQ(Platform::DescritorPrivado("", ""), Base);
+
+  // Written so, read back by its writer. Wine keeps no permissions of a file: what the
+  // file got is read back on Windows only.
+  TPastaTemporaria Pasta("kap-privado");
+  const Platform::PastaSegura P = Platform::PastaSegura::Abrir(Pasta.Caminho());
+  P.Gravar("connection.conf", "[connection]\r\n", Platform::DonoArquivo{{}, {}, 0600});
+  std::string Lido;
+  ASSERT_TRUE(LerArquivo(Pasta.Caminho() + "connection.conf", Lido));
+  EXPECT_EQ(Lido, "[connection]\r\n");
+  if (!SobWine()) {
+    PSECURITY_DESCRIPTOR Descritor = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(Largo(Pasta.Caminho() + "connection.conf").c_str(), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION, nullptr, nullptr, nullptr, nullptr,
+                                    &Descritor),
+              DWORD(ERROR_SUCCESS));
+    LPWSTR Texto = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        Descritor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &Texto, nullptr));
+    const std::string Sddl = Utf8(Texto);
+    LocalFree(Texto);
+    LocalFree(Descritor);
+    EXPECT_EQ(Sddl.rfind("D:P", 0), 0u) << Sddl;
+    for (const char *Outros : {";;;AU)", ";;;BU)", ";;;WD)"})
+      EXPECT_EQ(Sddl.find(Outros), std::string::npos) << Sddl;
   }
 }
 

@@ -194,6 +194,26 @@ int AplicarDono(int Fd, const DonoArquivo &Dono) {
   return 0;
 }
 
+// The regular file Nome of the folder Pasta open for reading, or -1 with errno. The
+// folder may be another user's: a link is not followed, and a FIFO or device planted
+// at the name is refused before anything waits on it (opened without blocking, then
+// checked, then put back to ordinary reads).
+int AbrirArquivoParaLer(int Pasta, const std::string &Nome) {
+  const int Fd =
+      SemEintr([&] { return openat(Pasta, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  if (Fd < 0)
+    return -1;
+  struct stat Estado {};
+  const int Flags = fcntl(Fd, F_GETFL);
+  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode) || Flags < 0 ||
+      fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
+    close(Fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return Fd;
+}
+
 } // namespace
 
 std::string NomeTemporario(const std::string &Nome) {
@@ -232,8 +252,9 @@ void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo)
   if (!NomeSimples(Nome))
     Falhar(EINVAL);
   const int Fd = SemEintr([&] {
-    return openat(Pasta.Descritor(), Nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                  0644);
+    // O_NONBLOCK: a FIFO planted at the name must not keep the open waiting for a reader.
+    return openat(Pasta.Descritor(), Nome.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   });
   if (Fd < 0)
     Falhar(errno);
@@ -369,17 +390,17 @@ void PastaSegura::Esvaziar() const {
 std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t Limite) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
-  const int Fd =
-      SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  const int Fd = AbrirArquivoParaLer(FFd, Nome);
   if (Fd < 0) {
-    if (errno == ENOENT || errno == ELOOP)
+    if (errno == ENOENT || errno == ELOOP || errno == EINVAL) // missing, a link, no regular file
       return std::nullopt;
     Falhar(errno, Nome, "ler");
   }
   struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode)) {
+  if (fstat(Fd, &Estado) != 0) {
+    const int Erro = errno;
     close(Fd);
-    return std::nullopt;
+    Falhar(Erro, Nome, "ler");
   }
   if (std::uint64_t(Estado.st_size) > Limite) {
     close(Fd);
@@ -409,14 +430,9 @@ std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t
 int PastaSegura::AbrirParaLer(const std::string &Nome) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
-  const int Fd = SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  const int Fd = AbrirArquivoParaLer(FFd, Nome);
   if (Fd < 0)
     Falhar(errno, Nome, "ler");
-  struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode)) {
-    close(Fd);
-    Falhar(EINVAL, Nome, "ler");
-  }
   return Fd;
 }
 
@@ -437,7 +453,7 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   if (errno != EXDEV)
     Destino.Falhar(errno, NomeDestino, "gravar");
   // Another file system: copied through a new file, then the original removed.
-  const int Origem = SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  const int Origem = AbrirArquivoParaLer(FFd, Nome);
   if (Origem < 0)
     Falhar(errno, Nome, "ler");
   struct stat Estado {};

@@ -28,4 +28,12 @@ TAberturaDeEndereco EscolherAbertura(const TSituacaoElevacao &S) {
   return S.ShellPresente ? TAberturaDeEndereco::PeloShell : TAberturaDeEndereco::Nenhuma;
 }
 
+std::string DescritorPrivado(const std::string &SidProprio, const std::string &SidDaSessao) {
+  std::string Sddl = "D:P(A;;FA;;;SY)(A;;FA;;;BA)";
+  for (const std::string *Sid : {&SidProprio, &SidDaSessao})
+    if (!Sid->empty() && (Sid == &SidProprio || *Sid != SidProprio))
+      Sddl += "(A;;FA;;;" + *Sid + ")";
+  return Sddl;
+}
+
 } // namespace Platform

@@ -6,6 +6,8 @@
 // that every case can be tested, also those Wine cannot show.
 #pragma once
 
+#include <string>
+
 namespace Platform {
 
 // The person at the desktop (the user of the session's shell) next to this process's
@@ -48,5 +50,11 @@ enum class TAberturaDeEndereco {
 };
 
 TAberturaDeEndereco EscolherAbertura(const TSituacaoElevacao &S);
+
+// The security descriptor (SDDL) of a file that holds a secret: readable by its owner
+// alone, in the terms of Windows. Full control for the system, the administrators, the
+// user this process runs as and the session's user (SIDs as text; "" when unknown),
+// nothing inherited from the folder (whose permissions may let every user read).
+std::string DescritorPrivado(const std::string &SidProprio, const std::string &SidDaSessao);
 
 } // namespace Platform

@@ -24,6 +24,9 @@ bool DesktopAceita(const std::string &Pasta);
 // the token cannot be taken.
 bool AgirNoDesktop(TEscritaNoDesktop Modo, const std::function<bool()> &Trabalho);
 
+// DescritorPrivado for this process's user and the session's.
+std::string DescritorDoArquivoPrivado();
+
 // Opens Url as EscolherAbertura says: the shell call of this process when it is not
 // elevated, else through the desktop's shell, never as administrator.
 bool AbrirComoUsuarioDoDesktop(const std::string &Url);
