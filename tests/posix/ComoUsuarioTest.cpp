@@ -4,6 +4,7 @@
 // leads nowhere root could reach), the browser starts as them in their session. Root
 // only: the test makes a real ordinary user and plants what they could plant.
 #include "posix/ComoUsuario.h"
+#include "Platform.h"
 #include "posix/Spawn.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/UsuarioDeTeste.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
@@ -49,8 +51,28 @@ protected:
     ASSERT_TRUE(QDir().mkpath(DoSistema));
   }
 
+  // A stand-in for xdg-open that notes its arguments, its user and its environment in
+  // the user's folder; answers the folder it is in.
+  QString XdgOpenQueAnota() {
+    const QString Programas = Pasta.path() + "/bin/";
+    Notas = Usuario->CriarPasta("notas");
+    EXPECT_TRUE(QDir().mkpath(Programas));
+    Gravar(Programas + "xdg-open", ("#!/bin/sh\n{ echo \"$@\"; id -u; env; } > '" + Notas + "tmp'\nmv '" +
+                                    Notas + "tmp' '" + Notas + "nota'\n")
+                                       .toUtf8());
+    EXPECT_EQ(chmod(QFile::encodeName(Programas + "xdg-open").constData(), 0755), 0);
+    return Programas;
+  }
+
+  // What the stand-in noted, once it has (it runs detached).
+  QStringList Nota() const {
+    for (int I = 0; I < 200 && !QFileInfo::exists(Notas + "nota"); ++I)
+      QThread::msleep(50);
+    return QString::fromUtf8(Ler(Notas + "nota")).split('\n');
+  }
+
   const Platform::UsuarioDesktop *U = nullptr;
-  QString Desktop, DoSistema;
+  QString Desktop, DoSistema, Notas;
 };
 
 TEST_F(ComoUsuario, AnEntryOnTheUsersDesktopIsTheirsWithItsMode) {
@@ -238,13 +260,7 @@ TEST_F(ComoUsuario, TheWorkRunsAsTheUserWithinItsLimits) {
 // xdg-open runs as the user, with their home and session: the display this process got
 // from the relaunch, their runtime folder and bus; nothing of root's.
 TEST_F(ComoUsuario, TheBrowserStartsAsTheUserInTheirSession) {
-  const QString Programas = Pasta.path() + "/bin/";
-  const QString Notas = Usuario->CriarPasta("notas");
-  ASSERT_TRUE(QDir().mkpath(Programas));
-  Gravar(Programas + "xdg-open", ("#!/bin/sh\n{ echo \"$@\"; id -u; env; } > '" + Notas + "tmp'\nmv '" +
-                                  Notas + "tmp' '" + Notas + "nota'\n")
-                                     .toUtf8());
-  ASSERT_EQ(chmod(QFile::encodeName(Programas + "xdg-open").constData(), 0755), 0);
+  const QString Programas = XdgOpenQueAnota();
   const QString Sessao = Pasta.path() + "/run-user/";
   ASSERT_TRUE(QDir().mkpath(Sessao));
   ASSERT_TRUE(Usuario->DarPasta(Sessao));
@@ -262,13 +278,11 @@ TEST_F(ComoUsuario, TheBrowserStartsAsTheUserInTheirSession) {
 
   EXPECT_TRUE(Platform::AbrirComo(*U, Std(Programas + "xdg-open"), "https://www.example.com/a b",
                                   Std(Sessao.chopped(1))));
-  for (int I = 0; I < 200 && !QFileInfo::exists(Notas + "nota"); ++I)
-    QThread::msleep(50);
+  const QStringList Linhas = Nota();
   qunsetenv("DISPLAY");
   qunsetenv("XAUTHORITY");
   qunsetenv("KAP_SENHA");
   close(Barramento);
-  const QStringList Linhas = QString::fromUtf8(Ler(Notas + "nota")).split('\n');
   ASSERT_GE(Linhas.size(), 3) << Std(Linhas.join('\n'));
   EXPECT_EQ(Linhas[0], "https://www.example.com/a b");
   EXPECT_EQ(Linhas[1], QString::number(Usuario->Uid()));
@@ -279,6 +293,37 @@ TEST_F(ComoUsuario, TheBrowserStartsAsTheUserInTheirSession) {
     EXPECT_TRUE(Linhas.contains(Esperada)) << Std(Esperada);
   for (const QString &V : Linhas)
     EXPECT_FALSE(V.startsWith("KAP_SENHA=")) << Std(V);
+}
+
+// The child of ALinkOfARootRunOpensAsTheDesktopUser: this test program, run as sudo
+// would run it for the user, opens a link through the platform.
+TEST(ComoUsuarioFilho, OpensALink) {
+  const QByteArray Url = qgetenv("KAP_ABRIR");
+  if (Url.isEmpty())
+    GTEST_SKIP() << "run by ALinkOfARootRunOpensAsTheDesktopUser only";
+  EXPECT_TRUE(Platform::CreateNative()->OpenUrl(Url.toStdString()));
+}
+
+// A link opened by a run of root for the user (sudo): xdg-open, found on PATH, runs as
+// the user with their home.
+TEST_F(ComoUsuario, ALinkOfARootRunOpensAsTheDesktopUser) {
+  const QString Programas = XdgOpenQueAnota();
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  Ambiente.insert("SUDO_UID", QString::number(Usuario->Uid()));
+  Ambiente.remove("PKEXEC_UID");
+  Ambiente.insert("HOME", Pasta.path());
+  Ambiente.insert("PATH", Programas + ":" + Ambiente.value("PATH"));
+  Ambiente.insert("KAP_ABRIR", "https://www.example.com/suporte");
+  QProcess Filho;
+  Filho.setProcessEnvironment(Ambiente);
+  Filho.start(QFileInfo("/proc/self/exe").symLinkTarget(), {"--gtest_filter=ComoUsuarioFilho.OpensALink"});
+  ASSERT_TRUE(Filho.waitForFinished(60000));
+  EXPECT_EQ(Filho.exitCode(), 0) << Filho.readAll().toStdString();
+  const QStringList Linhas = Nota();
+  ASSERT_GE(Linhas.size(), 3);
+  EXPECT_EQ(Linhas[0], "https://www.example.com/suporte");
+  EXPECT_EQ(Linhas[1], QString::number(Usuario->Uid()));
+  EXPECT_TRUE(Linhas.contains("HOME=" + Usuario->Home()));
 }
 
 // A runtime folder that is not the user's gives their programs no session at all.
