@@ -27,6 +27,10 @@ struct DonoArquivo {
   std::uint32_t Modo = 0644;
 };
 
+// The owner the desktop user's files get, with Modo: that user when this process runs
+// as root for them (what it installs is handed over to them), else the running user.
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo);
+
 // A file operation that failed; what() names the file and says why, in Portuguese.
 class ErroArquivo : public std::runtime_error {
 public:
@@ -38,6 +42,10 @@ private:
 
 // The reason of an errno value, in Portuguese ("não há espaço livre no disco").
 std::string DescricaoErro(int Codigo);
+
+// The unpredictable name under which a file Nome is written in its folder before its
+// rename onto Nome: hidden, one component, never the name of anything the run keeps.
+std::string NomeTemporario(const std::string &Nome);
 
 // Closes a descriptor handed out by PastaSegura::AbrirParaLer.
 void FecharDescritor(int Fd);

@@ -174,13 +174,19 @@ public:
   // awaited, with a time limit.
   virtual TResultadoRegistro RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) = 0;
   virtual bool AddFont(const std::string &FontPath) = 0; // font face usable
+  // Whether the desktop user may put files into Folder. Whatever goes to the desktop
+  // is written with that user's rights (the folder is their word), so a folder they
+  // cannot write receives nothing.
+  virtual bool DesktopUserMayWrite(const std::string &Folder) = 0;
   virtual bool CreateShortcut(const TDefinicaoAtalho &Definicao) = 0;
   virtual bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) = 0;
   // Gives what the installation made at Path (a file, or a folder with everything in
   // it) to the desktop user; Private: readable by that user alone (it holds a
   // password). True when done.
   virtual bool HandOver(const std::string &Path, bool Private) = 0;
-  virtual bool OpenUrl(const std::string &Url) = 0; // with the desktop's browser; not awaited
+  // With the desktop's browser, as the desktop user (never with the rights of an
+  // elevated run); not awaited.
+  virtual bool OpenUrl(const std::string &Url) = 0;
 
   // Service control of a host (empty: this machine): makes sure the service Name runs,
   // starting it when stopped and giving it StartWaitMs to come up.

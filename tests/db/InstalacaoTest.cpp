@@ -437,6 +437,24 @@ TEST_F(Instalacao, AShortcutOrAHandOverThatFailsIsListed) {
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
 }
 
+// A desktop folder its user cannot write (the folder is their word) gets no shortcut;
+// one entry names it, and the rest of the run is done.
+TEST_F(Instalacao, ADesktopTheUserCannotWriteGetsNoShortcutAndIsNamed) {
+  Fake->DesktopUserMayWriteResult = false;
+  Fake->CreateInternetShortcutResult = false; // written as the user too: refused as well
+
+  const TErrosInstalacao Erros = Executar();
+
+  // After the package's own failures (the fixture has some), these two, the last ones.
+  ASSERT_GE(Erros.size(), 2) << Texto(Erros);
+  EXPECT_EQ(Erros[Erros.size() - 2], TFalhasInstalacao::DicaTolv());
+  EXPECT_EQ(Erros.last(), TFalhasInstalacao::AreaDeTrabalho(P.Desktop));
+  EXPECT_TRUE(Erros.last().Descricao.contains("\"" + P.Desktop + "\"")) << Texto(Erros);
+  EXPECT_TRUE(Fake->Shortcuts.empty());
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_TRUE(QFileInfo::exists(Dir + "connection.conf"));
+}
+
 TEST_F(Instalacao, WithoutThePackageDatabaseTheRestStillRuns) {
   TestServers::DropDatabase(Papel, "atualizador");
 

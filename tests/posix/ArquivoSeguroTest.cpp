@@ -92,6 +92,26 @@ TEST_F(ArquivoSeguro, ReadingDoesNotFollowAPlantedLink) {
   EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Ler("atalho.URL"), std::nullopt);
 }
 
+// A FIFO planted where root reads or appends: refused at once, never waited on (an open
+// that waited for its other end would hang the run for good).
+TEST_F(ArquivoSeguro, AFifoAtTheNameIsRefusedWithoutWaiting) {
+  for (const char *Nome : {"connection.conf", "Log.txt", "pacote.zip"}) {
+    const QString Caminho = Pasta + Nome;
+    ASSERT_EQ(mkfifo(Caminho.toUtf8().constData(), 0666), 0);
+    ASSERT_EQ(lchown(Caminho.toUtf8().constData(), Ninguem, Ninguem), 0);
+  }
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  EXPECT_EQ(P.Ler("connection.conf"), std::nullopt);
+  EXPECT_THROW(P.AbrirParaLer("pacote.zip"), ErroArquivo);
+  EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + "Log.txt").toStdString(), "x\r\n"), ErroArquivo);
+  // A regular file still reads through its descriptor as usual.
+  Gravar(Fora + "regular", "bytes");
+  const int Fd = PastaSegura::Abrir(Fora.toStdString()).AbrirParaLer("regular");
+  char Lido[8] = {};
+  EXPECT_EQ(read(Fd, Lido, sizeof(Lido)), 5);
+  Platform::FecharDescritor(Fd);
+}
+
 TEST_F(ArquivoSeguro, AFolderLinkOfAnotherUserIsRefused) {
   LinkDeOutro(Fora, Pasta + "UpdateTemp");
   const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());

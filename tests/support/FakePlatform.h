@@ -54,6 +54,7 @@ public:
   bool InstalacaoReal = false;
   bool AddFontResult = true;
   bool CreateShortcutResult = true;
+  bool DesktopUserMayWriteResult = true;
   bool PrepareSystemFoldersResult = true;
   bool CreateInternetShortcutResult = true;
   bool HandOverResult = true;
@@ -138,6 +139,7 @@ public:
   // The libraries registered, without the regsvr32 each was given.
   std::vector<std::string> Registered() const;
   bool AddFont(const std::string &FontPath) override;
+  bool DesktopUserMayWrite(const std::string &) override { return DesktopUserMayWriteResult; }
   bool CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;

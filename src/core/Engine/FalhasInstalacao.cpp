@@ -272,6 +272,15 @@ TerroInstalacao TFalhasInstalacao::CriarAtalho(const QString &NomeAtalho) {
       QStringLiteral("Não foi possível criar o atalho \"%1\" na área de trabalho.").arg(NomeAtalho));
 }
 
+TerroInstalacao TFalhasInstalacao::AreaDeTrabalho(const QString &Pasta) {
+  return Entrada(
+      QStringLiteral("Erro ao criar atalho"),
+      QStringLiteral("Os atalhos não foram criados: o usuário da área de trabalho não pode gravar na "
+                     "pasta \"%1\". Informe uma pasta dele ou consulte o artigo no link abaixo.")
+          .arg(EscaparControles(Pasta)),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
 TerroInstalacao TFalhasInstalacao::Inesperada(const QString &Mensagem) {
   return Entrada(QStringLiteral("Erro na instalação"), Motivo(Mensagem));
 }

@@ -36,5 +36,6 @@ public:
   static TerroInstalacao DicaTolv();
   static TerroInstalacao SalvarLog(const QString &Mensagem);
   static TerroInstalacao CriarAtalho(const QString &NomeAtalho);
+  static TerroInstalacao AreaDeTrabalho(const QString &Pasta);
   static TerroInstalacao Inesperada(const QString &Mensagem);
 };

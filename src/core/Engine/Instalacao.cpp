@@ -217,7 +217,9 @@ void TInstalacao::CreateConfFiles() {
     Conf.SetServidor(FParametros.Servidor);
     Conf.SetUsuario(FParametros.Usuario);
     Conf.SetAtalhos(FParametros.Atalhos);
-    Conf.SetDono(FParametros.Dono);
+    // The password files get their final owner at once: the desktop user, who gets the
+    // whole folder at the end of the sub-step.
+    Conf.SetDono(FParametros.Dono.Uid ? FParametros.Dono : Platform::DonoDoUsuarioDesktop(0600));
     for (const QString &Dir : FDiretorios) {
       Conf.SetDir(Dir);
       Conf.CreateConfFiles();
@@ -369,14 +371,15 @@ std::optional<TFalhaBiblioteca> TInstalacao::RegistrarMidas(bool ComRegistro) {
   return Registrar(Sistema, Local);
 }
 
+// The fonts folder belongs to the desktop user (a Wine prefix): whether a font is there
+// already, and whether it is a font at all, the platform finds out with that user's
+// rights. A copy never replaces what is there.
 bool TInstalacao::InstalarFontes() {
   const QString Fontes = QString::fromStdString(Platform::Get().FontsDirectory());
   bool Alguma = false;
-  for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15}) {
-    if (!QFileInfo::exists(Fontes + Fonte))
-      Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + Fonte).toStdString(),
-                                         (Fontes + Fonte).toStdString());
-  }
+  for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
+    Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + Fonte).toStdString(),
+                                       (Fontes + Fonte).toStdString());
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
     Alguma = Platform::Get().AddFont((Fontes + Fonte).toStdString()) || Alguma;
   return Alguma;
@@ -408,9 +411,15 @@ void TInstalacao::SalvarLog() {
   TDatabase::SaveLog(*Conn, *Log);
 }
 
-// Every shortcut of the server's kind; one that cannot be written is listed.
+// Every shortcut of the server's kind; one that cannot be written is listed. A desktop
+// folder its user cannot write receives none: one entry names the folder.
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
+  if (!Platform::Get().DesktopUserMayWrite(FParametros.Desktop.toStdString())) {
+    AdicionarErro(TFalhasInstalacao::AreaDeTrabalho(FParametros.Desktop));
+    SetStatus(QString());
+    return TSubEtapa::Fim;
+  }
   for (const Platform::TDefinicaoAtalho &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {

@@ -1,4 +1,5 @@
 #include "ArquivoSeguro.h"
+#include "posix/UsuarioDesktop.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,16 +100,6 @@ int AbrirDe(int Base, const std::string &Caminho, int Profundidade) {
   return Fd;
 }
 
-std::string NomeTemporario(const std::string &Nome) {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string Sufixo;
-  for (int I = 0; I < 12; ++I)
-    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
-  // Short enough for any file system, whatever the length of the final name.
-  return "." + Nome.substr(0, 120) + "." + Sufixo + ".novo";
-}
-
 // Creates a new file under an unpredictable name in the folder Pasta.
 int CriarTemporario(int Pasta, const std::string &Nome, std::string &Temporario) {
   for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
@@ -203,7 +194,47 @@ int AplicarDono(int Fd, const DonoArquivo &Dono) {
   return 0;
 }
 
+// The regular file Nome of the folder Pasta open for reading, or -1 with errno. The
+// folder may be another user's: a link is not followed, and a FIFO or device planted
+// at the name is refused before anything waits on it (opened without blocking, then
+// checked, then put back to ordinary reads).
+int AbrirArquivoParaLer(int Pasta, const std::string &Nome) {
+  const int Fd =
+      SemEintr([&] { return openat(Pasta, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  if (Fd < 0)
+    return -1;
+  struct stat Estado {};
+  const int Flags = fcntl(Fd, F_GETFL);
+  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode) || Flags < 0 ||
+      fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
+    close(Fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return Fd;
+}
+
 } // namespace
+
+std::string NomeTemporario(const std::string &Nome) {
+  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
+  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string Sufixo;
+  for (int I = 0; I < 12; ++I)
+    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
+  // Short enough for any file system, whatever the length of the final name.
+  return "." + Nome.substr(0, 120) + "." + Sufixo + ".novo";
+}
+
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  if (AgindoPorOutroUsuario()) {
+    Dono.Uid = UsuarioDesktopAtual().Uid;
+    Dono.Gid = UsuarioDesktopAtual().Gid;
+  }
+  return Dono;
+}
 
 void FecharDescritor(int Fd) {
   if (Fd >= 0)
@@ -221,8 +252,9 @@ void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo)
   if (!NomeSimples(Nome))
     Falhar(EINVAL);
   const int Fd = SemEintr([&] {
-    return openat(Pasta.Descritor(), Nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                  0644);
+    // O_NONBLOCK: a FIFO planted at the name must not keep the open waiting for a reader.
+    return openat(Pasta.Descritor(), Nome.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   });
   if (Fd < 0)
     Falhar(errno);
@@ -358,17 +390,17 @@ void PastaSegura::Esvaziar() const {
 std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t Limite) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
-  const int Fd =
-      SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  const int Fd = AbrirArquivoParaLer(FFd, Nome);
   if (Fd < 0) {
-    if (errno == ENOENT || errno == ELOOP)
+    if (errno == ENOENT || errno == ELOOP || errno == EINVAL) // missing, a link, no regular file
       return std::nullopt;
     Falhar(errno, Nome, "ler");
   }
   struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode)) {
+  if (fstat(Fd, &Estado) != 0) {
+    const int Erro = errno;
     close(Fd);
-    return std::nullopt;
+    Falhar(Erro, Nome, "ler");
   }
   if (std::uint64_t(Estado.st_size) > Limite) {
     close(Fd);
@@ -398,14 +430,9 @@ std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t
 int PastaSegura::AbrirParaLer(const std::string &Nome) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
-  const int Fd = SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  const int Fd = AbrirArquivoParaLer(FFd, Nome);
   if (Fd < 0)
     Falhar(errno, Nome, "ler");
-  struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode)) {
-    close(Fd);
-    Falhar(EINVAL, Nome, "ler");
-  }
   return Fd;
 }
 
@@ -426,7 +453,7 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   if (errno != EXDEV)
     Destino.Falhar(errno, NomeDestino, "gravar");
   // Another file system: copied through a new file, then the original removed.
-  const int Origem = SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  const int Origem = AbrirArquivoParaLer(FFd, Nome);
   if (Origem < 0)
     Falhar(errno, Nome, "ler");
   struct stat Estado {};

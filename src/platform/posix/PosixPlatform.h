@@ -55,7 +55,8 @@ public:
   TArquiteturaPE FileArchitecture(const std::string &Path) override;
 
   // Installation side effects on the desktop and in the terminal folder (Instalacao.cpp).
-  bool AddFont(const std::string &FontPath) override;
+  bool AddFont(const std::string &FontPath) override; // Fontes.cpp
+  bool DesktopUserMayWrite(const std::string &Folder) override;
   bool CreateShortcut(const TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;

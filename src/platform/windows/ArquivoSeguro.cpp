@@ -10,6 +10,7 @@
 #include "ArquivoSeguro.h"
 
 #include "windows/Texto.h"
+#include "windows/UsuarioDoDesktop.h"
 
 #include <windows.h>
 
@@ -219,21 +220,6 @@ HANDLE AbrirCaminho(const std::wstring &Caminho, int &Erro) {
   return Pasta;
 }
 
-std::string NomeTemporario(const std::string &Nome) {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string Sufixo;
-  for (int I = 0; I < 16; ++I)
-    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
-  // Short enough for any path limit, whatever the length of the final name.
-  std::string Temporario = ".";
-  Temporario.append(Nome, 0, 80);
-  Temporario += '.';
-  Temporario += Sufixo;
-  Temporario += ".novo";
-  return Temporario;
-}
-
 // Renames the open file H to Nome in the folder Pasta, replacing a file there. The
 // name is relative to the folder's handle, so it lands in the very folder held; the
 // Win32 call would take the name as a path of the current folder, so the native call
@@ -355,7 +341,29 @@ void FecharPasta(int &Fd) {
 
 } // namespace
 
+// Files take the permissions their folder passes on: there is no owner to give.
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  return Dono;
+}
+
 // Descriptors handed out are the C runtime's, over the file's handle.
+std::string NomeTemporario(const std::string &Nome) {
+  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
+  static const char Letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string Sufixo;
+  for (int I = 0; I < 16; ++I)
+    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
+  // Short enough for any path limit, whatever the length of the final name.
+  std::string Temporario = ".";
+  Temporario.append(Nome, 0, 80);
+  Temporario += '.';
+  Temporario += Sufixo;
+  Temporario += ".novo";
+  return Temporario;
+}
+
 void FecharDescritor(int Fd) {
   if (Fd >= 0)
     _close(Fd);
@@ -759,21 +767,38 @@ ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo
                        FALSE, DUPLICATE_SAME_ACCESS))
     Falhar(UltimoErro(), "criar o arquivo");
   FPasta = Inteiro(Copia);
+  // A file for its owner alone (a mode without group or other bits: it holds a secret)
+  // is made with its own permissions, not those its folder passes on, from its first
+  // moment: no name ever shows it to other users.
+  PSECURITY_DESCRIPTOR Privado = nullptr;
+  if ((FDono.Modo & 0077) == 0 &&
+      !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          Platform::Largo(DescritorDoArquivoPrivado()).c_str(), SDDL_REVISION_1, &Privado, nullptr)) {
+    const int Erro = UltimoErro();
+    CloseHandle(Manipulador(std::exchange(FPasta, -1)));
+    Falhar(Erro, "criar o arquivo");
+  }
+  SECURITY_ATTRIBUTES Seguranca{sizeof(SECURITY_ATTRIBUTES), Privado, FALSE};
+  DWORD Ultimo = ERROR_SUCCESS;
   for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
     FTemporario = NomeTemporario(FNome);
     // CREATE_NEW fails on anything already at the name, a planted link included.
-    const HANDLE H =
-        CreateFileW(Largo(FCaminhoPasta, FTemporario).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE H = CreateFileW(Largo(FCaminhoPasta, FTemporario).c_str(), GENERIC_WRITE | DELETE, 0,
+                                 Privado ? &Seguranca : nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    Ultimo = GetLastError();
     if (H != INVALID_HANDLE_VALUE) {
+      LocalFree(Privado);
       FFd = Inteiro(H);
       return;
     }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (Ultimo != ERROR_FILE_EXISTS && Ultimo != ERROR_ALREADY_EXISTS)
       break;
   }
-  const int Erro = GetLastError() == ERROR_FILE_EXISTS ? EEXIST : UltimoErro();
+  LocalFree(Privado);
+  const int Erro = Ultimo == ERROR_FILE_EXISTS ? EEXIST : ErroDe(Ultimo);
   FTemporario.clear();
+  CloseHandle(Manipulador(std::exchange(FPasta, -1))); // no destructor runs after a throw here
   Falhar(Erro, "criar o arquivo");
 }
 
