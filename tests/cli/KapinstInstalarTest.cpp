@@ -213,10 +213,10 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
 
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
-  // Not on a terminal: nothing while it runs, then one summary line (a.exe, sub/b.dll
-  // and the five plain files).
+  // Not on a terminal: nothing while it runs, then one summary line with the files that
+  // went into the folder (a.exe, sub/b.dll, the five plain files and version.upd).
   EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("^Instalado em %1: 7 arquivos, \\d+,\\d MiB, \\d+,\\d s, 0 falhas\n$")
+      QRegularExpression(QStringLiteral("^Instalado em %1: 8 arquivos, \\d+,\\d MiB, \\d+,\\d s, 0 falhas\n$")
                              .arg(QRegularExpression::escape(Raiz + "/SistemaKAP_ret/")))
           .match(S.Saida)
           .hasMatch())

@@ -93,7 +93,7 @@ TEST_F(ContagemZip, AnnouncesEveryEntryTheExtractionGoesThrough) {
   ASSERT_TRUE(QDir().mkpath(Caminho("destino")));
   const TResultadoExtracao R = TExtratorZip::Extrair(Zip, Caminho("destino/"), [&] { ++Lidas; });
   EXPECT_EQ(Lidas, 4);
-  EXPECT_EQ(R.Arquivos, 2);
+  EXPECT_EQ(R.Arquivos, 2) << R.Falhas.join('\n').toStdString();
   EXPECT_EQ(R.Recusados, QStringList({"../fora.txt"}));
 }
 

@@ -587,9 +587,10 @@ TEST_F(Instalacao, OnAFullDiskNothingIsLeftHalfWrittenOrRegistered) {
   for (const char *Nome : {"connection.conf", "sistema_kap.ini", "conf_vemar.ini", "version.upd", "a.exe",
                            "Grande.dll", "UpdateTemp"})
     EXPECT_FALSE(QFileInfo::exists(Dir + Nome)) << Nome;
-  // Only the empty file of the package needed no room; no temporary file stays.
-  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList({"Vazio.dat"}));
+  // Even the empty file of the package, which needed no room, stays out: the final pass
+  // could not write its journal, and nothing moves without one. No temporary file stays.
+  EXPECT_NE(Lista.find("Não foi possível colocar os arquivos do pacote"), std::string::npos) << Lista;
+  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
 }
 
