@@ -391,8 +391,7 @@ TEST_F(ArquivoSeguroWindows, DirectFilesAndMovesWithoutReplacing) {
   }
   EXPECT_EQ(Conteudo(Pasta + "a.exe"), "segundo");
   const DonoArquivo Dono;
-  const PastaSegura Sub = P.Subpasta("sub", &Dono);
-  Sub.Gravar("x.dll", "x", Dono);
+  P.Subpasta("sub", &Dono).Gravar("x.dll", "x", Dono); // let go: a folder held open does not move
   using T = PastaSegura::Tipo;
   EXPECT_EQ(P.Entradas(), (std::vector<std::pair<std::string, T>>{{"a.exe", T::Arquivo}, {"sub", T::Pasta}}));
   EXPECT_TRUE(P.Privada());
