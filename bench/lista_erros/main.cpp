@@ -5,6 +5,7 @@
 // measured in the same run.
 //
 //   bench_lista_erros [ENTRADAS]     (default 100000; bench/lista_erros/run runs it)
+#include "../MemoriaDoProcesso.h"
 #include "Engine/FalhasInstalacao.h"
 #include "View/Componentes/ListaErros.h"
 #include "View/ErrosInstalacao.h"
@@ -21,26 +22,17 @@
 
 namespace {
 
-double StatusMib(const char *Chave) {
-  QFile Status(QStringLiteral("/proc/self/status"));
-  if (!Status.open(QIODevice::ReadOnly))
-    return 0;
-  for (const QByteArray &Linha : Status.readAll().split('\n')) {
-    if (Linha.startsWith(QByteArray(Chave) + ':'))
-      return Linha.mid(int(qstrlen(Chave)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  }
-  return 0;
-}
-
 TErrosInstalacao Falhas(int Entradas) {
   TErrosInstalacao Erros;
   Erros.reserve(Entradas);
   for (int I = 0; I < Entradas; ++I) {
     const QString Item = QStringLiteral("pasta%1/arquivo%2.dll").arg(I % 97).arg(I);
-    Erros << (I % 3 == 0   ? TFalhasInstalacao::ItemRecusado(QStringLiteral("Programas.zip"), QStringLiteral("../") + Item)
-              : I % 3 == 1 ? TFalhasInstalacao::ExtrairArquivo(QStringLiteral("Programas.zip"),
-                                                               Item + QStringLiteral(": não há espaço livre no disco"))
-                           : TFalhasInstalacao::GravarArquivo(Item, QStringLiteral("permissão negada")));
+    Erros << (I % 3 == 0 ? TFalhasInstalacao::ItemRecusado(QStringLiteral("Programas.zip"),
+                                                           QStringLiteral("../") + Item)
+              : I % 3 == 1
+                  ? TFalhasInstalacao::ExtrairArquivo(QStringLiteral("Programas.zip"),
+                                                      Item + QStringLiteral(": não há espaço livre no disco"))
+                  : TFalhasInstalacao::GravarArquivo(Item, QStringLiteral("permissão negada")));
   }
   return Erros;
 }
@@ -50,9 +42,10 @@ struct TMedida {
 };
 
 // One view made by Criar: opened and painted, scrolled to its end, closed.
-TMedida Medir(const std::function<QWidget *()> &Criar, const std::function<QAbstractScrollArea *(QWidget *)> &Lista) {
+TMedida Medir(const std::function<QWidget *()> &Criar,
+              const std::function<QAbstractScrollArea *(QWidget *)> &Lista) {
   TMedida M;
-  const double Antes = StatusMib("VmRSS");
+  const double Antes = MemoriaMib("VmRSS");
   QElapsedTimer T;
   T.start();
   std::unique_ptr<QWidget> View(Criar());
@@ -66,7 +59,7 @@ TMedida Medir(const std::function<QWidget *()> &Criar, const std::function<QAbst
   Barra->setValue(Barra->maximum());
   View->repaint();
   M.Rolar = double(T.nsecsElapsed()) / 1e6;
-  M.Memoria = StatusMib("VmRSS") - Antes;
+  M.Memoria = MemoriaMib("VmRSS") - Antes;
   T.restart();
   View.reset();
   QApplication::processEvents();
@@ -81,9 +74,9 @@ int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication App(argc, argv);
   const int Entradas = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
-  const double AntesDaLista = StatusMib("VmRSS");
+  const double AntesDaLista = MemoriaMib("VmRSS");
   const TErrosInstalacao Erros = Falhas(Entradas);
-  const double Lista = StatusMib("VmRSS") - AntesDaLista;
+  const double Lista = MemoriaMib("VmRSS") - AntesDaLista;
 
   QStringList Titulos;
   for (const TerroInstalacao &E : Erros)
@@ -100,10 +93,12 @@ int main(int argc, char **argv) {
                               [](QWidget *W) { return static_cast<TViewErrosInstalacao *>(W)->ScrollErros; });
 
   std::printf("%d failure entries (the run's list itself: %.1f MiB)\n", Entradas, Lista);
-  std::printf("  QListView over a QStringListModel  open %7.1f ms, to the end %6.1f ms, close %6.1f ms, %6.1f MiB\n",
-              Referencia.Abrir, Referencia.Rolar, Referencia.Fechar, Referencia.Memoria);
-  std::printf("  TViewErrosInstalacao               open %7.1f ms, to the end %6.1f ms, close %6.1f ms, %6.1f MiB"
-              "   (goal: open < 1000 ms, < 100 MiB)\n",
-              Nossa.Abrir, Nossa.Rolar, Nossa.Fechar, Nossa.Memoria);
+  std::printf(
+      "  QListView over a QStringListModel  open %7.1f ms, to the end %6.1f ms, close %6.1f ms, %6.1f MiB\n",
+      Referencia.Abrir, Referencia.Rolar, Referencia.Fechar, Referencia.Memoria);
+  std::printf(
+      "  TViewErrosInstalacao               open %7.1f ms, to the end %6.1f ms, close %6.1f ms, %6.1f MiB"
+      "   (goal: open < 1000 ms, < 100 MiB)\n",
+      Nossa.Abrir, Nossa.Rolar, Nossa.Fechar, Nossa.Memoria);
   return Nossa.Abrir < 1000 && Nossa.Memoria < 100 ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 //   bench_package pico     HOST SENHA PASTA
 //
 // HOST must be a loopback test server (bench/package/run starts one).
+#include "../MemoriaDoProcesso.h"
 #include "Engine/BaixaPartes.h"
 #include "Engine/ConexoesPacote.h"
 #include "Engine/ExtratorZip.h"
@@ -210,18 +211,6 @@ TArquivoPacote Arquivo(TConnection &Conn, int Id) {
           Q->FieldByName(QStringLiteral("md5_executavel")).toString()};
 }
 
-// A line of /proc/self/status in MiB ("VmRSS", "VmHWM").
-double StatusMib(const char *Chave) {
-  QFile Status(QStringLiteral("/proc/self/status"));
-  if (!Status.open(QIODevice::ReadOnly))
-    return 0;
-  for (const QByteArray &Linha : Status.readAll().split('\n')) {
-    if (Linha.startsWith(QByteArray(Chave) + ':'))
-      return Linha.mid(int(std::strlen(Chave)) + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-  }
-  return 0;
-}
-
 const Platform::DonoArquivo Privada{{}, {}, 0700};
 
 // A fresh folder Caminho (what was there removed), held.
@@ -259,7 +248,8 @@ TPreparado Preparar(const Platform::PastaSegura &PastaZip, const Platform::Pasta
   Opcoes.Preparacao = true;
   Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
   Opcoes.AoLerEntrada = [&] { Progresso.Avancar(); };
-  Progresso.Iniciar(TFaseProgresso::Arquivos, TExtratorZip::ContarEntradas(PastaZip, QStringLiteral("Programas.zip")));
+  Progresso.Iniciar(TFaseProgresso::Arquivos,
+                    TExtratorZip::ContarEntradas(PastaZip, QStringLiteral("Programas.zip")));
   const TResultadoExtracao R = TExtratorZip::Extrair(PastaZip, QStringLiteral("Programas.zip"), Novo, Opcoes);
   Progresso.Encerrar();
   Falhas += R.Recusados.size() + R.Reservados.size() + R.Falhas.size();
@@ -304,15 +294,19 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
       [&] {
         Executar(QStringLiteral("mariadb"),
                  {QStringLiteral("--no-defaults"), QStringLiteral("-h"), Host, QStringLiteral("-uroot"),
-                  QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("--raw"), QStringLiteral("--quick"),
-                  QStringLiteral("-e"), Sql, QStringLiteral("atualizador")},
+                  QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("--raw"),
+                  QStringLiteral("--quick"), QStringLiteral("-e"), Sql, QStringLiteral("atualizador")},
                  Pasta + QStringLiteral("/cliente.bin"), Senha);
       },
-      [&] { Confere = Reconstruir(Host, Senha, Grande, Pasta + QStringLiteral("/reconstrucao"), Progresso) && Confere; });
+      [&] {
+        Confere =
+            Reconstruir(Host, Senha, Grande, Pasta + QStringLiteral("/reconstrucao"), Progresso) && Confere;
+      });
 
   TRelatorProgresso SemFiguras;
   Confere = Reconstruir(Host, Senha, Programas, Pasta + QStringLiteral("/zip"), SemFiguras) && Confere;
-  const Platform::PastaSegura PastaZip = Platform::PastaSegura::Abrir((Pasta + QStringLiteral("/zip")).toStdString());
+  const Platform::PastaSegura PastaZip =
+      Platform::PastaSegura::Abrir((Pasta + QStringLiteral("/zip")).toStdString());
   const QString Zip = Pasta + QStringLiteral("/zip/Programas.zip");
   const QString DestinoUnzip = Pasta + QStringLiteral("/unzip/");
   const QString DestinoNosso = Pasta + QStringLiteral("/terminal/");
@@ -381,14 +375,16 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
               Grande.Partes, Voltas);
   std::printf("  mariadb client, raw read into a file     %8.0f ms\n", Cliente);
   std::printf("  TReconstrucaoArquivo (checked, %d conn.)  %8.0f ms   ratio %.2f (goal <= 1.00)%s\n",
-              TConexoesPacote::Maximo, Reconstrucao, Reconstrucao / Cliente, Confere ? "" : "   CHECKSUM MISMATCH");
+              TConexoesPacote::Maximo, Reconstrucao, Reconstrucao / Cliente,
+              Confere ? "" : "   CHECKSUM MISMATCH");
   std::printf("extraction of Programas.zip, best of %d:\n", Voltas);
   std::printf("  unzip -q -o                              %8.0f ms\n", Unzip);
   std::printf("  staging + flush + final pass             %8.0f ms   ratio %.2f (goal <= 1.00)%s\n", Nosso,
               Nosso / Unzip, Falhas ? "   ENTRIES REFUSED OR FAILED" : "");
-  std::printf("    (best run: extraction %.0f ms; plan, journal and the one flush %.0f ms; final pass %.1f ms = "
-              "%.1f %% of the extraction (goal < 10 %%); %lld files placed)\n",
-              Extracao, Descarga, Passagem, 100.0 * Passagem / Extracao, static_cast<long long>(Colocados));
+  std::printf(
+      "    (best run: extraction %.0f ms; plan, journal and the one flush %.0f ms; final pass %.1f ms = "
+      "%.1f %% of the extraction (goal < 10 %%); %lld files placed)\n",
+      Extracao, Descarga, Passagem, 100.0 * Passagem / Extracao, static_cast<long long>(Colocados));
   std::printf("  over an installed copy (each file set aside and replaced): extraction %.0f ms, final pass "
               "%.1f ms = %.1f %% of it\n",
               ExtracaoSobre, PassagemSobre, 100.0 * PassagemSobre / ExtracaoSobre);
@@ -397,7 +393,7 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
               Instalacoes[0], static_cast<long long>(Instalados[0]), Instalacoes[1],
               static_cast<long long>(Instalados[1]), FalhasInstalacao);
   std::printf("progress figures passed on (throttled): %lld\n", static_cast<long long>(Relatos));
-  std::printf("peak memory of this process: %.1f MiB\n", StatusMib("VmHWM"));
+  std::printf("peak memory of this process: %.1f MiB\n", MemoriaMib("VmHWM"));
   return Confere && !Falhas && !FalhasInstalacao ? 0 : 1;
 }
 
@@ -410,13 +406,14 @@ int Pico(const QString &Host, const QString &Senha, const QString &Pasta) {
     Enorme = Arquivo(*Conn, 3);
   }
   TRelatorProgresso Progresso;
-  const double Antes = StatusMib("VmRSS");
+  const double Antes = MemoriaMib("VmRSS");
   const bool Confere = Reconstruir(Host, Senha, Enorme, Pasta + QStringLiteral("/enorme"), Progresso);
-  const double Pico = StatusMib("VmHWM");
+  const double Pico = MemoriaMib("VmHWM");
   const double Peca = double(QFileInfo(Pasta + QStringLiteral("/enorme/Enorme.dll")).size()) / Mib;
-  std::printf("rebuild of Enorme.dll, one piece of %.0f MiB: memory %.1f MiB before, peak %.1f MiB: %.2f x the "
-              "piece + %.1f MiB (goal <= 1.20 x + a constant)%s\n",
-              Peca, Antes, Pico, (Pico - Antes) / Peca, Antes, Confere ? "" : "   CHECKSUM MISMATCH");
+  std::printf(
+      "rebuild of Enorme.dll, one piece of %.0f MiB: memory %.1f MiB before, peak %.1f MiB: %.2f x the "
+      "piece + %.1f MiB (goal <= 1.20 x + a constant)%s\n",
+      Peca, Antes, Pico, (Pico - Antes) / Peca, Antes, Confere ? "" : "   CHECKSUM MISMATCH");
   return Confere && (Pico - Antes) <= 1.2 * Peca ? 0 : 1;
 }
 
@@ -436,7 +433,8 @@ int main(int argc, char **argv) {
     std::fprintf(stderr, "bench_package: %s\n", E.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: bench_package preparar HOST SENHA MIB ARQUIVOS ENORME | medir HOST SENHA PASTA | "
-                       "pico HOST SENHA PASTA\n");
+  std::fprintf(stderr,
+               "usage: bench_package preparar HOST SENHA MIB ARQUIVOS ENORME | medir HOST SENHA PASTA | "
+               "pico HOST SENHA PASTA\n");
   return 2;
 }

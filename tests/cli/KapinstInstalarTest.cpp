@@ -638,9 +638,9 @@ TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
   }
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
   // The ends of the range are ports.
-  const TSaida S = Executar({"instalar", "--servidor", Servidor + ":65535", "--banco", Banco, "--local", Raiz,
-                             "--usuario", "7"},
-                            "segredo");
+  const TSaida S = Executar(
+      {"instalar", "--servidor", Servidor + ":65535", "--banco", Banco, "--local", Raiz, "--usuario", "7"},
+      "segredo");
   EXPECT_EQ(S.Status, 3) << S.Erro.toStdString(); // nothing listens there
   EXPECT_EQ(S.Erro, "kapinst: 2003: Não foi possível conectar ao servidor com o host informado.\n");
 }
@@ -651,12 +651,13 @@ Fixtures::PacoteArmazenado Versao(char Letra, qint32 Id, qint64 Numero) {
   const QByteArray L(1, Letra);
   QList<ZipFixture::Entrada> Zip = {{.Nome = "a.exe", .Conteudo = L + " a"},
                                     {.Nome = "sub/b.dll", .Conteudo = L + " b", .Comprimir = false}};
-  QList<ArquivoArmazenado> Arquivos = {ArquivoArmazenado("Caixa.exe", L + Fixtures::Bytes(3000, 5), 500),
-                                       ArquivoArmazenado("VemarNFe.exe", L + " nfe"),
-                                       ArquivoArmazenado("grFingerX.dll", L + " gr"),
-                                       ArquivoArmazenado("midas.dll", L + " midas"),
-                                       ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
-                                       ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))};
+  QList<ArquivoArmazenado> Arquivos = {
+      ArquivoArmazenado("Caixa.exe", L + Fixtures::Bytes(3000, 5), 500),
+      ArquivoArmazenado("VemarNFe.exe", L + " nfe"),
+      ArquivoArmazenado("grFingerX.dll", L + " gr"),
+      ArquivoArmazenado("midas.dll", L + " midas"),
+      ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+      ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))};
   if (Letra == 'B') {
     Zip.append({.Nome = "Relatorios/r.txt", .Conteudo = L + " r"});
     Arquivos.append(ArquivoArmazenado("novo.dll", L + " novo"));
@@ -670,8 +671,9 @@ char VersaoNaPasta(const QString &Dir) {
   const auto Todos = [&](char Letra) {
     const QByteArray L(1, Letra);
     bool Ok = Ler(Dir + "a.exe") == L + " a" && Ler(Dir + "sub/b.dll") == L + " b" &&
-              Ler(Dir + "Caixa.exe") == L + Fixtures::Bytes(3000, 5) && Ler(Dir + "VemarNFe.exe") == L + " nfe" &&
-              Ler(Dir + "grFingerX.dll") == L + " gr" && Ler(Dir + "midas.dll") == L + " midas";
+              Ler(Dir + "Caixa.exe") == L + Fixtures::Bytes(3000, 5) &&
+              Ler(Dir + "VemarNFe.exe") == L + " nfe" && Ler(Dir + "grFingerX.dll") == L + " gr" &&
+              Ler(Dir + "midas.dll") == L + " midas";
     if (Letra == 'A')
       return Ok && !QFileInfo::exists(Dir + "novo.dll") && !QFileInfo::exists(Dir + "Relatorios");
     return Ok && Ler(Dir + "novo.dll") == "B novo" && Ler(Dir + "Relatorios/r.txt") == "B r";
@@ -712,8 +714,8 @@ TEST_F(KapinstInstalar, AKilledUpdateNeverLeavesTwoVersionsMixed) {
   const struct {
     const char *Ponto;
     char Logo; // the folder's version right after the kill ('M': the pass was cut)
-  } Casos[] = {{"download:2", 'A'},   {"conferencia:1", 'A'}, {"extracao:1", 'A'}, {"passagem:1", 'M'},
-               {"passagem:4", 'M'},   {"configuracao", 'B'},  {"atalhos:1", 'B'}};
+  } Casos[] = {{"download:2", 'A'}, {"conferencia:1", 'A'}, {"extracao:1", 'A'}, {"passagem:1", 'M'},
+               {"passagem:4", 'M'}, {"configuracao", 'B'},  {"atalhos:1", 'B'}};
   for (const auto &Caso : Casos) {
     SCOPED_TRACE(Caso.Ponto);
     QDir(Raiz).removeRecursively();
@@ -752,11 +754,12 @@ TEST_F(KapinstInstalar, AKilledUpdateNeverLeavesTwoVersionsMixed) {
     if (NaPassagem)
       Fixtures::CriarAtualizador(TestServers::Geral, {Quebrado});
     const TSaida Seguinte = Executar(Argumentos(Identificacao), "segredo");
-    EXPECT_EQ(Seguinte.Erro.contains(QStringLiteral("kapinst: Instalação anterior interrompida: A instalação "
-                                                    "anterior foi interrompida enquanto colocava os arquivos do "
-                                                    "pacote em \"%1\". Ela foi concluída agora: ")
-                                         .arg(Dir)),
-              NaPassagem)
+    EXPECT_EQ(
+        Seguinte.Erro.contains(QStringLiteral("kapinst: Instalação anterior interrompida: A instalação "
+                                              "anterior foi interrompida enquanto colocava os arquivos do "
+                                              "pacote em \"%1\". Ela foi concluída agora: ")
+                                   .arg(Dir)),
+        NaPassagem)
         << Seguinte.Erro.toStdString();
     EXPECT_EQ(VersaoNaPasta(Dir), 'B');
     EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));

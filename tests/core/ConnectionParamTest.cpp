@@ -46,7 +46,8 @@ TEST(ConnectionParamTest, PortsNoServerCanHave) {
                             "servidor:abc", "servidor:12ab", ""})
     EXPECT_FALSE(TConnectionParam::PortaInvalida(QString::fromUtf8(Texto))) << Texto;
   EXPECT_EQ(TConnectionParam::Endereco(*TConnectionParam::Get("h:3306", "b", "u", "s")), QStringLiteral("h"));
-  EXPECT_EQ(TConnectionParam::Endereco(*TConnectionParam::Get("h:3307", "b", "u", "s")), QStringLiteral("h:3307"));
+  EXPECT_EQ(TConnectionParam::Endereco(*TConnectionParam::Get("h:3307", "b", "u", "s")),
+            QStringLiteral("h:3307"));
 }
 
 TEST(ConnectionParamTest, GetKeepsValuesAndDefaultTimeOut) {

@@ -7,8 +7,9 @@
 
 TEST(NomeTemporario, EveryNameMadeIsRecognised) {
   std::set<std::string> Vistos;
-  for (const std::string &Nome : {std::string("VemarNFe.exe"), std::string("sistema_kap.ini"), std::string("a"),
-                                 std::string(300, 'x'), std::string("Relatório ação — 日本語.txt")}) {
+  for (const std::string &Nome :
+       {std::string("VemarNFe.exe"), std::string("sistema_kap.ini"), std::string("a"), std::string(300, 'x'),
+        std::string("Relatório ação — 日本語.txt")}) {
     const std::string Temporario = Platform::NomeTemporario(Nome);
     EXPECT_TRUE(Platform::EhNomeTemporario(Temporario)) << Temporario;
     EXPECT_TRUE(Temporario.starts_with("." + Nome.substr(0, 10))) << Temporario;
@@ -19,7 +20,8 @@ TEST(NomeTemporario, EveryNameMadeIsRecognised) {
   // Cut where a character ends (80 bytes at most): the name stays valid UTF-8.
   EXPECT_EQ(Platform::NomeTemporario(std::string(78, 'a') + "ção").substr(0, 82),
             "." + std::string(78, 'a') + "ç.");
-  EXPECT_EQ(Platform::NomeTemporario(std::string(79, 'a') + "ção").substr(0, 81), "." + std::string(79, 'a') + ".");
+  EXPECT_EQ(Platform::NomeTemporario(std::string(79, 'a') + "ção").substr(0, 81),
+            "." + std::string(79, 'a') + ".");
 }
 
 TEST(NomeTemporario, OtherNamesAreNot) {

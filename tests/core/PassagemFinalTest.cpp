@@ -105,12 +105,9 @@ protected:
                                            {"sub/proprio.txt", "da loja"},
                                            {"dados/loja.fdb", "banco da loja"},
                                            {"version.upd", "[Pacote]\r\nVersao=1\r\n"}};
-  const QMap<QString, QByteArray> Pacote = {{"a.exe", "novo a"},
-                                            {"sub/b.dll", "novo b"},
-                                            {"sub/c.dll", "novo c"},
-                                            {"nova/d.txt", "novo d"},
-                                            {"nova/mais/e.txt", "novo e"},
-                                            {"version.upd", "[Pacote]\r\nVersao=2\r\n"}};
+  const QMap<QString, QByteArray> Pacote = {
+      {"a.exe", "novo a"},      {"sub/b.dll", "novo b"},       {"sub/c.dll", "novo c"},
+      {"nova/d.txt", "novo d"}, {"nova/mais/e.txt", "novo e"}, {"version.upd", "[Pacote]\r\nVersao=2\r\n"}};
 };
 
 TEST_F(PassagemFinal, ThePackageGoesInAndTheRestIsLeftAlone) {
@@ -118,16 +115,17 @@ TEST_F(PassagemFinal, ThePackageGoesInAndTheRestIsLeftAlone) {
   const TPlanoPassagem Plano = TPassagemFinal::Planejar(Abrir(Novo), T);
   EXPECT_TRUE(Plano.Conflitos.isEmpty());
   EXPECT_EQ(Plano.Itens, (QList<TItemPassagem>{{"a.exe", false, 1},
-                                                {"nova", true, 2},
-                                                {"sub/b.dll", false, 1},
-                                                {"sub/c.dll", false, 1},
-                                                {"version.upd", false, 1}}));
+                                               {"nova", true, 2},
+                                               {"sub/b.dll", false, 1},
+                                               {"sub/c.dll", false, 1},
+                                               {"version.upd", false, 1}}));
   EXPECT_EQ(TPassagemFinal::Executar(T, U, Plano.Itens, Pastas), 6);
   EXPECT_EQ(NoTerminal(), Depois());
   EXPECT_FALSE(QFileInfo::exists(Temp + "passagem.diario"));
   // What was replaced waits in Antigo for the staging folder's removal.
   EXPECT_EQ(Conteudo(Temp + "Antigo"),
-            (QMap<QString, QByteArray>{{"a.exe", "velho a"}, {"sub/b.dll", "velho b"}, {"version.upd", Antes["version.upd"]}}));
+            (QMap<QString, QByteArray>{
+                {"a.exe", "velho a"}, {"sub/b.dll", "velho b"}, {"version.upd", Antes["version.upd"]}}));
 }
 
 // Something of another kind where a package's file or folder goes: left out and listed.

@@ -16,7 +16,8 @@ namespace {
 
 using Relatos = QList<TProgressoInstalacao>;
 
-TProgressoInstalacao Figura(TFaseProgresso Fase, qint64 Feito, qint64 Total, qint64 Bytes = 0, qint64 Parado = 0) {
+TProgressoInstalacao Figura(TFaseProgresso Fase, qint64 Feito, qint64 Total, qint64 Bytes = 0,
+                            qint64 Parado = 0) {
   return TProgressoInstalacao{Fase, Feito, Total, Bytes, Parado};
 }
 
@@ -87,9 +88,10 @@ TEST(RelatorProgresso, AWaitShowsAtOnceAndTheNextPieceClearsIt) {
   Relator.Parado(5);
   Relator.Parado(6);
   Relator.Avancar(1, 100);
-  EXPECT_EQ(Vistos, Relatos({Figura(TFaseProgresso::Download, 0, 3), Figura(TFaseProgresso::Download, 1, 3, 100, 5),
-                             Figura(TFaseProgresso::Download, 1, 3, 100, 6),
-                             Figura(TFaseProgresso::Download, 2, 3, 200)}));
+  EXPECT_EQ(
+      Vistos,
+      Relatos({Figura(TFaseProgresso::Download, 0, 3), Figura(TFaseProgresso::Download, 1, 3, 100, 5),
+               Figura(TFaseProgresso::Download, 1, 3, 100, 6), Figura(TFaseProgresso::Download, 2, 3, 200)}));
 }
 
 class ContagemZip : public ::testing::Test {

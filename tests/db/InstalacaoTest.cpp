@@ -5,6 +5,7 @@
 #include "ArquivoSeguro.h"
 #include "Engine/ExecucaoEmTarefas.h"
 #include "Engine/FalhasInstalacao.h"
+#include "Engine/TextoProgresso.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
 #include "support/ArquivosDeTeste.h"
@@ -14,7 +15,6 @@
 #include "support/ProxyLento.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
-#include "Engine/TextoProgresso.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -474,7 +474,8 @@ TEST_F(Instalacao, EntriesNamedLikeTheRunsOwnFilesAreRefused) {
                               QString::fromStdString(Platform::NomeTemporario("a.exe"))};
   QList<ZipFixture::Entrada> Entradas = {{.Nome = "a.exe", .Conteudo = "programa a"}};
   for (const QString &Nome : Hostis)
-    Entradas.append({.Nome = Nome, .Conteudo = Nome == "version.upd" ? "[Pacote]\r\nVersao=999999\r\n" : "forjado"});
+    Entradas.append(
+        {.Nome = Nome, .Conteudo = Nome == "version.upd" ? "[Pacote]\r\nVersao=999999\r\n" : "forjado"});
   Fixtures::CriarAtualizador(
       Papel, {PacoteArmazenado(5, 2024050101,
                                {ArquivoArmazenado("Programas.zip", ZipFixture::Criar(Entradas)),
@@ -488,15 +489,17 @@ TEST_F(Instalacao, EntriesNamedLikeTheRunsOwnFilesAreRefused) {
   TErrosInstalacao Esperados;
   for (const QString &Nome : Hostis)
     Esperados << TFalhasInstalacao::ItemReservado("Programas.zip", Nome);
-  Esperados << TFalhasInstalacao::ArquivoReservado("sistema_kap.ini") << TFalhasInstalacao::VersaoMantida(Dir);
+  Esperados << TFalhasInstalacao::ArquivoReservado("sistema_kap.ini")
+            << TFalhasInstalacao::VersaoMantida(Dir);
   EXPECT_EQ(Texto(Erros), Texto(Esperados));
   EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
   // The configuration files are the run's own.
   EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "local", ""), P.Servidor.IP);
-  EXPECT_EQ(Crypt("D", QString::fromLatin1(Ler(Dir + "conf_vemar.ini").split('\n')[0].trimmed()), ChaveConfVenda()),
-            QStringLiteral("[venda]"));
+  EXPECT_EQ(
+      Crypt("D", QString::fromLatin1(Ler(Dir + "conf_vemar.ini").split('\n')[0].trimmed()), ChaveConfVenda()),
+      QStringLiteral("[venda]"));
   for (const QString &Nome : QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
     EXPECT_FALSE(Platform::EhNomeTemporario(Nome.toStdString())) << Nome.toStdString();
 }
@@ -773,18 +776,20 @@ TEST_F(Instalacao, ATricklingLinkEndsTheDownloadAfterTheLimit) {
 
   EXPECT_GE(Proxy.Gotejando(), 1);
   ASSERT_GE(Erros.size(), 2) << Texto(Erros);
-  EXPECT_TRUE(QRegularExpression(QRegularExpression::escape(
-                                     "Não foi possível restaurar o arquivo \"Lento.dll\". Motivo: O servidor \"" +
-                                     P.Servidor.IP + "\" não enviou dados por 3 s ao baixar a parte ") +
-                                 "\\d+ do arquivo; a conexão foi encerrada\\.$")
-                  .match(Erros[0].Descricao)
-                  .hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QRegularExpression::escape(
+                             "Não foi possível restaurar o arquivo \"Lento.dll\". Motivo: O servidor \"" +
+                             P.Servidor.IP + "\" não enviou dados por 3 s ao baixar a parte ") +
+                         "\\d+ do arquivo; a conexão foi encerrada\\.$")
+          .match(Erros[0].Descricao)
+          .hasMatch())
       << Texto(Erros);
   EXPECT_EQ(Erros[1], TFalhasInstalacao::VersaoMantida(Dir));
   const auto Espera = std::find_if(Progressos.begin(), Progressos.end(),
                                    [](const TProgressoInstalacao &F) { return F.Parado > 0; });
   ASSERT_NE(Espera, Progressos.end());
-  EXPECT_TRUE(TTextoProgresso::Texto(*Espera).contains(", sem dados do servidor há ")) << TTextoProgresso::Texto(*Espera).toStdString();
+  EXPECT_TRUE(TTextoProgresso::Texto(*Espera).contains(", sem dados do servidor há "))
+      << TTextoProgresso::Texto(*Espera).toStdString();
   EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
   EXPECT_FALSE(QFileInfo::exists(Dir + "Lento.dll"));
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));

@@ -224,7 +224,8 @@ TEST_F(PastaDeTrabalho, ADirectFileIsMadeAtItsName) {
   }
   EXPECT_EQ(Ler(Pasta + "a.exe"), "segundo");
   EXPECT_EQ(Estado(Pasta + "a.exe").st_mode & 07777, 0755u);
-  EXPECT_EQ(QDir(Pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList({"a.exe"}));
+  EXPECT_EQ(QDir(Pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"a.exe"}));
   ASSERT_TRUE(QDir().mkpath(Pasta + "pasta"));
   EXPECT_THROW(ArquivoNovo(P, "pasta", DonoArquivo{}, ArquivoNovo::Modo::Direto), ErroArquivo);
   EXPECT_TRUE(QFileInfo(Pasta + "pasta").isDir());
@@ -255,8 +256,8 @@ TEST_F(PastaDeTrabalho, EntriesWithTheirKinds) {
   ASSERT_TRUE(QFile::link("a-arquivo", Pasta + "c-link"));
   using T = PastaSegura::Tipo;
   EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Entradas(),
-            (std::vector<std::pair<std::string, T>>{{"a-arquivo", T::Arquivo}, {"b-pasta", T::Pasta},
-                                                     {"c-link", T::Link}}));
+            (std::vector<std::pair<std::string, T>>{
+                {"a-arquivo", T::Arquivo}, {"b-pasta", T::Pasta}, {"c-link", T::Link}}));
 }
 
 // Only a folder that no one else may change is trusted to hold what a run left.

@@ -17,8 +17,8 @@
 
 class TProxyLento {
 public:
-  TProxyLento(const QString &Endereco, const QString &Servidor, std::uint16_t PortaServidor, std::int64_t Limite,
-              std::chrono::milliseconds Intervalo);
+  TProxyLento(const QString &Endereco, const QString &Servidor, std::uint16_t PortaServidor,
+              std::int64_t Limite, std::chrono::milliseconds Intervalo);
   ~TProxyLento();
   TProxyLento(const TProxyLento &) = delete;
   TProxyLento &operator=(const TProxyLento &) = delete;

@@ -3,11 +3,11 @@
 #include "Engine/FalhasInstalacao.h"
 #include "KapBuildSettings.h"
 #include "View/Componentes/LabelClicavel.h"
+#include "View/Componentes/ListaErros.h"
 #include "View/Componentes/ScrollBox.h"
+#include "View/DelegadoErro.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Frame/Servidores.h"
-#include "View/Componentes/ListaErros.h"
-#include "View/DelegadoErro.h"
 #include "View/ModeloErros.h"
 #include "support/FakePlatform.h"
 #include "ui/Apoio/MensagensRoteirizadas.h"
@@ -156,9 +156,10 @@ TEST(ErrosInstalacao, FalhasComArtigoMostramADescricaoInteiraEOLink) {
     const TerroInstalacao &Erro = Erros[I];
     EXPECT_TRUE(Erro.Descricao.endsWith(QStringLiteral("consulte o artigo no link abaixo.")))
         << Erro.Titulo.toStdString();
-    const TDelegadoErro::TGeometria G = TDelegadoErro::Geometria(V.ScrollErros->visualRect(V.Modelo->index(I)));
-    const QRect Texto = Medidas.boundingRect(G.Descricao, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                             Erro.Descricao);
+    const TDelegadoErro::TGeometria G =
+        TDelegadoErro::Geometria(V.ScrollErros->visualRect(V.Modelo->index(I)));
+    const QRect Texto =
+        Medidas.boundingRect(G.Descricao, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Erro.Descricao);
     EXPECT_LE(Texto.bottom(), G.Descricao.bottom()) << Erro.Titulo.toStdString();
     EXPECT_LE(Texto.right(), G.Painel.right()) << Erro.Titulo.toStdString();
     EXPECT_LE(G.Descricao.right(), G.Painel.right());
@@ -173,8 +174,9 @@ TEST(ErrosInstalacao, FalhasComArtigoMostramADescricaoInteiraEOLink) {
 // opens nothing.
 TEST(ErrosInstalacao, LinkDoArtigoAbreOEndereco) {
   FakePlatformGuard Fake;
-  TViewErrosInstalacao V(nullptr, {{QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("https://ajuda/9")},
-                                   {QStringLiteral("U"), QStringLiteral("E"), QString()}});
+  TViewErrosInstalacao V(nullptr,
+                         {{QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("https://ajuda/9")},
+                          {QStringLiteral("U"), QStringLiteral("E"), QString()}});
   V.show();
   QCoreApplication::processEvents();
   const auto Clicar = [&](int Linha, QPoint Ponto) {

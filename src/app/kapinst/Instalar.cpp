@@ -101,8 +101,9 @@ void LerSenhaDoBanco(const TArgumentos &Argumentos) {
   // The wizard falls back to the default password without a word; here nobody would
   // learn why the server then refuses the login.
   if (!TConfiguracao::DatabaseSenhaDecifravel())
-    throw EUsoIncorreto{QStringLiteral("a tag <DatabaseSenha> não pôde ser decifrada: ela deve ter o texto "
-                                       "cifrado da senha (dígitos hexadecimais, como o kapsuporte cifrar dá)")};
+    throw EUsoIncorreto{
+        QStringLiteral("a tag <DatabaseSenha> não pôde ser decifrada: ela deve ter o texto "
+                       "cifrado da senha (dígitos hexadecimais, como o kapsuporte cifrar dá)")};
 }
 
 namespace {

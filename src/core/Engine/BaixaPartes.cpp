@@ -149,8 +149,8 @@ class TVigia {
 public:
   TVigia(TDownload &Download, TRelatorProgresso &Progresso, QString Servidor)
       : FDownload(Download), FProgresso(Progresso), FServidor(std::move(Servidor)),
-        FLimite(TBaixaPartes::LimiteSemProgresso()), FAviso(std::min<std::chrono::milliseconds>(5s, FLimite / 3)),
-        FMarca(Download.BytesRecebidos()) {}
+        FLimite(TBaixaPartes::LimiteSemProgresso()),
+        FAviso(std::min<std::chrono::milliseconds>(5s, FLimite / 3)), FMarca(Download.BytesRecebidos()) {}
 
   void Progrediu() {
     FUltimo = TRelogio::now();
@@ -168,7 +168,8 @@ public:
   void Verificar(qint32 Parte) {
     VerificarInterrupcao();
     const std::optional<quint64> Bytes = FDownload.BytesRecebidos();
-    if (Bytes && (!FMarca || *Bytes < *FMarca || *Bytes - *FMarca >= quint64(TBaixaPartes::MinimoDeProgresso)))
+    if (Bytes &&
+        (!FMarca || *Bytes < *FMarca || *Bytes - *FMarca >= quint64(TBaixaPartes::MinimoDeProgresso)))
       Progrediu();
     const auto Parado = std::chrono::duration_cast<std::chrono::milliseconds>(TRelogio::now() - FUltimo);
     if (Parado >= FLimite) {
@@ -209,16 +210,18 @@ private:
     Download.Encerrar(Perdida);
     if (Perdida)
       throw EConexaoPerdida(
-          QStringLiteral("A conexão com o servidor \"%1\" foi perdida ao baixar a parte %2 do arquivo (%3: %4).")
+          QStringLiteral(
+              "A conexão com o servidor \"%1\" foi perdida ao baixar a parte %2 do arquivo (%3: %4).")
               .arg(Servidor)
               .arg(Parte)
               .arg(E.ErrorCode())
               .arg(E.Message()));
-    throw EInOutError(QStringLiteral("Não foi possível ler a parte %1 do arquivo no servidor \"%2\" (%3: %4).")
-                          .arg(Parte)
-                          .arg(Servidor)
-                          .arg(E.ErrorCode())
-                          .arg(E.Message()));
+    throw EInOutError(
+        QStringLiteral("Não foi possível ler a parte %1 do arquivo no servidor \"%2\" (%3: %4).")
+            .arg(Parte)
+            .arg(Servidor)
+            .arg(E.ErrorCode())
+            .arg(E.Message()));
   }
 }
 
@@ -258,7 +261,7 @@ void TBaixaPartes::Baixar(qint64 ExecutavelId, qint32 Partes,
           const std::exception_ptr Motivo =
               Falha != E.Falhas.end() ? Falha->second
               : E.Falhas.empty()      ? std::make_exception_ptr(EInOutError(
-                                       QStringLiteral("A leitura da parte %1 do arquivo parou.").arg(Parte)))
+                                            QStringLiteral("A leitura da parte %1 do arquivo parou.").arg(Parte)))
                                       : E.Falhas.begin()->second;
           Guard.unlock();
           Falhar(Download, Parte, Motivo, FConexoes.Servidor());

@@ -7,9 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <map>
 #include <archive.h>
 #include <archive_entry.h>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -243,7 +243,8 @@ quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
 } // namespace
 
 TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
-                                         const Platform::PastaSegura &Destino, const TOpcoesExtracao &Opcoes) {
+                                         const Platform::PastaSegura &Destino,
+                                         const TOpcoesExtracao &Opcoes) {
   const Platform::TextoUtf8NestaThread Utf8;
   try {
     const qint64 Necessario = TamanhoDeclarado(TDescritor{PastaZip.AbrirParaLer(NomeZip.toStdString())}.Fd);

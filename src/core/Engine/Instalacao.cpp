@@ -148,7 +148,8 @@ TSubEtapa TInstalacao::CriarDiretorios() {
       FPastaOcupada = true;
       AdicionarErro(TFalhasInstalacao::PastaOcupada(Dir));
     } else {
-      if (const std::optional<TerroInstalacao> Aviso = TPacoteAtualizador::Retomar(Pasta, Dir, FParametros.Dono))
+      if (const std::optional<TerroInstalacao> Aviso =
+              TPacoteAtualizador::Retomar(Pasta, Dir, FParametros.Dono))
         AdicionarErro(*Aviso);
       FPastaTerminal.emplace(std::move(Pasta));
       FDiretorios << Dir;

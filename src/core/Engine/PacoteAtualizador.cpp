@@ -151,7 +151,8 @@ QString TPacoteAtualizador::DirTempUnzip(const QString &Dir) {
 bool TPacoteAtualizador::NomeReservado(const QStringList &Partes) {
   if (Partes.isEmpty())
     return false;
-  if (Partes.size() == 1 && TNomesInstalacao::ArquivosDaInstalacao.contains(Partes.first(), Qt::CaseInsensitive))
+  if (Partes.size() == 1 &&
+      TNomesInstalacao::ArquivosDaInstalacao.contains(Partes.first(), Qt::CaseInsensitive))
     return true;
   if (Partes.first().compare(TNomesInstalacao::PastaTemporaria, Qt::CaseInsensitive) == 0)
     return true;
@@ -161,32 +162,34 @@ bool TPacoteAtualizador::NomeReservado(const QStringList &Partes) {
 
 std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const PastaSegura &Terminal, const QString &Dir,
                                                            const DonoArquivo &Dono) {
+  std::optional<TerroInstalacao> Aviso;
   try {
     ComoEInOut([&] { Terminal.RemoverTemporarios(); });
     if (Terminal.TipoDe(NomeTemp) != PastaSegura::Tipo::Pasta)
       return std::nullopt; // nothing there; a link is refused by the copy
-    std::optional<TerroInstalacao> Aviso;
-    {
-      const PastaSegura Temp = ComoEInOut([&] { return Terminal.Subpasta(NomeTemp); });
-      // Only what a run made is trusted; anything else there is only removed.
-      if (Temp.Privada()) {
-        if (const std::optional<TRetomada> Feita = TPassagemFinal::Retomar(Terminal, Temp, DonoDasPastas(Dono)))
-          Aviso = TFalhasInstalacao::PassagemRetomada(Dir, Feita->Concluida, Feita->Arquivos);
-      }
+    const PastaSegura Temp = ComoEInOut([&] { return Terminal.Subpasta(NomeTemp); });
+    // Only what a run made is trusted; anything else there is only removed.
+    if (Temp.Privada()) {
+      if (const std::optional<TRetomada> Feita = TPassagemFinal::Retomar(Terminal, Temp, DonoDasPastas(Dono)))
+        Aviso = TFalhasInstalacao::PassagemRetomada(Dir, Feita->Concluida, Feita->Arquivos);
     }
-    ComoEInOut([&] { Terminal.Remover(NomeTemp); });
-    return Aviso;
   } catch (const std::exception &E) {
     return TFalhasInstalacao::PassagemNaoRetomada(Dir, ExceptionMessage(E));
   }
+  try {
+    Terminal.Remover(NomeTemp);
+  } catch (const Platform::ErroArquivo &) {
+    // Left for the staging of this run, which says so if it cannot remove it either.
+  }
+  return Aviso;
 }
 
 void TPacoteAtualizador::LerPacote() {
   TConnection &Conn = FConexoes.Principal();
   FPacoteId = Inteiro(TDatabase::GetValue(
       Conn, QStringLiteral("SELECT MAX(pacote_id) FROM pacote WHERE apagado = \"N\" and liberado = \"S\"")));
-  FVersao = Inteiro(
-      TDatabase::GetValue(Conn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = %1").arg(FPacoteId)));
+  FVersao = Inteiro(TDatabase::GetValue(
+      Conn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = %1").arg(FPacoteId)));
   const TQueryPtr Query = TDatabase::Get(
       Conn, QStringLiteral(
                 "SELECT executavel_cab.* FROM executavel_cab   JOIN pacote_det     ON "
@@ -376,7 +379,8 @@ void TPacoteAtualizador::Colocar(const PastaSegura &Terminal, const TPastasTempo
   if (Plano.Itens.isEmpty())
     return;
   try {
-    FArquivosInstalados += TPassagemFinal::Executar(Terminal, Pastas.Temp(), Plano.Itens, DonoDasPastas(FDono));
+    FArquivosInstalados +=
+        TPassagemFinal::Executar(Terminal, Pastas.Temp(), Plano.Itens, DonoDasPastas(FDono));
     FPacoteColocado = true;
   } catch (const std::exception &E) {
     Relatar(TFalhasInstalacao::ColocarArquivos(Dir, ExceptionMessage(E)));

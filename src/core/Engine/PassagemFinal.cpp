@@ -85,7 +85,8 @@ bool Colocar(const TItemPassagem &Item, TArvores &A, const DonoArquivo &DonoPast
   const TTipo Atual = Terminal.TipoDe(Nome);
   // A folder is never set aside: it may hold what is not the package's.
   if (Atual == TTipo::Pasta)
-    throw EInOutError(QStringLiteral("Há uma pasta no lugar do arquivo \"%1\" na pasta do terminal.").arg(Item.Caminho));
+    throw EInOutError(
+        QStringLiteral("Há uma pasta no lugar do arquivo \"%1\" na pasta do terminal.").arg(Item.Caminho));
   if (Atual != TTipo::Nenhum && A.Antigo.TipoDe(Partes) == TTipo::Nenhum)
     Terminal.Mover(Nome, *A.Antigo.Mae(Partes, &Privada), Nome);
   Novo->Mover(Nome, Terminal, Nome);
@@ -111,7 +112,8 @@ void Desfazer(const TItemPassagem &Item, TArvores &A) {
     }
     Terminal->Mover(Nome, Novo, Nome);
   }
-  if (const PastaSegura *Antigo = A.Antigo.Mae(Partes, nullptr); Antigo && Antigo->TipoDe(Nome) != TTipo::Nenhum)
+  if (const PastaSegura *Antigo = A.Antigo.Mae(Partes, nullptr);
+      Antigo && Antigo->TipoDe(Nome) != TTipo::Nenhum)
     Antigo->Mover(Nome, *Terminal, Nome);
 }
 
@@ -189,7 +191,9 @@ QByteArray TPassagemFinal::Diario(const QList<TItemPassagem> &Itens) {
 
 QList<TItemPassagem> TPassagemFinal::LerDiario(const QByteArray &Texto) {
   const QList<QByteArray> Linhas = Texto.split('\n');
-  const auto Danificado = [] { return EInOutError(QStringLiteral("o diário da instalação está danificado")); };
+  const auto Danificado = [] {
+    return EInOutError(QStringLiteral("o diário da instalação está danificado"));
+  };
   if (Linhas.size() < 2 || Linhas.first() != Cabecalho || !Linhas.last().isEmpty())
     throw Danificado();
   QList<TItemPassagem> Itens;
@@ -201,8 +205,8 @@ QList<TItemPassagem> TPassagemFinal::LerDiario(const QByteArray &Texto) {
     Item.Arquivos = Campos.value(1).toLongLong(&Ok);
     Item.Caminho = QString::fromUtf8(QByteArray::fromPercentEncoding(Campos.value(2)));
     const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));
-    if (Campos.size() != 3 || (!Item.Pasta && Campos.value(0) != "A") || !Ok ||
-        Partes.contains(QString()) || Partes.contains(QStringLiteral(".")) || Partes.contains(QStringLiteral("..")))
+    if (Campos.size() != 3 || (!Item.Pasta && Campos.value(0) != "A") || !Ok || Partes.contains(QString()) ||
+        Partes.contains(QStringLiteral(".")) || Partes.contains(QStringLiteral("..")))
       throw Danificado();
     Itens << Item;
   }
@@ -249,7 +253,8 @@ qint64 TPassagemFinal::Mover(const PastaSegura &Terminal, const PastaSegura &Tem
         A.Novo.Esquecer();
         DesfazerTudo(Itens, A);
       } catch (const std::exception &Desfeito) {
-        throw EInOutError(Motivo + QStringLiteral(" Também não foi possível pôr de volta os arquivos anteriores (") +
+        throw EInOutError(Motivo +
+                          QStringLiteral(" Também não foi possível pôr de volta os arquivos anteriores (") +
                           ExceptionMessage(Desfeito) +
                           QStringLiteral("); a próxima instalação nesta pasta tentará de novo."));
       }

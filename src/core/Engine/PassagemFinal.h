@@ -71,7 +71,8 @@ public:
   // it cannot be finished; the journal is removed. Nothing when Temp holds no journal.
   // Raises EInOutError when it can be neither finished nor undone, or the journal cannot
   // be read.
-  static std::optional<TRetomada> Retomar(const Platform::PastaSegura &Terminal, const Platform::PastaSegura &Temp,
+  static std::optional<TRetomada> Retomar(const Platform::PastaSegura &Terminal,
+                                          const Platform::PastaSegura &Temp,
                                           const Platform::DonoArquivo &DonoPastas);
 
   // The journal's text for Itens, and Itens from it (raises EInOutError when it is not one).

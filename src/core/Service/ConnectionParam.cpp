@@ -63,6 +63,7 @@ bool TConnectionParam::PortaInvalida(const QString &Texto) {
 }
 
 QString TConnectionParam::Endereco(const IConnectionParam &Param) {
-  return Param.GetPorta() == PortaPadrao ? Param.GetServidor()
-                                         : QStringLiteral("%1:%2").arg(Param.GetServidor()).arg(Param.GetPorta());
+  return Param.GetPorta() == PortaPadrao
+             ? Param.GetServidor()
+             : QStringLiteral("%1:%2").arg(Param.GetServidor()).arg(Param.GetPorta());
 }

@@ -699,7 +699,8 @@ void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura 
                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (H == INVALID_HANDLE_VALUE)
     Falhar(UltimoErro(), Nome, "ler");
-  const bool Movido = RenomearPeloManipulador(H, Manipulador(Destino.FFd), Platform::Largo(NomeDestino), false);
+  const bool Movido =
+      RenomearPeloManipulador(H, Manipulador(Destino.FFd), Platform::Largo(NomeDestino), false);
   const DWORD Erro = GetLastError();
   CloseHandle(H);
   if (!Movido)

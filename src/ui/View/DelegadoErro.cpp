@@ -7,7 +7,8 @@
 #include <QPainter>
 #include <algorithm>
 
-TDelegadoErro::TDelegadoErro(QPixmap Imagem, QObject *Parent) : QStyledItemDelegate(Parent), FImagem(std::move(Imagem)) {}
+TDelegadoErro::TDelegadoErro(QPixmap Imagem, QObject *Parent)
+    : QStyledItemDelegate(Parent), FImagem(std::move(Imagem)) {}
 
 // As the failure panel always had it: the picture at 8, 6; the texts from 60 on, ending
 // inside the grey panel (a description cut at its right edge lost the end of its
@@ -35,18 +36,21 @@ QFont TDelegadoErro::FonteLink(const QFont &Base) {
 
 bool TDelegadoErro::SobreLink(const QRect &Linha, const QPoint &Ponto, const QFont &Base) {
   const QRect Link = Geometria(Linha).Link;
-  const QRect Texto = QFontMetrics(FonteLink(Base)).boundingRect(Link, Qt::AlignLeft | Qt::AlignVCenter, TextoLink());
+  const QRect Texto =
+      QFontMetrics(FonteLink(Base)).boundingRect(Link, Qt::AlignLeft | Qt::AlignVCenter, TextoLink());
   return Texto.intersected(Link).contains(Ponto);
 }
 
-void TDelegadoErro::paint(QPainter *Pintor, const QStyleOptionViewItem &Opcao, const QModelIndex &Indice) const {
+void TDelegadoErro::paint(QPainter *Pintor, const QStyleOptionViewItem &Opcao,
+                          const QModelIndex &Indice) const {
   const TGeometria G = Geometria(Opcao.rect);
   const QColor CorTexto = Opcao.palette.color(QPalette::WindowText);
   Pintor->save();
   Pintor->fillRect(G.Painel, Cores::CinzaClaro);
   const QSizeF Tamanho = FImagem.deviceIndependentSize();
   Pintor->drawPixmap(QRectF(G.Figura.center().x() - Tamanho.width() / 2 + 0.5,
-                            G.Figura.center().y() - Tamanho.height() / 2 + 0.5, Tamanho.width(), Tamanho.height()),
+                            G.Figura.center().y() - Tamanho.height() / 2 + 0.5, Tamanho.width(),
+                            Tamanho.height()),
                      FImagem, QRectF(FImagem.rect()));
   Pintor->setPen(CorTexto);
   Pintor->setFont(FonteTitulo());

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-TViewErrosInstalacao::TViewErrosInstalacao(QWidget *AOwner, const TErrosInstalacao &Erros) : TViewEtapa(AOwner) {
+TViewErrosInstalacao::TViewErrosInstalacao(QWidget *AOwner, const TErrosInstalacao &Erros)
+    : TViewEtapa(AOwner) {
   setWindowTitle(QStringLiteral("Falhas ocorridas durante a instalação"));
   SetBorda(Cores::BordaEtapa);
   auto *Corpo = new QWidget(this);
