@@ -769,6 +769,43 @@ TEST_F(KapinstInstalar, AKilledUpdateNeverLeavesTwoVersionsMixed) {
   }
 }
 
+// A signal during the final pass does not cut it: the pass ends, then the run stops
+// before the configuration; the summary counts the files that did change, the failure
+// says the package's files are in place, version.upd names the new version.
+TEST_F(KapinstInstalar, ASignalDuringTheFinalPassLetsItEndAndTheSummarySaysWhatChanged) {
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  const QString Aviso = Pasta.path() + "/parado";
+  const QStringList Identificacao = {"--usuario", "7", "--area-de-trabalho", Desktop};
+  Fixtures::CriarAtualizador(TestServers::Geral, {Versao('A', 3, 2024010101)});
+  ASSERT_EQ(Executar(Argumentos(Identificacao), "segredo").Status, 0);
+  const QByteArray ConfiguracaoAnterior = Ler(Dir + "sistema_kap.ini");
+  Fixtures::CriarAtualizador(TestServers::Geral, {Versao('B', 4, 2024060101)});
+  QProcessEnvironment Ambiente = AmbienteDeExecucao("segredo");
+  Ambiente.insert("KAP_TESTE_PAUSA", "passagem:2");
+  Ambiente.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
+  QProcess Processo;
+  Processo.setProcessEnvironment(Ambiente);
+  Processo.start(Kapinst(), Argumentos(Identificacao));
+  ASSERT_TRUE(Processo.waitForStarted());
+  for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
+    QThread::msleep(50);
+  ASSERT_TRUE(QFileInfo::exists(Aviso)) << Processo.readAllStandardError().toStdString();
+  ::kill(pid_t(Processo.processId()), SIGTERM);
+  ASSERT_TRUE(Processo.waitForFinished(120000));
+  EXPECT_EQ(Processo.exitCode(), 128 + SIGTERM);
+  EXPECT_TRUE(QString::fromUtf8(Processo.readAllStandardError())
+                  .contains(Linha(TFalhasInstalacao::Interrompida(true))));
+  // Caixa.exe, the fonts, Relatorios/r.txt, VemarNFe.exe, a.exe, the libraries, novo.dll,
+  // sub/b.dll and version.upd.
+  const QString Resumo = QString::fromUtf8(Processo.readAllStandardOutput());
+  EXPECT_TRUE(Resumo.startsWith("Instalação interrompida em " + Dir + ": 11 arquivos, "))
+      << Resumo.toStdString();
+  EXPECT_EQ(VersaoNaPasta(Dir), 'B');
+  EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
+  EXPECT_EQ(Ler(Dir + "sistema_kap.ini"), ConfiguracaoAnterior); // the configuration was not reached
+  EXPECT_EQ(Temporarios(Dir), QStringList());
+}
+
 TEST_F(KapinstInstalar, WrongUsageEndsWithStatusTwo) {
   for (const QStringList &Args :
        {QStringList{"instalar", "--servidor", "x", "--local", Raiz, "--usuario", "7"},

@@ -12,7 +12,7 @@ TEST(NomeTemporario, EveryNameMadeIsRecognised) {
         std::string("Relatório ação — 日本語.txt")}) {
     const std::string Temporario = Platform::NomeTemporario(Nome);
     EXPECT_TRUE(Platform::EhNomeTemporario(Temporario)) << Temporario;
-    EXPECT_TRUE(Temporario.starts_with("." + Nome.substr(0, 10))) << Temporario;
+    EXPECT_TRUE(Temporario.starts_with(std::string(".").append(Nome, 0, 10))) << Temporario;
     EXPECT_LE(Temporario.size(), 110u);
     Vistos.insert(Temporario);
   }

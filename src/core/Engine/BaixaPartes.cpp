@@ -289,7 +289,8 @@ void TBaixaPartes::Baixar(qint64 ExecutavelId, qint32 Partes,
       E.Permitidos = Parte == 1 ? Permitidos : std::min(E.Permitidos, Permitidos);
       E.Mudou.notify_all();
     }
-    for (int Indice = Antes; Parte == 1 && Indice < Permitidos; ++Indice)
+    // More readers only for a file with more pieces to come.
+    for (int Indice = Antes; Parte == 1 && Parte < Partes && Indice < Permitidos; ++Indice)
       Download.Iniciar(Indice);
   }
 }

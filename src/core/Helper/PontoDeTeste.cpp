@@ -1,5 +1,7 @@
 #include "Helper/PontoDeTeste.h"
 
+#include "Interrupcao.h"
+
 #include <QFile>
 #include <QThread>
 #include <QtGlobal>
@@ -40,6 +42,8 @@ void PontoDeTeste(const char *Nome) {
     if (Aviso.open(QIODevice::WriteOnly))
       Aviso.write(Nome);
   }
-  for (;;)
-    QThread::sleep(1);
+  // A stop request (a signal) lets the run go on from here, as it would have had the
+  // request come at this very moment.
+  while (!Platform::Interrupcao::Solicitada())
+    QThread::msleep(50);
 }

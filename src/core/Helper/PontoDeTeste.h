@@ -5,9 +5,9 @@
 //   KAP_TESTE_PAUSA=passagem:3            the third time the run reaches "passagem"
 //   KAP_TESTE_PAUSA_AVISO=/tmp/parado     made when it stops there
 //
-// Reached, the run makes the notice file and waits there until it is killed: nothing it
-// would do next (cleaning up included) happens, as when the machine loses power or the
-// process is killed at that instant.
+// Reached, the run makes the notice file and waits there until it is killed (nothing it
+// would do next, cleaning up included, happens, as when the process is killed at that
+// instant) or asked to stop (it goes on as it would had the request come then).
 #pragma once
 
 void PontoDeTeste(const char *Nome);
