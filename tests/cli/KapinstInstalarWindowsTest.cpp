@@ -15,8 +15,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -98,16 +100,46 @@ protected:
     DeleteFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(PastaDe32Bits() + "midas.dll").utf16()));
   }
 
-  Programas::TSaida Executar() {
+  QProcessEnvironment Ambiente() const {
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.insert("KAP_SENHA", "segredo");
+    return Ambiente;
+  }
+  QStringList Argumentos() const {
+    return {"instalar",
+            "--servidor",
+            TestServers::Address(TestServers::Geral),
+            "--banco",
+            Banco,
+            "--local",
+            Raiz,
+            "--usuario",
+            "7",
+            "--area-de-trabalho",
+            Desktop};
+  }
+
+  Programas::TSaida Executar() {
     Programas::TOpcoes Opcoes;
-    Opcoes.Ambiente = Ambiente;
+    Opcoes.Ambiente = Ambiente();
     Opcoes.LimiteMs = 180000;
-    return Programas::Executar(Programas::Caminho(QStringLiteral("kapinst")),
-                               {"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
-                                Banco, "--local", Raiz, "--usuario", "7", "--area-de-trabalho", Desktop},
-                               Opcoes);
+    return Programas::Executar(Programas::Caminho(QStringLiteral("kapinst")), Argumentos(), Opcoes);
+  }
+
+  // A package of version Numero whose files all say Letra.
+  void Publicar(qint32 Id, qint64 Numero, const QByteArray &Letra, bool Quebrado = false) {
+    QList<ArquivoArmazenado> Arquivos = {
+        ArquivoArmazenado("Programas.zip",
+                          ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa " + Letra},
+                                             {.Nome = "sub/b.dll", .Conteudo = Letra}})),
+        ArquivoArmazenado("Caixa.exe", Letra + Fixtures::Bytes(3000, 5), 1000),
+        ArquivoArmazenado("novo.dll", Letra),
+        ArquivoArmazenado("grFingerX.dll", Dll),
+        ArquivoArmazenado("midas.dll", Dll),
+        ArquivoArmazenado("ORATOR10.TTF", FonteTeste)};
+    for (ArquivoArmazenado &A : Arquivos)
+      A.Md5 = Quebrado ? std::optional<QString>(Fixtures::Md5("outros bytes")) : std::nullopt;
+    Fixtures::CriarAtualizador(TestServers::Geral, {Fixtures::PacoteArmazenado(Id, Numero, Arquivos)});
   }
 
   QTemporaryDir Pasta;
@@ -121,7 +153,7 @@ TEST_F(KapinstInstalarWindows, InstallsTheTerminalWithWindowsShortcutsLibrariesA
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
   EXPECT_EQ(S.Erro, QString());
   EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("^Instalado em .*SistemaKAP_ret.: 6 arquivos, .*, 0 falhas\n$"))
+      QRegularExpression(QStringLiteral("^Instalado em .*SistemaKAP_ret.: 7 arquivos, .*, 0 falhas\n$"))
           .match(S.Saida)
           .hasMatch())
       << S.Saida.toStdString();
@@ -188,6 +220,47 @@ TEST_F(KapinstInstalarWindows, ThirtyTwoBitLibrariesGoToTheThirtyTwoBitSystemFol
   }
   // System: Qt takes a shortcut whose program is not there for a broken link.
   EXPECT_TRUE(QDir(Desktop).entryList(QDir::Files | QDir::System).contains(QStringLiteral("Caixa.lnk")));
+}
+
+// Killed in the middle of the final pass (TerminateProcess, Windows' kill) over an older
+// version: the next run finishes the pass first and says so (its own package, broken on
+// purpose, places nothing), and the folder holds the newer version whole.
+TEST_F(KapinstInstalarWindows, AKilledFinalPassIsFinishedByTheNextRun) {
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  Publicar(3, 2024060101, "A");
+  ASSERT_EQ(Executar().Status, 0);
+  Publicar(4, 2024070101, "B");
+  const QString Aviso = Pasta.path() + "/parado";
+  QProcessEnvironment Pausa = Ambiente();
+  Pausa.insert("KAP_TESTE_PAUSA", "passagem:2");
+  Pausa.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
+  QProcess Processo;
+  Processo.setProcessEnvironment(Pausa);
+  Processo.start(Programas::Caminho(QStringLiteral("kapinst")), Argumentos());
+  ASSERT_TRUE(Processo.waitForStarted());
+  for (int I = 0; I < 2400 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
+    QThread::msleep(50);
+  const bool Parou = QFileInfo::exists(Aviso);
+  Processo.kill();
+  ASSERT_TRUE(Processo.waitForFinished(60000));
+  ASSERT_TRUE(Parou) << Processo.readAllStandardError().toStdString();
+  // The pass goes by name: the first two items are in place, the rest is not yet.
+  EXPECT_EQ(Ler(Dir + "Caixa.exe"), "B" + Fixtures::Bytes(3000, 5));
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa A");
+  EXPECT_EQ(Ler(Dir + "novo.dll"), "A");
+
+  Publicar(5, 2024080101, "C", true);
+  const Programas::TSaida S = Executar();
+  EXPECT_TRUE(
+      S.Erro.contains(QStringLiteral("kapinst: Instalação anterior interrompida: A instalação anterior foi "
+                                     "interrompida enquanto colocava os arquivos do pacote em")))
+      << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains(QStringLiteral("Ela foi concluída agora"))) << S.Erro.toStdString();
+  for (const char *Nome : {"sub/b.dll", "novo.dll"})
+    EXPECT_EQ(Ler(Dir + Nome), "B") << Nome;
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa B");
+  EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024070101"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ArquivoSeguro.h"
 #include "Engine/ExecucaoEmTarefas.h"
 #include "Engine/FalhasInstalacao.h"
+#include "Engine/TextoProgresso.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
 #include "support/ArquivosDeTeste.h"
@@ -12,6 +13,7 @@
 #include "support/DiscoPequeno.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
+#include "support/ProxyLento.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
 
@@ -491,6 +493,45 @@ TEST_F(Instalacao, AWholePackageWritesItsVersion) {
                   .hasMatch());
 }
 
+// An archive or a package that names what the run writes itself (the version, the
+// configuration files, its staging folder, a temporary name) gets nothing of it: those
+// entries are refused and listed, version.upd tells the truth, nothing lands in the
+// staging folder's place.
+TEST_F(Instalacao, EntriesNamedLikeTheRunsOwnFilesAreRefused) {
+  const QStringList Hostis = {"version.upd", "UpdateTemp/injected.txt", "CONNECTION.CONF", "conf_vemar.ini",
+                              QString::fromStdString(Platform::NomeTemporario("a.exe"))};
+  QList<ZipFixture::Entrada> Entradas = {{.Nome = "a.exe", .Conteudo = "programa a"}};
+  for (const QString &Nome : Hostis)
+    Entradas.append(
+        {.Nome = Nome, .Conteudo = Nome == "version.upd" ? "[Pacote]\r\nVersao=999999\r\n" : "forjado"});
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(5, 2024050101,
+                               {ArquivoArmazenado("Programas.zip", ZipFixture::Criar(Entradas)),
+                                ArquivoArmazenado("sistema_kap.ini", "[ip]\r\nlocal=forjado\r\n"),
+                                ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+
+  const TErrosInstalacao Erros = Executar();
+
+  TErrosInstalacao Esperados;
+  for (const QString &Nome : Hostis)
+    Esperados << TFalhasInstalacao::ItemReservado("Programas.zip", Nome);
+  Esperados << TFalhasInstalacao::ArquivoReservado("sistema_kap.ini")
+            << TFalhasInstalacao::VersaoMantida(Dir);
+  EXPECT_EQ(Texto(Erros), Texto(Esperados));
+  EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  // The configuration files are the run's own.
+  EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "local", ""), P.Servidor.IP);
+  EXPECT_EQ(
+      Crypt("D", QString::fromLatin1(Ler(Dir + "conf_vemar.ini").split('\n')[0].trimmed()), ChaveConfVenda()),
+      QStringLiteral("[venda]"));
+  for (const QString &Nome : QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    EXPECT_FALSE(Platform::EhNomeTemporario(Nome.toStdString())) << Nome.toStdString();
+}
+
 // A broken download or a server without a released package leaves the version as it
 // was, and the conclusion says why.
 TEST_F(Instalacao, TheVersionStaysWhenThePackageIsNotInstalledWhole) {
@@ -615,9 +656,10 @@ TEST_F(Instalacao, OnAFullDiskNothingIsLeftHalfWrittenOrRegistered) {
   for (const char *Nome : {"connection.conf", "sistema_kap.ini", "conf_vemar.ini", "version.upd", "a.exe",
                            "Grande.dll", "UpdateTemp"})
     EXPECT_FALSE(QFileInfo::exists(Dir + Nome)) << Nome;
-  // Only the empty file of the package needed no room; no temporary file stays.
-  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList({"Vazio.dat"}));
+  // Even the empty file of the package, which needed no room, stays out: the final pass
+  // could not write its journal, and nothing moves without one. No temporary file stays.
+  EXPECT_NE(Lista.find("Não foi possível colocar os arquivos do pacote"), std::string::npos) << Lista;
+  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
 }
 
@@ -655,12 +697,18 @@ TEST_F(InstalacaoInterrompida, TheServerStoppingDuringTheDownloadStillEndsTheRun
 
   EXPECT_EQ(Obs.Fins, 1);
   ASSERT_FALSE(Run.Erros().isEmpty());
-  EXPECT_TRUE(
-      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+  // The connection was lost, and it says so with the server's address: the piece was
+  // never missing. The other files are not tried, nothing is placed.
+  EXPECT_TRUE(Run.Erros()[0].Descricao.startsWith(
+      "Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: A conexão com o servidor \"" +
+      P.Servidor.IP + "\" foi perdida ao baixar a parte 1 do arquivo (20"))
       << Texto(Run.Erros());
+  EXPECT_FALSE(QString::fromStdString(Texto(Run.Erros())).contains("não está no servidor"));
+  EXPECT_EQ(Run.Erros()[1], TFalhasInstalacao::VersaoMantida(Dir)) << Texto(Run.Erros());
   EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
   EXPECT_FALSE(QFileInfo::exists(Dir + "Programas.zip"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "a.exe"));
 }
 
 // Waits until the piece read of the run is blocked on the table lock.
@@ -727,11 +775,53 @@ TEST_F(InstalacaoInterrompida, AServerThatStopsAnsweringStillEndsTheRun) {
   EXPECT_TRUE(Terminou);
   EXPECT_EQ(Obs.Fins, 1);
   ASSERT_FALSE(Run.Erros().isEmpty());
-  EXPECT_TRUE(
-      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+  EXPECT_TRUE(Run.Erros()[0].Descricao.startsWith(
+      "Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: A conexão com o servidor \"" +
+      P.Servidor.IP + "\" foi perdida ao baixar a parte 1 do arquivo (2013: "))
       << Texto(Run.Erros());
   EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+}
+
+// A link that goes bad during the download: after a few pieces it brings a byte a second.
+// Once nothing worth the name has arrived for the limit (shortened here, 60 s by default),
+// the download ends with that reason and the server's address, the figures having shown
+// the wait; the other steps still run (their connections are short and pass).
+TEST_F(Instalacao, ATricklingLinkEndsTheDownloadAfterTheLimit) {
+  const Variavel Limite("KAP_LIMITE_SEM_PROGRESSO", "3");
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(5, 2024050101,
+                               {ArquivoArmazenado("Lento.dll", Fixtures::Bytes(2 << 20, 9), 64 << 10),
+                                ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
+  TProxyLento Proxy(TestServers::Net() + ".9", TestServers::Address(Papel), 3306, 256 << 10,
+                    std::chrono::seconds(1));
+  ASSERT_TRUE(Proxy.Ok());
+  P.Servidor.IP = QStringLiteral("%1.9:%2").arg(TestServers::Net()).arg(Proxy.Porta());
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_GE(Proxy.Gotejando(), 1);
+  ASSERT_GE(Erros.size(), 2) << Texto(Erros);
+  EXPECT_TRUE(
+      QRegularExpression(QRegularExpression::escape(
+                             "Não foi possível restaurar o arquivo \"Lento.dll\". Motivo: O servidor \"" +
+                             P.Servidor.IP + "\" não enviou dados por 3 s ao baixar a parte ") +
+                         "\\d+ do arquivo; a conexão foi encerrada\\.$")
+          .match(Erros[0].Descricao)
+          .hasMatch())
+      << Texto(Erros);
+  EXPECT_EQ(Erros[1], TFalhasInstalacao::VersaoMantida(Dir));
+  const auto Espera = std::find_if(Progressos.begin(), Progressos.end(),
+                                   [](const TProgressoInstalacao &F) { return F.Parado > 0; });
+  ASSERT_NE(Espera, Progressos.end());
+  EXPECT_TRUE(TTextoProgresso::Texto(*Espera).contains(", sem dados do servidor há "))
+      << TTextoProgresso::Texto(*Espera).toStdString();
+  EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+  EXPECT_FALSE(QFileInfo::exists(Dir + "Lento.dll"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
 }
 
 } // namespace

@@ -20,7 +20,7 @@
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Frame/Servidores.h"
-#include "View/PanelErro.h"
+#include "View/ModeloErros.h"
 #include "support/BibliotecasPE.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"
@@ -382,11 +382,9 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   auto *Lista = AguardarView<TViewErrosInstalacao>();
   ASSERT_NE(Lista, nullptr);
   QStringList Titulos;
-  for (QWidget *Controle : Lista->ScrollErros->Controls()) {
-    auto *Painel = qobject_cast<TPanelErro *>(Controle);
-    ASSERT_NE(Painel, nullptr);
-    Titulos << Painel->LabelTitulo->text();
-    EXPECT_TRUE(Painel->LabelDescricao->text().size() > 0);
+  for (int I = 0; I < Lista->Modelo->rowCount(); ++I) {
+    Titulos << Lista->Modelo->index(I).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(Lista->Modelo->index(I).data(TModeloErros::PapelDescricao).toString().size() > 0);
   }
   EXPECT_EQ(Titulos, QStringList({Falhas(DiscoB())[0].Titulo, Falhas(DiscoB())[1].Titulo}));
   Clicar(Lista->Button1);

@@ -12,6 +12,13 @@ TerroInstalacao Entrada(const QString &Titulo, const QString &Descricao, const Q
   return Erro;
 }
 
+// An entry of an archive that was refused, and why.
+TerroInstalacao ItemDoArquivo(const QString &NomeArquivo, const QString &Item, const QString &Porque) {
+  return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
+                 QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque %3.")
+                     .arg(EscaparControles(Item), EscaparControles(NomeArquivo), Porque));
+}
+
 QString Permissoes(const QString &Inicio) {
   return Inicio +
          QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
@@ -119,11 +126,57 @@ TerroInstalacao TFalhasInstalacao::ExtrairArquivo(const QString &NomeArquivo, co
 }
 
 TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, const QString &Item) {
+  return ItemDoArquivo(NomeArquivo, Item, QStringLiteral("ficaria fora da pasta do terminal"));
+}
+
+TerroInstalacao TFalhasInstalacao::ItemReservado(const QString &NomeArquivo, const QString &Item) {
+  return ItemDoArquivo(
+      NomeArquivo, Item,
+      QStringLiteral("tem o nome de um arquivo ou pasta que a própria instalação grava na pasta "
+                     "do terminal"));
+}
+
+TerroInstalacao TFalhasInstalacao::ArquivoReservado(const QString &NomeArquivo) {
   return Entrada(
-      QStringLiteral("Erro ao extrair arquivo do sistema"),
-      QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
-                     "terminal.")
-          .arg(EscaparControles(Item), EscaparControles(NomeArquivo)));
+      QStringLiteral("Erro ao copiar arquivo do sistema"),
+      QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque tem o nome de um arquivo que a "
+                     "própria instalação grava na pasta do terminal.")
+          .arg(EscaparControles(NomeArquivo)));
+}
+
+TerroInstalacao TFalhasInstalacao::ColocarArquivos(const QString &Dir, const QString &Mensagem) {
+  return Entrada(
+      QStringLiteral("Erro ao instalar os arquivos do sistema"),
+      QStringLiteral("Não foi possível colocar os arquivos do pacote em \"%1\"; a pasta ficou como "
+                     "estava antes da instalação. ")
+              .arg(EscaparControles(Dir)) +
+          Motivo(Mensagem),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::PassagemRetomada(const QString &Dir, bool Concluida, qint64 Arquivos) {
+  const QString Inicio =
+      QStringLiteral("A instalação anterior foi interrompida enquanto colocava os arquivos "
+                     "do pacote em \"%1\". ")
+          .arg(EscaparControles(Dir));
+  return Entrada(QStringLiteral("Instalação anterior interrompida"),
+                 Inicio + (Concluida
+                               ? QStringLiteral("Ela foi concluída agora: %1 arquivo(s) que faltavam foram "
+                                                "colocados, e a pasta tem a versão que ela preparou.")
+                                     .arg(Arquivos)
+                               : QStringLiteral("Ela não pôde ser concluída e foi desfeita: a pasta voltou "
+                                                "a ter a versão que tinha antes dela.")));
+}
+
+TerroInstalacao TFalhasInstalacao::PassagemNaoRetomada(const QString &Dir, const QString &Mensagem) {
+  return Entrada(
+      QStringLiteral("Instalação anterior interrompida"),
+      QStringLiteral("A instalação anterior foi interrompida enquanto colocava os arquivos do pacote "
+                     "em \"%1\", e não foi possível concluí-la nem desfazê-la; a pasta temporária "
+                     "foi mantida para a próxima tentativa. ")
+              .arg(EscaparControles(Dir)) +
+          Motivo(Mensagem),
+      TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
 TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
@@ -168,7 +221,14 @@ TerroInstalacao TFalhasInstalacao::PastaOcupada(const QString &Dir) {
                  TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
-TerroInstalacao TFalhasInstalacao::Interrompida() {
+TerroInstalacao TFalhasInstalacao::Interrompida(bool PacoteColocado) {
+  if (PacoteColocado)
+    return Entrada(
+        QStringLiteral("Instalação interrompida"),
+        QStringLiteral("A instalação foi interrompida depois de colocar os arquivos do pacote na pasta "
+                       "do terminal, antes do fim: o que faltava (configuração, registros ou atalhos) "
+                       "não foi feito. Os arquivos temporários foram removidos; instale novamente "
+                       "para concluir."));
   return Entrada(QStringLiteral("Instalação interrompida"),
                  QStringLiteral("A instalação foi interrompida antes do fim. Os arquivos temporários foram "
                                 "removidos e a versão registrada no terminal não foi alterada; instale "

@@ -6,6 +6,7 @@
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
 #include "Helper/Caminhos.h"
+#include "Helper/PontoDeTeste.h"
 #include "Interrupcao.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
@@ -64,7 +65,7 @@ void TInstalacao::AdicionarErro(const TerroInstalacao &Erro) {
 TSubEtapa TInstalacao::Interromper() {
   if (!FInterrompida) {
     FInterrompida = true;
-    AdicionarErro(TFalhasInstalacao::Interrompida());
+    AdicionarErro(TFalhasInstalacao::Interrompida(FPacoteColocado));
   }
   SetStatus(QString());
   FPastaTerminal.reset();
@@ -128,9 +129,11 @@ void TInstalacao::ExecutarTudo() {
 // is a failure too: without a terminal folder there is nothing to install into. The
 // folder is held by its descriptor and locked for the whole run: a second run into the
 // same folder is refused at once instead of mixing its files with this one's. A link
-// planted where the folder belongs is refused.
+// planted where the folder belongs is refused. Once it is held, what a killed run left
+// there is dealt with first (TPacoteAtualizador::Retomar).
 TSubEtapa TInstalacao::CriarDiretorios() {
   SetStatus(QStringLiteral("Criando diretórios..."));
+  bool SemPasta = true;
   try {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
@@ -146,14 +149,18 @@ TSubEtapa TInstalacao::CriarDiretorios() {
       FPastaOcupada = true;
       AdicionarErro(TFalhasInstalacao::PastaOcupada(Dir));
     } else {
+      if (const std::optional<TerroInstalacao> Aviso =
+              TPacoteAtualizador::Retomar(Pasta, Dir, FParametros.Dono))
+        AdicionarErro(*Aviso);
       FPastaTerminal.emplace(std::move(Pasta));
       FDiretorios << Dir;
+      SemPasta = false;
     }
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CriarDiretorio(ExceptionMessage(E)));
   }
   SetStatus(QString());
-  return FErros.isEmpty() ? TSubEtapa::CopiarArquivos : TSubEtapa::Fim;
+  return SemPasta ? TSubEtapa::Fim : TSubEtapa::CopiarArquivos;
 }
 
 TSubEtapa TInstalacao::CopiarArquivos() {
@@ -165,6 +172,10 @@ TSubEtapa TInstalacao::CopiarArquivos() {
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
+  // A request that came during the final pass, which is never stopped half-way.
+  if (Platform::Interrupcao::Solicitada())
+    return Interromper();
+  PontoDeTeste("configuracao");
   CreateConfFiles();
   EntregarAoUsuario();
   SetStatus(QString());
@@ -202,6 +213,7 @@ void TInstalacao::CopiarPacote() {
     ~TContagem() {
       Instalacao.FArquivosInstalados += Pacote.ArquivosInstalados();
       Instalacao.FBytesBaixados += Pacote.BytesBaixados();
+      Instalacao.FPacoteColocado = Instalacao.FPacoteColocado || Pacote.PacoteColocado();
     }
   } Contagem{*this, Pacote};
   for (const QString &Dir : FDiretorios)
@@ -426,6 +438,7 @@ TSubEtapa TInstalacao::CriarAtalhos() {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));
     }
+    PontoDeTeste("atalhos");
   }
   SetStatus(QString());
   return TSubEtapa::Fim;

@@ -41,7 +41,8 @@ public:
   // True when the run stopped early at the user's request (a signal or
   // SolicitarInterrupcao).
   bool Interrompida() const { return FInterrompida; }
-  // What the copy sub-step placed: files in the terminal folders, bytes downloaded.
+  // What the copy sub-step placed: files moved into the terminal folders by its final
+  // pass (what really changed there), bytes downloaded.
   qint64 ArquivosInstalados() const { return FArquivosInstalados; }
   qint64 BytesBaixados() const { return FBytesBaixados; }
 
@@ -79,6 +80,7 @@ private:
   std::optional<Platform::PastaSegura> FPastaTerminal;
   bool FPastaOcupada = false;
   bool FInterrompida = false;
+  bool FPacoteColocado = false; // a final pass placed the package's files
   Platform::Interrupcao::Pedido FPedidoInterrupcao;
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;
