@@ -24,6 +24,10 @@ foreach(programa kapinst kapsuporte DidizuruviVidaveve)
     install(TARGETS ${programa} RUNTIME DESTINATION bin)
   endif()
 endforeach()
+# The 32-bit probe the platform runs through Wine (lib/kap-instalador/ beside bin/).
+if(NOT WIN32)
+  install(FILES ${CMAKE_BINARY_DIR}/src/kap-sonda32.exe DESTINATION lib/${KAP_PACOTE_NOME})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/didizuruvividaveve.desktop DESTINATION share/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/didizuruvividaveve.svg
         DESTINATION share/icons/hicolor/scalable/apps)
@@ -53,10 +57,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KAP_URL_SITE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its window-system plugins at run time: no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The installed terminal's programs are Windows programs; the wizard asks for the
-# administrator's password through pkexec.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine, pkexec, fonts-wine")
+# Qt loads its window-system plugins at run time: no library names them. The installed
+# terminal's programs are Windows programs run by Wine, and 32-bit ones: declared the way
+# Debian's own Wine packaging does (wine depends on wine64 or wine32; wine64 recommends
+# wine32, which comes from the i386 architecture once it is added). The wizard asks for
+# the administrator's password through pkexec.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wine32, pkexec, fonts-wine")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,18 +1,28 @@
-// Package download and extraction against the tools of the system:
-//   the rebuild of one large stored file, piece by piece, against the mariadb client
-//   reading the same pieces into a file; the extraction of a zip of a few thousand
-//   small files against unzip; then the whole installation of the package, and the
-//   peak memory of this process. The rebuild and the extraction are measured without
-//   and with the progress figures (as the wizard and kapinst run them), the
-//   installation with them.
+// Package download and extraction against the tools of the system, each pair run by
+// turns in the same run (the same load of the machine for both), best of a few:
+//   the rebuild of one large stored file, piece by piece and checked, as the
+//   installation does it (its figures passed on as a front end gets them), against the
+//   mariadb client reading the same pieces into a file;
+//   the extraction of a zip of a few thousand small files into the staging folder, the
+//   final pass that moves them into a terminal folder and the one flush, against unzip
+//   (which neither flushes nor moves anything);
+//   the final pass again over an installed copy (every file set aside and replaced);
+//   the whole installation of the package, fresh and over itself;
+// and, in a process of its own, the peak memory while one huge single-piece file is
+// rebuilt, against the piece's size.
 //
-//   bench_package preparar HOST SENHA MIB ARQUIVOS   (a separate process: the loading
-//                                                    must not count in the peak)
+//   bench_package preparar HOST SENHA MIB ARQUIVOS ENORME   (a process of its own: the
+//                                                            loading must not count)
 //   bench_package medir    HOST SENHA PASTA
+//   bench_package pico     HOST SENHA PASTA
 //
 // HOST must be a loopback test server (bench/package/run starts one).
+#include "../MemoriaDoProcesso.h"
+#include "Engine/BaixaPartes.h"
+#include "Engine/ConexoesPacote.h"
 #include "Engine/ExtratorZip.h"
 #include "Engine/PacoteAtualizador.h"
+#include "Engine/PassagemFinal.h"
 #include "Engine/ReconstrucaoArquivo.h"
 #include "Engine/RelatorProgresso.h"
 #include "Service/Database.h"
@@ -22,13 +32,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -102,7 +115,13 @@ void InserirArquivo(TConnection &Conn, int Id, const QString &Nome,
   TDatabase::ExecuteSql(Conn, QStringLiteral("INSERT INTO pacote_det VALUES (1, :id)"), {Id});
 }
 
-int Preparar(const QString &Host, const QString &Senha, int Mibs, int Arquivos) {
+int Preparar(const QString &Host, const QString &Senha, int Mibs, int Arquivos, int Enorme) {
+  {
+    // A single piece of Enorme MiB must pass in one packet, and its redo fit the log.
+    TConnectionPtr Admin = Conectar(Host, Senha, QString());
+    TDatabase::ExecuteSql(*Admin, QStringLiteral("SET GLOBAL max_allowed_packet = 1073741824"));
+    TDatabase::ExecuteSql(*Admin, QStringLiteral("SET GLOBAL innodb_log_file_size = 2147483648"));
+  }
   TConnectionPtr Conn = Conectar(Host, Senha, QString());
   for (const char *Sql :
        {"DROP DATABASE IF EXISTS atualizador", "CREATE DATABASE atualizador", "USE atualizador",
@@ -121,9 +140,18 @@ int Preparar(const QString &Host, const QString &Senha, int Mibs, int Arquivos) 
   InserirArquivo(
       *Conn, 2, QStringLiteral("Programas.zip"),
       [&](int P) { return Arquivo.mid(qsizetype(P - 1) * Mib, Mib); }, Partes);
-  std::printf(
-      "package: Grande.dll %d MiB in %d pieces of 1 MiB; Programas.zip %d files, %.1f MiB in %d pieces\n",
-      Mibs, Mibs, Arquivos, double(Arquivo.size()) / Mib, Partes);
+  // Not in the package: rebuilt alone by "pico".
+  TDatabase::ExecuteSql(*Conn, QStringLiteral("DELETE FROM pacote_det WHERE executavel_id = 3"));
+  QByteArray Grande;
+  Grande.reserve(qsizetype(Enorme) * Mib);
+  for (int P = 1; P <= Enorme; ++P)
+    Grande += Bloco(1000 + P);
+  InserirArquivo(
+      *Conn, 3, QStringLiteral("Enorme.dll"), [&](int) { return Grande; }, 1);
+  TDatabase::ExecuteSql(*Conn, QStringLiteral("DELETE FROM pacote_det WHERE executavel_id = 3"));
+  std::printf("package: Grande.dll %d MiB in %d pieces of 1 MiB; Programas.zip %d files, %.1f MiB in %d "
+              "pieces; apart: Enorme.dll, one piece of %d MiB\n",
+              Mibs, Mibs, Arquivos, double(Arquivo.size()) / Mib, Partes, Enorme);
   return 0;
 }
 
@@ -183,11 +211,73 @@ TArquivoPacote Arquivo(TConnection &Conn, int Id) {
           Q->FieldByName(QStringLiteral("md5_executavel")).toString()};
 }
 
-double PicoMib() {
-  rusage Uso{};
-  getrusage(RUSAGE_SELF, &Uso);
-  return double(Uso.ru_maxrss) / 1024.0;
+const Platform::DonoArquivo Privada{{}, {}, 0700};
+
+// A fresh folder Caminho (what was there removed), held.
+Platform::PastaSegura PastaNova(const QString &Caminho) {
+  QDir(Caminho).removeRecursively();
+  QDir().mkpath(Caminho);
+  return Platform::PastaSegura::Abrir(Caminho.toStdString());
 }
+
+// The rebuild of one stored file into Pasta, as the installation makes it: the pieces
+// over the connections of a package, its figures passed on.
+bool Reconstruir(const QString &Host, const QString &Senha, const TArquivoPacote &A, const QString &Pasta,
+                 TRelatorProgresso &Progresso) {
+  TConexoesPacote Conexoes(Conectar(Host, Senha, QStringLiteral("atualizador")));
+  TBaixaPartes Baixa(Conexoes, Progresso);
+  const Platform::PastaSegura Saida = PastaNova(Pasta);
+  Progresso.Iniciar(TFaseProgresso::Download, A.Partes);
+  const bool Confere = TReconstrucaoArquivo::Executar(Baixa, A, Saida, A.NomeArquivo, {},
+                                                      [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); });
+  Progresso.Encerrar();
+  return Confere;
+}
+
+// The archive into the staging folder of Terminal, as the installation extracts it.
+struct TPreparado {
+  Platform::PastaSegura Temp;
+  Platform::PastaSegura Novo;
+};
+TPreparado Preparar(const Platform::PastaSegura &PastaZip, const Platform::PastaSegura &Terminal,
+                    TRelatorProgresso &Progresso, qsizetype &Falhas) {
+  Terminal.Remover("UpdateTemp");
+  Platform::PastaSegura Temp = Terminal.Subpasta("UpdateTemp", &Privada);
+  Platform::PastaSegura Novo = Temp.Subpasta(TPassagemFinal::NomeNovo, &Privada);
+  TOpcoesExtracao Opcoes;
+  Opcoes.Preparacao = true;
+  Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
+  Opcoes.AoLerEntrada = [&] { Progresso.Avancar(); };
+  Progresso.Iniciar(TFaseProgresso::Arquivos,
+                    TExtratorZip::ContarEntradas(PastaZip, QStringLiteral("Programas.zip")));
+  const TResultadoExtracao R = TExtratorZip::Extrair(PastaZip, QStringLiteral("Programas.zip"), Novo, Opcoes);
+  Progresso.Encerrar();
+  Falhas += R.Recusados.size() + R.Reservados.size() + R.Falhas.size();
+  return {std::move(Temp), std::move(Novo)};
+}
+
+// The final pass of what Preparar left, as the installation makes it: planned, its
+// journal written and the disk flushed (the one flush), then the moves. Answers the files
+// placed and the time of each half.
+struct TColocacao {
+  qint64 Arquivos = 0;
+  double Descarga = 0; // plan, journal and flush (ms)
+  double Passagem = 0; // the moves (ms)
+};
+TColocacao Colocar(const TPreparado &P, const Platform::PastaSegura &Terminal) {
+  TColocacao C;
+  QElapsedTimer T;
+  T.start();
+  const TPlanoPassagem Plano = TPassagemFinal::Planejar(P.Novo, Terminal);
+  TPassagemFinal::GravarDiario(P.Temp, Plano.Itens);
+  C.Descarga = double(T.nsecsElapsed()) / 1e6;
+  T.restart();
+  C.Arquivos = TPassagemFinal::Mover(Terminal, P.Temp, Plano.Itens, {{}, {}, 0755});
+  C.Passagem = double(T.nsecsElapsed()) / 1e6;
+  return C;
+}
+
+double Ms(const QElapsedTimer &T) { return double(T.nsecsElapsed()) / 1e6; }
 
 int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   QDir().mkpath(Pasta);
@@ -196,96 +286,135 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   const TArquivoPacote Programas = Arquivo(*Conn, 2);
   const QString Sql =
       QStringLiteral("SELECT binario FROM executavel_det WHERE executavel_id = 1 ORDER BY parte_id");
-  const double Cliente = Melhor([&] {
-    Executar(QStringLiteral("mariadb"),
-             {QStringLiteral("--no-defaults"), QStringLiteral("-h"), Host, QStringLiteral("-uroot"),
-              QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("--raw"), QStringLiteral("--quick"),
-              QStringLiteral("-e"), Sql, QStringLiteral("atualizador")},
-             Pasta + QStringLiteral("/cliente.bin"), Senha);
-  });
   // The figures as a front end gets them: throttled, each one formatted.
   qint64 Relatos = 0;
   TRelatorProgresso Progresso([&](const TProgressoInstalacao &P) { Relatos += P.Feito >= 0 ? 1 : 0; });
   bool Confere = true;
-  const Platform::PastaSegura Saida = Platform::PastaSegura::Abrir(Pasta.toStdString());
-  const auto [ReconstrucaoSemFiguras, Reconstrucao] = MelhorAlternado(
+  const auto [Cliente, Reconstrucao] = MelhorAlternado(
       [&] {
-        Confere =
-            TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {}) && Confere;
+        Executar(QStringLiteral("mariadb"),
+                 {QStringLiteral("--no-defaults"), QStringLiteral("-h"), Host, QStringLiteral("-uroot"),
+                  QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("--raw"),
+                  QStringLiteral("--quick"), QStringLiteral("-e"), Sql, QStringLiteral("atualizador")},
+                 Pasta + QStringLiteral("/cliente.bin"), Senha);
       },
       [&] {
-        Progresso.Iniciar(TFaseProgresso::Download, Grande.Partes);
-        Confere = TReconstrucaoArquivo::Executar(*Conn, Grande, Saida, QStringLiteral("Grande.dll"), {},
-                                                 [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); }) &&
-                  Confere;
-        Progresso.Encerrar();
+        Confere =
+            Reconstruir(Host, Senha, Grande, Pasta + QStringLiteral("/reconstrucao"), Progresso) && Confere;
       });
-  const double PicoReconstrucao = PicoMib();
 
-  const QString Zip = Pasta + QStringLiteral("/Programas.zip");
-  TReconstrucaoArquivo::Executar(*Conn, Programas, Saida, QStringLiteral("Programas.zip"), {});
+  TRelatorProgresso SemFiguras;
+  Confere = Reconstruir(Host, Senha, Programas, Pasta + QStringLiteral("/zip"), SemFiguras) && Confere;
+  const Platform::PastaSegura PastaZip =
+      Platform::PastaSegura::Abrir((Pasta + QStringLiteral("/zip")).toStdString());
+  const QString Zip = Pasta + QStringLiteral("/zip/Programas.zip");
   const QString DestinoUnzip = Pasta + QStringLiteral("/unzip/");
-  const QString DestinoNosso = Pasta + QStringLiteral("/extrator/");
-  const double Unzip = Melhor(
+  const QString DestinoNosso = Pasta + QStringLiteral("/terminal/");
+  qsizetype Falhas = 0;
+  double Extracao = 1e18, Descarga = 0, Passagem = 0;
+  qint64 Colocados = 0;
+  const auto [Unzip, Nosso] = MelhorAlternado(
       [&] {
         Executar(QStringLiteral("unzip"),
                  {QStringLiteral("-q"), QStringLiteral("-o"), Zip, QStringLiteral("-d"), DestinoUnzip});
       },
       [&] {
-        QDir(DestinoUnzip).removeRecursively();
-        QDir().mkpath(DestinoUnzip);
-      });
-  qsizetype Recusados = 0;
-  const auto [ExtracaoSemFiguras, Extracao] = MelhorAlternado(
-      [&] {
-        const TResultadoExtracao R = TExtratorZip::Extrair(Zip, DestinoNosso);
-        Recusados += R.Recusados.size() + R.Falhas.size();
+        QElapsedTimer T;
+        T.start();
+        const Platform::PastaSegura Terminal = Platform::PastaSegura::Abrir(DestinoNosso.toStdString());
+        const TPreparado P = Preparar(PastaZip, Terminal, Progresso, Falhas);
+        const double E = Ms(T);
+        const TColocacao C = Colocar(P, Terminal);
+        Colocados = C.Arquivos;
+        if (E < Extracao) {
+          Extracao = E;
+          Descarga = C.Descarga;
+          Passagem = C.Passagem;
+        }
       },
       [&] {
-        Progresso.Iniciar(TFaseProgresso::Arquivos, TExtratorZip::ContarEntradas(Zip));
-        const TResultadoExtracao R = TExtratorZip::Extrair(Zip, DestinoNosso, [&] { Progresso.Avancar(); });
-        Progresso.Encerrar();
-        Recusados += R.Recusados.size() + R.Falhas.size();
-      },
-      [&] {
-        QDir(DestinoNosso).removeRecursively();
-        QDir().mkpath(DestinoNosso);
+        // Each starts from an empty folder, with nothing of the other's left to flush.
+        PastaNova(DestinoUnzip);
+        PastaNova(DestinoNosso);
+        ::sync();
       });
+  // Over an installed copy: every file set aside and replaced.
+  double ExtracaoSobre = 1e18, PassagemSobre = 1e18;
+  for (int V = 0; V < Voltas; ++V) {
+    const Platform::PastaSegura Terminal = Platform::PastaSegura::Abrir(DestinoNosso.toStdString());
+    ::sync();
+    QElapsedTimer T;
+    T.start();
+    const TPreparado P = Preparar(PastaZip, Terminal, Progresso, Falhas);
+    const double E = Ms(T);
+    const TColocacao C = Colocar(P, Terminal);
+    ExtracaoSobre = std::min(ExtracaoSobre, E);
+    PassagemSobre = std::min(PassagemSobre, C.Passagem);
+  }
 
-  const QString Terminal = Pasta + QStringLiteral("/terminal/");
-  QDir().mkpath(Terminal);
+  const QString PastaInstalacao = Pasta + QStringLiteral("/instalacao/");
+  PastaNova(PastaInstalacao);
   TServidor Servidor;
   Servidor.IP = Host;
   Servidor.Usuario = QStringLiteral("root");
   Servidor.Senha = Senha;
-  int Falhas = 0;
-  QElapsedTimer T;
-  T.start();
-  TPacoteAtualizador Pacote(Servidor, [&](const TerroInstalacao &) { ++Falhas; });
-  Pacote.SetProgresso(&Progresso);
-  Pacote.InstalarEm(Terminal);
-  const double Instalacao = double(T.nsecsElapsed()) / 1e6;
+  int FalhasInstalacao = 0;
+  double Instalacoes[2] = {0, 0};
+  qint64 Instalados[2] = {0, 0};
+  for (int V = 0; V < 2; ++V) {
+    QElapsedTimer T;
+    T.start();
+    TPacoteAtualizador Pacote(Servidor, [&](const TerroInstalacao &) { ++FalhasInstalacao; });
+    Pacote.SetProgresso(&Progresso);
+    Pacote.InstalarEm(PastaInstalacao);
+    Instalacoes[V] = Ms(T);
+    Instalados[V] = Pacote.ArquivosInstalados();
+  }
 
-  std::printf("rebuild of Grande.dll (%d MiB, %d pieces), best of %d:\n", Grande.Partes, Grande.Partes,
-              Voltas);
-  std::printf("  mariadb client, raw read into a file  %8.0f ms\n", Cliente);
-  std::printf("  TReconstrucaoArquivo (with MD5 check) %8.0f ms   ratio %.2f (goal <= 1.50)%s\n",
-              ReconstrucaoSemFiguras, ReconstrucaoSemFiguras / Cliente,
+  std::printf("rebuild of Grande.dll (%d MiB, %d pieces, with the figures), best of %d:\n", Grande.Partes,
+              Grande.Partes, Voltas);
+  std::printf("  mariadb client, raw read into a file     %8.0f ms\n", Cliente);
+  std::printf("  TReconstrucaoArquivo (checked, %d conn.)  %8.0f ms   ratio %.2f (goal <= 1.00)%s\n",
+              TConexoesPacote::Maximo, Reconstrucao, Reconstrucao / Cliente,
               Confere ? "" : "   CHECKSUM MISMATCH");
-  std::printf("  the same, with progress figures       %8.0f ms   ratio %.2f (goal: the same)\n",
-              Reconstrucao, Reconstrucao / Cliente);
   std::printf("extraction of Programas.zip, best of %d:\n", Voltas);
-  std::printf("  unzip -q -o                           %8.0f ms\n", Unzip);
-  std::printf("  TExtratorZip                          %8.0f ms   ratio %.2f (goal <= 1.50)%s\n",
-              ExtracaoSemFiguras, ExtracaoSemFiguras / Unzip, Recusados ? "   ENTRIES REFUSED" : "");
-  std::printf("  the same, with progress figures       %8.0f ms   ratio %.2f (goal: the same)\n", Extracao,
-              Extracao / Unzip);
-  std::printf("whole installation of the package (rebuild, check, extract, copy): %.0f ms, %d failure(s)\n",
-              Instalacao, Falhas);
+  std::printf("  unzip -q -o                              %8.0f ms\n", Unzip);
+  std::printf("  staging + flush + final pass             %8.0f ms   ratio %.2f (goal <= 1.00)%s\n", Nosso,
+              Nosso / Unzip, Falhas ? "   ENTRIES REFUSED OR FAILED" : "");
+  std::printf(
+      "    (best run: extraction %.0f ms; plan, journal and the one flush %.0f ms; final pass %.1f ms = "
+      "%.1f %% of the extraction (goal < 10 %%); %lld files placed)\n",
+      Extracao, Descarga, Passagem, 100.0 * Passagem / Extracao, static_cast<long long>(Colocados));
+  std::printf("  over an installed copy (each file set aside and replaced): extraction %.0f ms, final pass "
+              "%.1f ms = %.1f %% of it\n",
+              ExtracaoSobre, PassagemSobre, 100.0 * PassagemSobre / ExtracaoSobre);
+  std::printf("whole installation of the package (rebuild, check, extract, final pass): %.0f ms fresh (%lld "
+              "files placed), %.0f ms over itself (%lld), %d failure(s)\n",
+              Instalacoes[0], static_cast<long long>(Instalados[0]), Instalacoes[1],
+              static_cast<long long>(Instalados[1]), FalhasInstalacao);
   std::printf("progress figures passed on (throttled): %lld\n", static_cast<long long>(Relatos));
-  std::printf("peak memory of this process: %.1f MiB after the rebuilds, %.1f MiB at the end (goal < 64)\n",
-              PicoReconstrucao, PicoMib());
-  return Confere && !Recusados && !Falhas ? 0 : 1;
+  std::printf("peak memory of this process: %.1f MiB\n", MemoriaMib("VmHWM"));
+  return Confere && !Falhas && !FalhasInstalacao ? 0 : 1;
+}
+
+// The huge single piece alone, in a process that did nothing else: what it holds beyond
+// what it held before is the piece, once.
+int Pico(const QString &Host, const QString &Senha, const QString &Pasta) {
+  TArquivoPacote Enorme;
+  {
+    TConnectionPtr Conn = Conectar(Host, Senha, QStringLiteral("atualizador"));
+    Enorme = Arquivo(*Conn, 3);
+  }
+  TRelatorProgresso Progresso;
+  const double Antes = MemoriaMib("VmRSS");
+  const bool Confere = Reconstruir(Host, Senha, Enorme, Pasta + QStringLiteral("/enorme"), Progresso);
+  const double Pico = MemoriaMib("VmHWM");
+  const double Peca = double(QFileInfo(Pasta + QStringLiteral("/enorme/Enorme.dll")).size()) / Mib;
+  std::printf(
+      "rebuild of Enorme.dll, one piece of %.0f MiB: memory %.1f MiB before, peak %.1f MiB: %.2f x the "
+      "piece + %.1f MiB (goal <= 1.20 x + a constant)%s\n",
+      Peca, Antes, Pico, (Pico - Antes) / Peca, Antes, Confere ? "" : "   CHECKSUM MISMATCH");
+  return Confere && (Pico - Antes) <= 1.2 * Peca ? 0 : 1;
 }
 
 } // namespace
@@ -294,14 +423,18 @@ int main(int argc, char **argv) {
   QCoreApplication App(argc, argv);
   const QStringList A = App.arguments();
   try {
-    if (A.size() == 6 && A[1] == QLatin1String("preparar"))
-      return Preparar(A[2], A[3], A[4].toInt(), A[5].toInt());
+    if (A.size() == 7 && A[1] == QLatin1String("preparar"))
+      return Preparar(A[2], A[3], A[4].toInt(), A[5].toInt(), A[6].toInt());
     if (A.size() == 5 && A[1] == QLatin1String("medir"))
       return Medir(A[2], A[3], A[4]);
+    if (A.size() == 5 && A[1] == QLatin1String("pico"))
+      return Pico(A[2], A[3], A[4]);
   } catch (const std::exception &E) {
     std::fprintf(stderr, "bench_package: %s\n", E.what());
     return 1;
   }
-  std::fprintf(stderr, "usage: bench_package preparar HOST SENHA MIB ARQUIVOS | medir HOST SENHA PASTA\n");
+  std::fprintf(stderr,
+               "usage: bench_package preparar HOST SENHA MIB ARQUIVOS ENORME | medir HOST SENHA PASTA | "
+               "pico HOST SENHA PASTA\n");
   return 2;
 }

@@ -50,6 +50,14 @@ public:
   QString ClassName() const override { return QStringLiteral("EInOutError"); }
 };
 
+// A download that cannot go on: the connection to the server was lost, timed out or
+// brought nothing for too long. Another file would only wait the same way.
+class EConexaoPerdida : public EInOutError {
+public:
+  using EInOutError::EInOutError;
+  QString ClassName() const override { return QStringLiteral("EConexaoPerdida"); }
+};
+
 // Abandons a user action without any message.
 class EAbort : public Exception {
 public:

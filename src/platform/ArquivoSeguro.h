@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -26,6 +27,10 @@ struct DonoArquivo {
   std::optional<std::uint32_t> Gid;
   std::uint32_t Modo = 0644;
 };
+
+// The owner the desktop user's files get, with Modo: that user when this process runs
+// as root for them (what it installs is handed over to them), else the running user.
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo);
 
 // A file operation that failed; what() names the file and says why, in Portuguese.
 class ErroArquivo : public std::runtime_error {
@@ -41,6 +46,13 @@ std::string DescricaoErro(int Codigo);
 
 // Closes a descriptor handed out by PastaSegura::AbrirParaLer.
 void FecharDescritor(int Fd);
+
+// The name of a temporary file made beside Nome: "." + Nome (cut short) + "." + 16
+// random lower-case letters or digits + ".novo". Every temporary file the installer makes
+// in a folder it writes has this form, so that a later run can recognise and remove
+// what an earlier one left (see PastaSegura::RemoverTemporarios).
+std::string NomeTemporario(const std::string &Nome);
+bool EhNomeTemporario(std::string_view Nome);
 
 // Appends Conteudo to the log file Caminho, creating it when missing. The program's
 // folder may belong to the user who unpacked it: a link or a second name planted in
@@ -71,12 +83,23 @@ public:
   Tipo TipoDe(const std::string &Nome) const; // the entry itself, a link is not followed
   // Regular files directly in the folder, sorted by name.
   std::vector<std::string> Arquivos() const;
+  // Every entry directly in the folder with its type (a link is not followed), sorted by
+  // name.
+  std::vector<std::pair<std::string, Tipo>> Entradas() const;
 
   // Removes Nome: a file or link is unlinked, a folder emptied through descriptors and
   // removed. Nothing there is fine.
   void Remover(const std::string &Nome) const;
   // Removes everything inside the folder.
   void Esvaziar() const;
+  // Removes the files and links directly in the folder whose names have the form of
+  // NomeTemporario (what a run that was killed left); answers how many went. Folders
+  // are left alone.
+  std::size_t RemoverTemporarios() const;
+  // True when the folder belongs to the running user (or, on Windows, to the system or
+  // the administrators) and no one else may change what is in it: what a run finds
+  // there was put there by a run.
+  bool Privada() const;
 
   // The bytes of the regular file Nome; nothing when it is missing, a link or not a
   // regular file. Raises when it is larger than Limite or cannot be read.
@@ -89,6 +112,11 @@ public:
   void Gravar(const std::string &Nome, std::string_view Conteudo, const DonoArquivo &Dono) const;
   // Puts the file Nome of this folder at NomeDestino in Destino, replacing what was there.
   void Mover(const std::string &Nome, const PastaSegura &Destino, const std::string &NomeDestino) const;
+  // Puts the entry Nome of this folder (a folder, a file or a link, not followed) at
+  // NomeDestino in Destino, on the same disk, when nothing is there yet; an entry there
+  // is left as it is and the move fails.
+  void MoverSemSubstituir(const std::string &Nome, const PastaSegura &Destino,
+                          const std::string &NomeDestino) const;
   // A symbolic link Nome → Alvo, replacing what was there.
   void CriarLink(const std::string &Nome, const std::string &Alvo) const;
 
@@ -116,9 +144,14 @@ private:
 
 // A new file written in pieces into a folder under an unpredictable temporary name, put
 // at its name by Concluir. Destroyed without Concluir, the temporary file is removed.
+//
+// In a folder that only the run can reach (Privada: a staging folder the run made),
+// none of that is needed: Direto makes the file at its own name at once, with its
+// owner and mode, replacing a file of that name, and Concluir only closes it.
 class ArquivoNovo {
 public:
-  ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono);
+  enum class Modo { Temporario, Direto };
+  ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono, Modo Forma = Modo::Temporario);
   ~ArquivoNovo();
   ArquivoNovo(const ArquivoNovo &) = delete;
   ArquivoNovo &operator=(const ArquivoNovo &) = delete;
@@ -133,6 +166,7 @@ public:
 private:
   [[noreturn]] void Falhar(int Codigo, const char *Acao);
   void Descartar() noexcept;
+  void CriarDireto();
 
   int FPasta = -1; // own duplicate of the folder's descriptor
   int FFd = -1;
@@ -140,6 +174,7 @@ private:
   std::string FNome;
   std::string FTemporario;
   DonoArquivo FDono;
+  Modo FModo;
   std::uint64_t FGravados = 0;
 };
 

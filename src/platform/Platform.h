@@ -4,6 +4,8 @@
 // a folder is meant.
 #pragma once
 
+#include "BibliotecasDoSistema.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -155,21 +157,40 @@ public:
 
   // Installation side effects. They are done for the user whose terminal it is (the
   // desktop user), also when the installer runs with another user's rights.
+  // True when the system folders are still to be made (a Wine prefix never set up):
+  // PrepareSystemFolders then takes a while.
+  virtual bool SystemFoldersNeedPreparing() = 0;
   // Makes the system folders ready to receive files (creates the Wine prefix when it
   // is missing); false when they cannot be made.
   virtual bool PrepareSystemFolders() = 0;
+  // The architecture a program's or library's PE header declares (NaoPE also when the
+  // file cannot be read).
+  virtual TArquiteturaPE FileArchitecture(const std::string &Path) = 0;
+  // Where the library at LibraryPath goes so that programs of its own architecture
+  // find it, and the regsvr32 that registers it there (see DestinoDaBiblioteca).
+  virtual TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) = 0;
+  // Whether 32-bit Windows programs run for the desktop user (Linux: a small 32-bit
+  // program run by Wine in their prefix answers). Call after PrepareSystemFolders.
+  virtual TExecucao32Bits Runs32BitPrograms() = 0;
   // Copies Source to Destination in a system folder; never overwrites.
   virtual bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) = 0;
-  // Registers a COM library; awaited, true when the registration answered success.
-  virtual bool RegisterLibrary(const std::string &LibraryPath) = 0;
+  // Registers a COM library with the given regsvr32 (from LibraryDestination), silently;
+  // awaited, with a time limit.
+  virtual TResultadoRegistro RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) = 0;
   virtual bool AddFont(const std::string &FontPath) = 0; // font face usable
+  // Whether the desktop user may put files into Folder. Whatever goes to the desktop
+  // is written with that user's rights (the folder is their word), so a folder they
+  // cannot write receives nothing.
+  virtual bool DesktopUserMayWrite(const std::string &Folder) = 0;
   virtual bool CreateShortcut(const TDefinicaoAtalho &Definicao) = 0;
   virtual bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) = 0;
   // Gives what the installation made at Path (a file, or a folder with everything in
   // it) to the desktop user; Private: readable by that user alone (it holds a
   // password). True when done.
   virtual bool HandOver(const std::string &Path, bool Private) = 0;
-  virtual bool OpenUrl(const std::string &Url) = 0; // with the desktop's browser; not awaited
+  // With the desktop's browser, as the desktop user (never with the rights of an
+  // elevated run); not awaited.
+  virtual bool OpenUrl(const std::string &Url) = 0;
 
   // Service control of a host (empty: this machine): makes sure the service Name runs,
   // starting it when stopped and giving it StartWaitMs to come up.

@@ -156,6 +156,8 @@ TEST_F(KapinstBuscar, MalformedRangesEndWithStatus2BeforeAnySearch) {
       // An unknown or unclosed tag before the option does not hide it.
       {"buscar", "<Foo>", "--faixa", "ruim"},
       {"buscar", "<FaixaIP>", "--faixa", "ruim"},
+      // A password tag that cannot be deciphered is not quietly the default one.
+      {"buscar", "--faixa", "127.0.0.1-127.0.0.2", "<DatabaseSenha>zz</DatabaseSenha>"},
   };
   for (const QStringList &Argumentos : Casos) {
     SCOPED_TRACE(Argumentos.join(QLatin1Char(' ')).toStdString());
@@ -167,6 +169,8 @@ TEST_F(KapinstBuscar, MalformedRangesEndWithStatus2BeforeAnySearch) {
   }
   EXPECT_TRUE(Executar({"buscar", "--faixa", "127.0.0.1/33"})
                   .Erro.startsWith(QStringLiteral("kapinst: Faixa de IP inválida \"127.0.0.1/33\"")));
+  EXPECT_TRUE(Executar({"buscar", "<DatabaseSenha>1</DatabaseSenha>"})
+                  .Erro.startsWith(QStringLiteral("kapinst: a tag <DatabaseSenha> não pôde ser decifrada")));
 }
 
 // The tags around the options: every known one closed is read and left out of the

@@ -9,6 +9,7 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "posix/Spawn.h"
 #include "support/ArquivosDeTeste.h"
+#include "support/BibliotecasPE.h"
 #include "support/DiscoPequeno.h"
 #include "support/Fixtures.h"
 #include "support/LinhasDaInstalacao.h"
@@ -18,6 +19,7 @@
 #include "support/ZipFixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -63,9 +65,13 @@ protected:
     Wine = Home + ".wine/";
     Raiz = Pasta.path() + "/raiz";
     Desktop = Pasta.path() + "/area/";
-    for (const QString &P :
-         {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/Fonts", Desktop})
+    for (const QString &P : {Home, Wine + "drive_c/windows/system32", Wine + "drive_c/windows/syswow64",
+                             Wine + "drive_c/windows/Fonts", Desktop})
       ASSERT_TRUE(QDir().mkpath(P));
+    // Wine's regsvr32 of each architecture, where a prefix has them (the stand-in for
+    // Wine below runs neither).
+    for (const char *Pasta : {"system32", "syswow64"})
+      ArquivosDeTeste::Gravar(Wine + "drive_c/windows/" + Pasta + "/regsvr32.exe", "regsvr32");
     Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
@@ -96,14 +102,14 @@ protected:
     return Linhas;
   }
 
-  static Fixtures::PacoteArmazenado Pacote() {
+  static Fixtures::PacoteArmazenado Pacote(const QByteArray &Biblioteca = BibliotecasPE::Registravel64()) {
     const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
     return Fixtures::PacoteArmazenado(
         3, 2024060101,
         {ArquivoArmazenado("Programas.zip", Zip, 100),
          ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 5), 1000),
-         ArquivoArmazenado("grFingerX.dll", "gr"), ArquivoArmazenado("midas.dll", "midas"),
+         ArquivoArmazenado("grFingerX.dll", Biblioteca), ArquivoArmazenado("midas.dll", Biblioteca),
          ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
          ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))});
   }
@@ -116,6 +122,17 @@ protected:
   }
 
   TSaida Executar(const QStringList &Args, const QString &Senha, bool PelaEntrada = false) {
+    Programas::TOpcoes Opcoes;
+    Opcoes.Ambiente = AmbienteDeExecucao(Senha, PelaEntrada);
+    Opcoes.LimiteMs = 180000;
+    if (PelaEntrada)
+      Opcoes.Entrada = (Senha + "\n").toUtf8();
+    return Programas::Executar(Kapinst(), Args, Opcoes);
+  }
+
+  // The environment of a run: the test's home, Wine prefix and stand-in, no desktop user
+  // of sudo or pkexec, the user's password in KAP_SENHA unless it comes on the input.
+  QProcessEnvironment AmbienteDeExecucao(const QString &Senha, bool PelaEntrada = false) const {
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.insert("HOME", Home);
     Ambiente.insert("WINEPREFIX", Wine);
@@ -132,12 +149,7 @@ protected:
       Ambiente.insert(I.key(), I.value());
     if (AjustarAmbiente)
       AjustarAmbiente(Ambiente);
-    Programas::TOpcoes Opcoes;
-    Opcoes.Ambiente = Ambiente;
-    Opcoes.LimiteMs = 180000;
-    if (PelaEntrada)
-      Opcoes.Entrada = (Senha + "\n").toUtf8();
-    return Programas::Executar(Kapinst(), Args, Opcoes);
+    return Ambiente;
   }
 
   // A run on a terminal of its own: the test's home, Wine prefix and stand-in, the
@@ -226,6 +238,12 @@ protected:
     return S;
   }
 
+  // Where a 64-bit library goes in the test's prefix.
+  Platform::TDestinoBiblioteca Destino64() const {
+    return Platform::DestinoDaBiblioteca(Platform::TArquiteturaPE::X64,
+                                         Platform::PastasDoPrefixoWine(Wine.toStdString(), false, true));
+  }
+
   QTemporaryDir Pasta;
   QString Home, Wine, Raiz, Desktop;
   QString PastaDeProgramas;         // put before PATH: the stand-in for Wine
@@ -239,10 +257,10 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
 
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
-  // Not on a terminal: nothing while it runs, then one summary line (a.exe, sub/b.dll
-  // and the five plain files).
+  // Not on a terminal: nothing while it runs, then one summary line with the files that
+  // went into the folder (a.exe, sub/b.dll, the five plain files and version.upd).
   EXPECT_TRUE(
-      QRegularExpression(QStringLiteral("^Instalado em %1: 7 arquivos, \\d+,\\d MiB, \\d+,\\d s, 0 falhas\n$")
+      QRegularExpression(QStringLiteral("^Instalado em %1: 8 arquivos, \\d+,\\d MiB, \\d+,\\d s, 0 falhas\n$")
                              .arg(QRegularExpression::escape(Raiz + "/SistemaKAP_ret/")))
           .match(S.Saida)
           .hasMatch())
@@ -256,7 +274,7 @@ TEST_F(KapinstInstalar, InstallsTheTerminalLikeTheWizard) {
   EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
   EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "database", ""), Banco);
   EXPECT_TRUE(QFileInfo::exists(Dir + "conf_vemar.ini"));
-  EXPECT_EQ(Ler(Wine + "drive_c/windows/system32/midas.dll"), "midas");
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/system32/midas.dll"), BibliotecasPE::Registravel64());
   EXPECT_EQ(Ler(Wine + "drive_c/windows/Fonts/ORATOR10.TTF"), FonteDoSistema("LiberationMono-Regular.ttf"));
 
   for (const char *Nome : {"Balcão", "Caixa", "VemarNFe", "SistemaKAP"}) {
@@ -298,6 +316,8 @@ TEST_F(KapinstInstalar, AtATerminalOneLineShowsTheProgress) {
        {Reescrita + "Criando diretórios...", Reescrita + "Copiando arquivos do sistema...",
         Reescrita + "Copiando arquivos do sistema...  Partes baixadas: ",
         Reescrita + "Copiando arquivos do sistema...  Arquivos instalados: 7 de 7",
+        // The prefix has no registry yet: Wine makes it first.
+        Reescrita + "Registrando DLLs...", Reescrita + "Preparando o Wine deste usuário…",
         Reescrita + "Criando atalhos..."})
     EXPECT_TRUE(S.Terminal.contains(Trecho)) << Trecho.toStdString() << "\n" << S.Terminal.toStdString();
   // Cleared at the end: what follows (failures, here none) starts on a clean line.
@@ -360,9 +380,10 @@ TEST_F(KapinstInstalar, WineGetsThePrefixMadeAndTheRegistrationsButNotThePasswor
 
   const QString Dir = Raiz + "/SistemaKAP_ret/";
   const auto Windows = [](QString Caminho) { return "Z:" + Caminho.replace('/', '\\'); };
-  QStringList Esperadas = {"regsvr32|/s|" + Windows(Dir + "grFingerX.dll") + "|",
-                           "regsvr32|/s|" + Windows(Wine + "drive_c/windows/system32/midas.dll") + "|",
-                           "wineboot|--init|"};
+  // 64-bit libraries: the prefix's own 64-bit regsvr32, known by its place on drive C:.
+  const QString Regsvr32 = "C:\\windows\\system32\\regsvr32.exe|/s|";
+  QStringList Esperadas = {Regsvr32 + Windows(Dir + "grFingerX.dll") + "|",
+                           Regsvr32 + "C:\\windows\\system32\\midas.dll|", "wineboot|--init|"};
   Esperadas.sort();
   EXPECT_EQ(Chamadas(), Esperadas);
   const QStringList Arquivos = QDir(Notas).entryList({"nota.*"}, QDir::Files);
@@ -387,7 +408,10 @@ TEST_F(KapinstInstalar, ARegistrationThatFailsInsideWineIsListed) {
   Script.close();
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 1);
-  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::Midas()) + "\n");
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::Midas(TFalhaBiblioteca::De(
+                        TFalhaBiblioteca::TCausa::Registro, Wine + "drive_c/windows/system32/midas.dll",
+                        Destino64(), Platform::TResultadoRegistro::NaoCarregou))) +
+                        "\n");
 }
 
 // Without Wine nothing can be registered: both libraries are listed.
@@ -403,7 +427,58 @@ TEST_F(KapinstInstalar, WithoutWineBothRegistrationsAreListed) {
   PathCompleto = SemWine; // Wine may be installed on this computer: PATH leaves it out
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 1);
-  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::GrFinger()) + "\n" + Linha(TFalhasInstalacao::Midas()) + "\n");
+  const auto NaoIniciado = [&](const QString &Arquivo) {
+    return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro, Arquivo, Destino64(),
+                                Platform::TResultadoRegistro::NaoIniciado);
+  };
+  EXPECT_EQ(S.Erro,
+            Linha(TFalhasInstalacao::GrFinger(NaoIniciado(Raiz + "/SistemaKAP_ret/grFingerX.dll"))) + "\n" +
+                Linha(TFalhasInstalacao::Midas(NaoIniciado(Wine + "drive_c/windows/system32/midas.dll"))) +
+                "\n");
+}
+
+// A package of 32-bit libraries. The stand-in ends the 32-bit probe with 0, as
+// Debian's 64-bit Wine does without its 32-bit part: nothing is registered, midas.dll
+// is where the 32-bit programs look, and one line says what Wine lacks and how to add
+// it. The rest of the terminal is installed.
+TEST_F(KapinstInstalar, AWineWithout32BitsIsSaidAndNothingIsRegistered) {
+  Fixtures::CriarAtualizador(TestServers::Geral, {Pacote(BibliotecasPE::Registravel32())});
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_EQ(S.Erro,
+            Linha(TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)) + "\n");
+  const QStringList Feitas = Chamadas();
+  ASSERT_EQ(Feitas.size(), 2) << Feitas.join('\n').toStdString();
+  EXPECT_TRUE(Feitas[0].endsWith("\\kap-sonda32.exe|")) << Feitas[0].toStdString();
+  EXPECT_EQ(Feitas[1], QStringLiteral("wineboot|--init|"));
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/syswow64/midas.dll"), BibliotecasPE::Registravel32());
+  EXPECT_FALSE(QFileInfo::exists(Wine + "drive_c/windows/system32/midas.dll"));
+  EXPECT_TRUE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/connection.conf"));
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
+  EXPECT_EQ(Linhas("identificacao_terminais"), 1);
+}
+
+// The same package where the probe answers (a Wine with its 32-bit part): each 32-bit
+// library goes to the 32-bit regsvr32 of syswow64. Only the choice is seen here: this
+// machine's kernel runs no 32-bit code, so the real registration cannot run.
+TEST_F(KapinstInstalar, With32BitWineThe32BitRegsvr32RegistersThe32BitLibraries) {
+  Fixtures::CriarAtualizador(TestServers::Geral, {Pacote(BibliotecasPE::Registravel32())});
+  QFile Script(PastaDeProgramas + "/wine");
+  ASSERT_TRUE(Script.open(QIODevice::Append));
+  Script.write("case \"$1\" in *kap-sonda32.exe) exit 32;; esac\n");
+  Script.close();
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  const QString Regsvr32 = "C:\\windows\\syswow64\\regsvr32.exe|/s|";
+  const QStringList Feitas = Chamadas();
+  EXPECT_TRUE(Feitas.contains(Regsvr32 + "Z:" + QString(Dir + "grFingerX.dll").replace('/', '\\') + "|"))
+      << Feitas.join('\n').toStdString();
+  EXPECT_TRUE(Feitas.contains(Regsvr32 + "C:\\windows\\syswow64\\midas.dll|"))
+      << Feitas.join('\n').toStdString();
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/syswow64/midas.dll"), BibliotecasPE::Registravel32());
 }
 
 TEST_F(KapinstInstalar, TheDesktopComesFromTheTagOrTheUsersFolder) {
@@ -722,6 +797,201 @@ TEST_F(KapinstInstalar, CtrlCIsAcknowledgedAtOnceAndASecondOneStopsWithoutCleani
         << S.Terminal.toStdString();
     EXPECT_EQ(S.Saida, QString()); // no summary: it did not get that far
   }
+}
+
+// A port no server can have is not quietly another one (4294970602 would wrap to 3306),
+// nor is a password tag that cannot be deciphered quietly the default password: both
+// are wrong usage, said in one line, and nothing is installed nor written.
+TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
+  const QString Servidor = TestServers::Address(TestServers::Geral);
+  const QString Porta = QStringLiteral("kapinst: a porta de --servidor deve ser um número de 1 a 65535: ");
+  const QString Tag = QStringLiteral("kapinst: a tag <DatabaseSenha> não pôde ser decifrada");
+  const QList<std::pair<QStringList, QString>> Casos = {
+      {{"--servidor", Servidor + ":4294970602"}, Porta + Servidor + ":4294970602"},
+      {{"--servidor", Servidor + ":0"}, Porta + Servidor + ":0"},
+      {{"--servidor", Servidor + ":65536"}, Porta + Servidor + ":65536"},
+      {{"--servidor", Servidor, "<DatabaseSenha>zz</DatabaseSenha>"}, Tag},
+      {{"--servidor", Servidor, "<DatabaseSenha>A</DatabaseSenha>"}, Tag}};
+  for (const auto &[Servidores, Mensagem] : Casos) {
+    SCOPED_TRACE(Servidores.join(' ').toStdString());
+    const TSaida S = Executar(QStringList{"instalar"} + Servidores +
+                                  QStringList{"--banco", Banco, "--local", Raiz, "--usuario", "7"},
+                              "segredo");
+    EXPECT_EQ(S.Status, 2);
+    EXPECT_TRUE(S.Erro.startsWith(Mensagem)) << S.Erro.toStdString();
+    EXPECT_EQ(S.Erro.count('\n'), 2) << S.Erro.toStdString(); // the reason and the pointer to the help
+    EXPECT_FALSE(QFileInfo::exists(Raiz));
+  }
+  EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+  // The ends of the range are ports.
+  const TSaida S = Executar(
+      {"instalar", "--servidor", Servidor + ":65535", "--banco", Banco, "--local", Raiz, "--usuario", "7"},
+      "segredo");
+  EXPECT_EQ(S.Status, 3) << S.Erro.toStdString(); // nothing listens there
+  EXPECT_EQ(S.Erro, "kapinst: 2003: Não foi possível conectar ao servidor com o host informado.\n");
+}
+
+// Two versions of a package: every file differs, and the newer one adds a file and a
+// folder. ("A" and "B" in each file say which version it is.)
+Fixtures::PacoteArmazenado Versao(char Letra, qint32 Id, qint64 Numero) {
+  const QByteArray L(1, Letra);
+  QList<ZipFixture::Entrada> Zip = {{.Nome = "a.exe", .Conteudo = L + " a"},
+                                    {.Nome = "sub/b.dll", .Conteudo = L + " b", .Comprimir = false}};
+  QList<ArquivoArmazenado> Arquivos = {
+      ArquivoArmazenado("Caixa.exe", L + Fixtures::Bytes(3000, 5), 500),
+      ArquivoArmazenado("VemarNFe.exe", L + " nfe"),
+      // Real libraries (a Windows loader ignores bytes after the image), told apart by their end.
+      ArquivoArmazenado("grFingerX.dll", BibliotecasPE::Registravel64() + L + " gr"),
+      ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64() + L + " midas"),
+      ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
+      ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))};
+  if (Letra == 'B') {
+    Zip.append({.Nome = "Relatorios/r.txt", .Conteudo = L + " r"});
+    Arquivos.append(ArquivoArmazenado("novo.dll", L + " novo"));
+  }
+  Arquivos.prepend(ArquivoArmazenado("Programas.zip", ZipFixture::Criar(Zip), 100));
+  return Fixtures::PacoteArmazenado(Id, Numero, Arquivos);
+}
+
+// Which version the folder holds of the package's files: 'A', 'B', or 'M' for a mix.
+char VersaoNaPasta(const QString &Dir) {
+  const auto Todos = [&](char Letra) {
+    const QByteArray L(1, Letra);
+    bool Ok = Ler(Dir + "a.exe") == L + " a" && Ler(Dir + "sub/b.dll") == L + " b" &&
+              Ler(Dir + "Caixa.exe") == L + Fixtures::Bytes(3000, 5) &&
+              Ler(Dir + "VemarNFe.exe") == L + " nfe" &&
+              Ler(Dir + "grFingerX.dll") == BibliotecasPE::Registravel64() + L + " gr" &&
+              Ler(Dir + "midas.dll") == BibliotecasPE::Registravel64() + L + " midas";
+    if (Letra == 'A')
+      return Ok && !QFileInfo::exists(Dir + "novo.dll") && !QFileInfo::exists(Dir + "Relatorios");
+    return Ok && Ler(Dir + "novo.dll") == "B novo" && Ler(Dir + "Relatorios/r.txt") == "B r";
+  };
+  return Todos('A') ? 'A' : Todos('B') ? 'B' : 'M';
+}
+
+// The temporary files and staging folder left anywhere in the folder.
+QStringList Temporarios(const QString &Dir) {
+  QStringList Achados;
+  QDirIterator I(Dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                 QDirIterator::Subdirectories);
+  while (I.hasNext()) {
+    const QString Caminho = I.next();
+    if (Platform::EhNomeTemporario(I.fileName().toStdString()) || I.fileName() == "UpdateTemp")
+      Achados << Caminho;
+  }
+  return Achados;
+}
+
+// Killed (SIGKILL) at each phase of an update over an installed older version: right
+// after the kill the folder holds one version of the package's files, and version.upd
+// names it; only a kill during the final pass leaves a mix, which the next run finishes
+// before anything else (here a run whose own package cannot be used at all, so that what
+// it finishes shows) and says so. No temporary file stays after the next run, and the
+// retail system's own files are never touched.
+TEST_F(KapinstInstalar, AKilledUpdateNeverLeavesTwoVersionsMixed) {
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  const QString Aviso = Pasta.path() + "/parado";
+  const QStringList Identificacao = {"--usuario", "7", "--area-de-trabalho", Desktop};
+  const QMap<QString, QByteArray> DaLoja = {{"dados/loja.fdb", "o banco da loja"},
+                                            {"Relatorio.txt", "um relatório"},
+                                            {"sub/proprio.ini", "da loja"}};
+  // Every file of version C fails its checksum: a run with it places nothing.
+  Fixtures::PacoteArmazenado Quebrado = Versao('C', 9, 2024090101);
+  for (ArquivoArmazenado &A : Quebrado.Arquivos)
+    A.Md5 = Fixtures::Md5("outros bytes");
+  const struct {
+    const char *Ponto;
+    char Logo; // the folder's version right after the kill ('M': the pass was cut)
+  } Casos[] = {{"download:2", 'A'}, {"conferencia:1", 'A'}, {"extracao:1", 'A'}, {"passagem:1", 'M'},
+               {"passagem:4", 'M'}, {"configuracao", 'B'},  {"atalhos:1", 'B'}};
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Ponto);
+    QDir(Raiz).removeRecursively();
+    Fixtures::CriarAtualizador(TestServers::Geral, {Versao('A', 3, 2024010101)});
+    const TSaida Antes = Executar(Argumentos(Identificacao), "segredo");
+    ASSERT_EQ(Antes.Status, 0) << Antes.Erro.toStdString();
+    for (const auto &[Nome, Bytes] : DaLoja.asKeyValueRange()) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(Dir + Nome).path()));
+      ArquivosDeTeste::Gravar(Dir + Nome, Bytes);
+    }
+    Fixtures::CriarAtualizador(TestServers::Geral, {Versao('B', 4, 2024060101)});
+
+    QFile::remove(Aviso);
+    QProcessEnvironment Ambiente = AmbienteDeExecucao("segredo");
+    Ambiente.insert("KAP_TESTE_PAUSA", Caso.Ponto);
+    Ambiente.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
+    QProcess Processo;
+    Processo.setProcessEnvironment(Ambiente);
+    Processo.start(Kapinst(), Argumentos(Identificacao));
+    ASSERT_TRUE(Processo.waitForStarted());
+    for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
+      QThread::msleep(50);
+    const bool Parou = QFileInfo::exists(Aviso);
+    Processo.kill(); // SIGKILL
+    ASSERT_TRUE(Processo.waitForFinished(60000));
+    ASSERT_TRUE(Parou) << Processo.readAllStandardError().toStdString();
+
+    const char Logo = VersaoNaPasta(Dir);
+    EXPECT_EQ(Logo, Caso.Logo);
+    if (Logo != 'M') {
+      EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""),
+                Logo == 'A' ? QStringLiteral("2024010101") : QStringLiteral("2024060101"));
+    }
+
+    const bool NaPassagem = Caso.Logo == 'M';
+    if (NaPassagem)
+      Fixtures::CriarAtualizador(TestServers::Geral, {Quebrado});
+    const TSaida Seguinte = Executar(Argumentos(Identificacao), "segredo");
+    EXPECT_EQ(
+        Seguinte.Erro.contains(QStringLiteral("kapinst: Instalação anterior interrompida: A instalação "
+                                              "anterior foi interrompida enquanto colocava os arquivos do "
+                                              "pacote em \"%1\". Ela foi concluída agora: ")
+                                   .arg(Dir)),
+        NaPassagem)
+        << Seguinte.Erro.toStdString();
+    EXPECT_EQ(VersaoNaPasta(Dir), 'B');
+    EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
+    EXPECT_EQ(Temporarios(Dir), QStringList());
+    for (const auto &[Nome, Bytes] : DaLoja.asKeyValueRange())
+      EXPECT_EQ(Ler(Dir + Nome), Bytes) << Nome.toStdString();
+  }
+}
+
+// A signal during the final pass does not cut it: the pass ends, then the run stops
+// before the configuration; the summary counts the files that did change, the failure
+// says the package's files are in place, version.upd names the new version.
+TEST_F(KapinstInstalar, ASignalDuringTheFinalPassLetsItEndAndTheSummarySaysWhatChanged) {
+  const QString Dir = Raiz + "/SistemaKAP_ret/";
+  const QString Aviso = Pasta.path() + "/parado";
+  const QStringList Identificacao = {"--usuario", "7", "--area-de-trabalho", Desktop};
+  Fixtures::CriarAtualizador(TestServers::Geral, {Versao('A', 3, 2024010101)});
+  ASSERT_EQ(Executar(Argumentos(Identificacao), "segredo").Status, 0);
+  const QByteArray ConfiguracaoAnterior = Ler(Dir + "sistema_kap.ini");
+  Fixtures::CriarAtualizador(TestServers::Geral, {Versao('B', 4, 2024060101)});
+  QProcessEnvironment Ambiente = AmbienteDeExecucao("segredo");
+  Ambiente.insert("KAP_TESTE_PAUSA", "passagem:2");
+  Ambiente.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
+  QProcess Processo;
+  Processo.setProcessEnvironment(Ambiente);
+  Processo.start(Kapinst(), Argumentos(Identificacao));
+  ASSERT_TRUE(Processo.waitForStarted());
+  for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
+    QThread::msleep(50);
+  ASSERT_TRUE(QFileInfo::exists(Aviso)) << Processo.readAllStandardError().toStdString();
+  ::kill(pid_t(Processo.processId()), SIGTERM);
+  ASSERT_TRUE(Processo.waitForFinished(120000));
+  EXPECT_EQ(Processo.exitCode(), 128 + SIGTERM);
+  EXPECT_TRUE(QString::fromUtf8(Processo.readAllStandardError())
+                  .contains(Linha(TFalhasInstalacao::Interrompida(true))));
+  // Caixa.exe, the fonts, Relatorios/r.txt, VemarNFe.exe, a.exe, the libraries, novo.dll,
+  // sub/b.dll and version.upd.
+  const QString Resumo = QString::fromUtf8(Processo.readAllStandardOutput());
+  EXPECT_TRUE(Resumo.startsWith("Instalação interrompida em " + Dir + ": 11 arquivos, "))
+      << Resumo.toStdString();
+  EXPECT_EQ(VersaoNaPasta(Dir), 'B');
+  EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
+  EXPECT_EQ(Ler(Dir + "sistema_kap.ini"), ConfiguracaoAnterior); // the configuration was not reached
+  EXPECT_EQ(Temporarios(Dir), QStringList());
 }
 
 TEST_F(KapinstInstalar, WrongUsageEndsWithStatusTwo) {

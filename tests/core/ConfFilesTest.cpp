@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -154,6 +158,41 @@ TEST_F(ConfFiles, ExistingFilesKeepTheirOtherKeysAndASecondRunCiphersAnew) {
   EXPECT_EQ(Kap.ReadString("ip", "hash", ""), Hash);
 }
 
+#ifndef _WIN32
+// The files hold the database password: made readable by their owner alone, also over
+// files of an earlier installation that anyone could read, and given the owner asked for
+// before they take their names.
+TEST_F(ConfFiles, TheFilesAreForTheirOwnerAlone) {
+  const QStringList Nomes = {"connection.conf", "sistema_kap.ini", "conf_vemar.ini"};
+  for (const QString &Nome : Nomes) {
+    Gravar(Dir + Nome, "[ip]\r\nlocal=1\r\n");
+    ASSERT_TRUE(QFile::setPermissions(Dir + Nome, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                      QFile::ReadOther));
+  }
+  Criar();
+  for (const QString &Nome : Nomes) {
+    SCOPED_TRACE(Nome.toStdString());
+    struct stat Estado {};
+    ASSERT_EQ(stat(QFile::encodeName(Dir + Nome).constData(), &Estado), 0);
+    EXPECT_EQ(Estado.st_mode & 07777, 0600u);
+  }
+  if (geteuid() != 0)
+    GTEST_SKIP() << "giving the files to another owner needs root";
+  TConfFiles Conf;
+  Conf.SetServidor(Servidor);
+  Conf.SetDir(Dir);
+  Conf.SetDono(Platform::DonoArquivo{65534, 65534, 0644});
+  Conf.CreateConfFiles();
+  for (const QString &Nome : Nomes) {
+    SCOPED_TRACE(Nome.toStdString());
+    struct stat Estado {};
+    ASSERT_EQ(stat(QFile::encodeName(Dir + Nome).constData(), &Estado), 0);
+    EXPECT_EQ(Estado.st_uid, 65534u);
+    EXPECT_EQ(Estado.st_mode & 07777, 0600u);
+  }
+}
+#endif
+
 TEST(ConfFilesHex, EachCodeUnitBecomesUpperCaseHexadecimal) {
   const struct {
     QString Texto;
@@ -169,10 +208,14 @@ TEST(ConfFilesHex, EachCodeUnitBecomesUpperCaseHexadecimal) {
     EXPECT_EQ(TConfFiles::StringToHex(Caso.Texto).toStdString(), Caso.Hex.toStdString());
 }
 
-TEST(ConfFilesAdaptador, WithoutANetworkAdapterTheFilesCannotBeMade) {
+// Without a network adapter the files are still made, with an empty address (the run
+// lists the missing adapter).
+TEST(ConfFilesAdaptador, WithoutANetworkAdapterTheAddressIsEmpty) {
   FakePlatformGuard Fake;
   Fake->Adapters.clear();
-  EXPECT_THROW(TConfFiles(), Exception);
+  const TConfFiles Conf;
+  EXPECT_EQ(Conf.MacAddress(), QString());
+  EXPECT_EQ(Conf.NomeComputador(), QString::fromStdString(Fake->Computer));
 }
 
 } // namespace

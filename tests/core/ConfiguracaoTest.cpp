@@ -57,16 +57,21 @@ TEST(Configuracao, DatabaseSenhaDeciphersOrFallsBack) {
   const struct {
     std::string Argumentos;
     QString Esperado;
+    bool Decifravel; // what the programs that refuse an undecipherable tag are told
   } Casos[] = {
-      {"<DatabaseSenha>" + Crypt("E", Outra, ChaveSenhas()).toStdString() + "</DatabaseSenha>", Outra},
-      {"<DatabaseSenha></DatabaseSenha>", SenhaPadrao()},
-      {"<DatabaseSenha>00ZZ</DatabaseSenha>", SenhaPadrao()},
-      {"<DatabaseSenha>0</DatabaseSenha>", SenhaPadrao()},
+      {"<DatabaseSenha>" + Crypt("E", Outra, ChaveSenhas()).toStdString() + "</DatabaseSenha>", Outra, true},
+      {"<DatabaseSenha></DatabaseSenha>", SenhaPadrao(), false},
+      {"<DatabaseSenha>00ZZ</DatabaseSenha>", SenhaPadrao(), false},
+      {"<DatabaseSenha>0</DatabaseSenha>", SenhaPadrao(), false},
+      {"<databasesenha>1</DATABASESENHA>", SenhaPadrao(), false},
+      {"", SenhaPadrao(), true},
+      {"<DatabaseSenha>00ZZ", SenhaPadrao(), true}, // unterminated: no tag at all
   };
   for (const auto &Caso : Casos) {
     FakePlatformGuard Fake;
     Fake->SetArguments(Caso.Argumentos);
     EXPECT_EQ(TConfiguracao::DatabaseSenha(), Caso.Esperado) << Caso.Argumentos;
+    EXPECT_EQ(TConfiguracao::DatabaseSenhaDecifravel(), Caso.Decifravel) << Caso.Argumentos;
   }
 }
 

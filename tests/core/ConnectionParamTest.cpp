@@ -37,6 +37,19 @@ INSTANTIATE_TEST_SUITE_P(Casos, SetServidorEPortaTest,
                                          CasoServidor{"", "", 3306},
                                          CasoServidor{"sérvidor:3310", "sérvidor", 3310}));
 
+// A port is 1 to 65535; no port at all (or no digit after the colon) is the default one.
+TEST(ConnectionParamTest, PortsNoServerCanHave) {
+  for (const char *Texto : {"servidor:0", "servidor:65536", "servidor:70000", "servidor:4294970602",
+                            "servidor:99999999999", ":0"})
+    EXPECT_TRUE(TConnectionParam::PortaInvalida(QString::fromUtf8(Texto))) << Texto;
+  for (const char *Texto : {"servidor", "servidor:", "servidor:1", "servidor:65535", "servidor:3306",
+                            "servidor:abc", "servidor:12ab", ""})
+    EXPECT_FALSE(TConnectionParam::PortaInvalida(QString::fromUtf8(Texto))) << Texto;
+  EXPECT_EQ(TConnectionParam::Endereco(*TConnectionParam::Get("h:3306", "b", "u", "s")), QStringLiteral("h"));
+  EXPECT_EQ(TConnectionParam::Endereco(*TConnectionParam::Get("h:3307", "b", "u", "s")),
+            QStringLiteral("h:3307"));
+}
+
 TEST(ConnectionParamTest, GetKeepsValuesAndDefaultTimeOut) {
   const IConnectionParamPtr P = TConnectionParam::Get(QStringLiteral(" Host:3310"), QStringLiteral("Loja "),
                                                       QStringLiteral("Root"), QStringLiteral(" s3nha "));

@@ -16,8 +16,9 @@ namespace {
 
 using Relatos = QList<TProgressoInstalacao>;
 
-TProgressoInstalacao Figura(TFaseProgresso Fase, qint64 Feito, qint64 Total, qint64 Bytes = 0) {
-  return TProgressoInstalacao{Fase, Feito, Total, Bytes};
+TProgressoInstalacao Figura(TFaseProgresso Fase, qint64 Feito, qint64 Total, qint64 Bytes = 0,
+                            qint64 Parado = 0) {
+  return TProgressoInstalacao{Fase, Feito, Total, Bytes, Parado};
 }
 
 // An interval that never passes inside a test: only the start, the last item and the
@@ -68,9 +69,29 @@ TEST(TextoProgresso, ReadsInBrazilianPortuguese) {
       {Figura(TFaseProgresso::Download, 12, 1300, 12 * 1048576 + 524288),
        "Partes baixadas: 12 de 1.300 (12,5 MiB)"},
       {Figura(TFaseProgresso::Arquivos, 1200, 4001), "Arquivos instalados: 1.200 de 4.001"},
+      {Figura(TFaseProgresso::Download, 12, 1300, 12 * 1048576, 25),
+       "Partes baixadas: 12 de 1.300 (12,0 MiB), sem dados do servidor há 25 s"},
   };
   for (const auto &Caso : Casos)
     EXPECT_EQ(TTextoProgresso::Texto(Caso.Progresso), Caso.Texto);
+}
+
+// A wait for the server shows at once, each new second of it too, and the next piece
+// that arrives clears it at once, whatever the interval.
+TEST(RelatorProgresso, AWaitShowsAtOnceAndTheNextPieceClearsIt) {
+  Relatos Vistos;
+  TRelatorProgresso Relator([&](const TProgressoInstalacao &P) { Vistos << P; }, std::chrono::hours(1));
+  Relator.Parado(5); // no figures yet: nothing to say
+  Relator.Iniciar(TFaseProgresso::Download, 3);
+  Relator.Avancar(1, 100);
+  Relator.Parado(5);
+  Relator.Parado(5);
+  Relator.Parado(6);
+  Relator.Avancar(1, 100);
+  EXPECT_EQ(
+      Vistos,
+      Relatos({Figura(TFaseProgresso::Download, 0, 3), Figura(TFaseProgresso::Download, 1, 3, 100, 5),
+               Figura(TFaseProgresso::Download, 1, 3, 100, 6), Figura(TFaseProgresso::Download, 2, 3, 200)}));
 }
 
 class ContagemZip : public ::testing::Test {
@@ -93,7 +114,7 @@ TEST_F(ContagemZip, AnnouncesEveryEntryTheExtractionGoesThrough) {
   ASSERT_TRUE(QDir().mkpath(Caminho("destino")));
   const TResultadoExtracao R = TExtratorZip::Extrair(Zip, Caminho("destino/"), [&] { ++Lidas; });
   EXPECT_EQ(Lidas, 4);
-  EXPECT_EQ(R.Arquivos, 2);
+  EXPECT_EQ(R.Arquivos, 2) << R.Falhas.join('\n').toStdString();
   EXPECT_EQ(R.Recusados, QStringList({"../fora.txt"}));
 }
 

@@ -5,12 +5,15 @@
 #include "ArquivoSeguro.h"
 #include "Engine/ExecucaoEmTarefas.h"
 #include "Engine/FalhasInstalacao.h"
+#include "Engine/TextoProgresso.h"
 #include "Helper/Crypt.h"
 #include "Helper/IniFile.h"
 #include "support/ArquivosDeTeste.h"
+#include "support/BibliotecasPE.h"
 #include "support/DiscoPequeno.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
+#include "support/ProxyLento.h"
 #include "support/TestServers.h"
 #include "support/ZipFixture.h"
 
@@ -98,8 +101,9 @@ QList<PacoteArmazenado> Pacotes() {
        ArquivoArmazenado("a.tmp.dll", "sem tmp"),
        ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
        ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
-       ArquivoArmazenado("midas.dll", "midas"), ArquivoArmazenado("ORATOR10.TTF", "fonte 10"),
-       ArquivoArmazenado("ORATOR15.TTF", "fonte 15"),
+       ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64()),
+       ArquivoArmazenado("grFingerX.dll", BibliotecasPE::Registravel64()),
+       ArquivoArmazenado("ORATOR10.TTF", "fonte 10"), ArquivoArmazenado("ORATOR15.TTF", "fonte 15"),
        ArquivoArmazenado("Mais.ZIP", ZipFixture::Criar({{.Nome = "d.txt", .Conteudo = "d"}}))});
   return {Velho, Novo, Apagado, NaoLiberado};
 }
@@ -176,9 +180,9 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
       TDatabase::GetValue(*Conn, "SELECT SUM(LENGTH(e.binario)) FROM executavel_det e JOIN pacote_det d "
                                  "ON d.executavel_id = e.executavel_id WHERE d.pacote_id = 5")
           .toLongLong();
-  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 7 (not
+  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 8 (not
   // Corrompido.exe, which failed its checksum, nor x.update.dll).
-  const qint64 Arquivos = 5 + 1 + 7;
+  const qint64 Arquivos = 5 + 1 + 8;
   ASSERT_GE(Progressos.size(), 5);
   EXPECT_EQ(Progressos.first(), (TProgressoInstalacao{TFaseProgresso::Download, 0, Partes, 0}));
   EXPECT_EQ(Progressos.last(), TProgressoInstalacao{});
@@ -192,8 +196,8 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
       EXPECT_GE(I->Feito, (I - 1)->Feito);
     }
   }
-  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 7 copies.
-  EXPECT_EQ(ArquivosInstalados, 11);
+  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 8 copies.
+  EXPECT_EQ(ArquivosInstalados, 12);
   EXPECT_EQ(BytesBaixados, Bytes);
 }
 
@@ -225,7 +229,7 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Ler(Dir + "Cliente.dll"), "cliente novo");
   // Replaced, not written into (root could write into it): no longer read-only.
   EXPECT_TRUE(QFileInfo(Dir + "Cliente.dll").permissions() & QFile::WriteOwner);
-  EXPECT_EQ(Ler(Dir + "midas.dll"), "midas");
+  EXPECT_EQ(Ler(Dir + "midas.dll"), BibliotecasPE::Registravel64());
   for (const char *Ausente :
        {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/x.update.dll",
         "SistemaKAP_ret/a.tmp.dll", "SistemaKAP_ret/Programas.zip", "SistemaKAP_ret/UpdateTemp",
@@ -285,9 +289,12 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
 
   // Libraries, fonts and shortcuts.
   const std::string Sistema = Fake->SystemDir, Fontes = Fake->FontsDir;
-  EXPECT_EQ(Fake->RegisteredLibraries,
+  EXPECT_EQ(Fake->Registered(),
             std::vector<std::string>({(Dir + "grFingerX.dll").toStdString(), Sistema + "midas.dll"}));
-  EXPECT_EQ(Ler(QString::fromStdString(Sistema) + "midas.dll"), "midas");
+  for (const FakePlatform::RegisterCall &C : Fake->RegisteredLibraries)
+    EXPECT_EQ(C.Regsvr32, Sistema + "regsvr32.exe"); // 64-bit libraries: the native regsvr32
+  EXPECT_EQ(Ler(QString::fromStdString(Sistema) + "midas.dll"), BibliotecasPE::Registravel64());
+  EXPECT_EQ(Fake->Runs32BitCalls, 0); // nothing of 32 bits in the package
   EXPECT_EQ(Ler(QString::fromStdString(Fontes) + "ORATOR10.TTF"), "fonte 10");
   EXPECT_EQ(Fake->AddedFonts, std::vector<std::string>({Fontes + "ORATOR10.TTF", Fontes + "ORATOR15.TTF"}));
   ASSERT_EQ(Fake->Shortcuts.size(), 4u);
@@ -387,18 +394,23 @@ TEST_F(Instalacao, WithoutATerminalFolderTheRunEndsAtOnce) {
 }
 
 TEST_F(Instalacao, FailedRegistrationsAreListedAndTheLogIsStillWritten) {
-  Fake->RegisterLibraryResult = false;
+  Fake->RegisterLibraryResult = Platform::TResultadoRegistro::RegistroFalhou;
   Fake->AddFontResult = false;
-  Fake->Adapters.clear();
 
   const TErrosInstalacao Erros = Executar();
 
-  ASSERT_EQ(Erros.size(), 7) << Texto(Erros);
-  EXPECT_EQ(Erros[3].Titulo, TFalhasInstalacao::ConfigurarTerminal("").Titulo);
-  EXPECT_EQ(Erros[4], TFalhasInstalacao::GrFinger());
-  EXPECT_EQ(Erros[5], TFalhasInstalacao::Midas());
-  EXPECT_EQ(Erros[6], TFalhasInstalacao::FonteOrator());
-  EXPECT_FALSE(Erros[4].LinkArtigo.isEmpty());
+  ASSERT_EQ(Erros.size(), 6) << Texto(Erros);
+  const Platform::TDestinoBiblioteca Destino =
+      Platform::DestinoDaBiblioteca(Platform::TArquiteturaPE::X64, {Fake->SystemDir, Fake->SysWow64Dir});
+  EXPECT_EQ(Erros[3], TFalhasInstalacao::GrFinger(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                                                                       Dir + "grFingerX.dll", Destino,
+                                                                       Fake->RegisterLibraryResult)));
+  EXPECT_EQ(Erros[4],
+            TFalhasInstalacao::Midas(TFalhaBiblioteca::De(
+                TFalhaBiblioteca::TCausa::Registro, QString::fromStdString(Fake->SystemDir) + "midas.dll",
+                Destino, Fake->RegisterLibraryResult)));
+  EXPECT_EQ(Erros[5], TFalhasInstalacao::FonteOrator());
+  EXPECT_FALSE(Erros[3].LinkArtigo.isEmpty());
   EXPECT_EQ(Fake->RegisteredLibraries.size(), 2u);
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
@@ -427,6 +439,24 @@ TEST_F(Instalacao, AShortcutOrAHandOverThatFailsIsListed) {
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
 }
 
+// A desktop folder its user cannot write (the folder is their word) gets no shortcut;
+// one entry names it, and the rest of the run is done.
+TEST_F(Instalacao, ADesktopTheUserCannotWriteGetsNoShortcutAndIsNamed) {
+  Fake->DesktopUserMayWriteResult = false;
+  Fake->CreateInternetShortcutResult = false; // written as the user too: refused as well
+
+  const TErrosInstalacao Erros = Executar();
+
+  // After the package's own failures (the fixture has some), these two, the last ones.
+  ASSERT_GE(Erros.size(), 2) << Texto(Erros);
+  EXPECT_EQ(Erros[Erros.size() - 2], TFalhasInstalacao::DicaTolv());
+  EXPECT_EQ(Erros.last(), TFalhasInstalacao::AreaDeTrabalho(P.Desktop));
+  EXPECT_TRUE(Erros.last().Descricao.contains("\"" + P.Desktop + "\"")) << Texto(Erros);
+  EXPECT_TRUE(Fake->Shortcuts.empty());
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_TRUE(QFileInfo::exists(Dir + "connection.conf"));
+}
+
 TEST_F(Instalacao, WithoutThePackageDatabaseTheRestStillRuns) {
   TestServers::DropDatabase(Papel, "atualizador");
 
@@ -450,7 +480,7 @@ TEST_F(Instalacao, AWholePackageWritesItsVersion) {
                  5, 2024050101,
                  {ArquivoArmazenado("Programas.zip", ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "a"}})),
                   ArquivoArmazenado("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
-                  ArquivoArmazenado("midas.dll", "midas")})});
+                  ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
   ASSERT_TRUE(QDir().mkpath(Dir));
   Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=2023010101\r\n");
 
@@ -461,6 +491,45 @@ TEST_F(Instalacao, AWholePackageWritesItsVersion) {
   EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$")
                   .match(Versao.ReadString("Pacote", "Data Atualizacao", ""))
                   .hasMatch());
+}
+
+// An archive or a package that names what the run writes itself (the version, the
+// configuration files, its staging folder, a temporary name) gets nothing of it: those
+// entries are refused and listed, version.upd tells the truth, nothing lands in the
+// staging folder's place.
+TEST_F(Instalacao, EntriesNamedLikeTheRunsOwnFilesAreRefused) {
+  const QStringList Hostis = {"version.upd", "UpdateTemp/injected.txt", "CONNECTION.CONF", "conf_vemar.ini",
+                              QString::fromStdString(Platform::NomeTemporario("a.exe"))};
+  QList<ZipFixture::Entrada> Entradas = {{.Nome = "a.exe", .Conteudo = "programa a"}};
+  for (const QString &Nome : Hostis)
+    Entradas.append(
+        {.Nome = Nome, .Conteudo = Nome == "version.upd" ? "[Pacote]\r\nVersao=999999\r\n" : "forjado"});
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(5, 2024050101,
+                               {ArquivoArmazenado("Programas.zip", ZipFixture::Criar(Entradas)),
+                                ArquivoArmazenado("sistema_kap.ini", "[ip]\r\nlocal=forjado\r\n"),
+                                ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+
+  const TErrosInstalacao Erros = Executar();
+
+  TErrosInstalacao Esperados;
+  for (const QString &Nome : Hostis)
+    Esperados << TFalhasInstalacao::ItemReservado("Programas.zip", Nome);
+  Esperados << TFalhasInstalacao::ArquivoReservado("sistema_kap.ini")
+            << TFalhasInstalacao::VersaoMantida(Dir);
+  EXPECT_EQ(Texto(Erros), Texto(Esperados));
+  EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+  EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  // The configuration files are the run's own.
+  EXPECT_EQ(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "local", ""), P.Servidor.IP);
+  EXPECT_EQ(
+      Crypt("D", QString::fromLatin1(Ler(Dir + "conf_vemar.ini").split('\n')[0].trimmed()), ChaveConfVenda()),
+      QStringLiteral("[venda]"));
+  for (const QString &Nome : QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+    EXPECT_FALSE(Platform::EhNomeTemporario(Nome.toStdString())) << Nome.toStdString();
 }
 
 // A broken download or a server without a released package leaves the version as it
@@ -587,9 +656,10 @@ TEST_F(Instalacao, OnAFullDiskNothingIsLeftHalfWrittenOrRegistered) {
   for (const char *Nome : {"connection.conf", "sistema_kap.ini", "conf_vemar.ini", "version.upd", "a.exe",
                            "Grande.dll", "UpdateTemp"})
     EXPECT_FALSE(QFileInfo::exists(Dir + Nome)) << Nome;
-  // Only the empty file of the package needed no room; no temporary file stays.
-  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList({"Vazio.dat"}));
+  // Even the empty file of the package, which needed no room, stays out: the final pass
+  // could not write its journal, and nothing moves without one. No temporary file stays.
+  EXPECT_NE(Lista.find("Não foi possível colocar os arquivos do pacote"), std::string::npos) << Lista;
+  EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
 }
 
@@ -627,12 +697,18 @@ TEST_F(InstalacaoInterrompida, TheServerStoppingDuringTheDownloadStillEndsTheRun
 
   EXPECT_EQ(Obs.Fins, 1);
   ASSERT_FALSE(Run.Erros().isEmpty());
-  EXPECT_TRUE(
-      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+  // The connection was lost, and it says so with the server's address: the piece was
+  // never missing. The other files are not tried, nothing is placed.
+  EXPECT_TRUE(Run.Erros()[0].Descricao.startsWith(
+      "Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: A conexão com o servidor \"" +
+      P.Servidor.IP + "\" foi perdida ao baixar a parte 1 do arquivo (20"))
       << Texto(Run.Erros());
+  EXPECT_FALSE(QString::fromStdString(Texto(Run.Erros())).contains("não está no servidor"));
+  EXPECT_EQ(Run.Erros()[1], TFalhasInstalacao::VersaoMantida(Dir)) << Texto(Run.Erros());
   EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
   EXPECT_FALSE(QFileInfo::exists(Dir + "Programas.zip"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "a.exe"));
 }
 
 // Waits until the piece read of the run is blocked on the table lock.
@@ -699,11 +775,53 @@ TEST_F(InstalacaoInterrompida, AServerThatStopsAnsweringStillEndsTheRun) {
   EXPECT_TRUE(Terminou);
   EXPECT_EQ(Obs.Fins, 1);
   ASSERT_FALSE(Run.Erros().isEmpty());
-  EXPECT_TRUE(
-      Run.Erros()[0].Descricao.startsWith("Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: "))
+  EXPECT_TRUE(Run.Erros()[0].Descricao.startsWith(
+      "Não foi possível restaurar o arquivo \"Programas.zip\". Motivo: A conexão com o servidor \"" +
+      P.Servidor.IP + "\" foi perdida ao baixar a parte 1 do arquivo (2013: "))
       << Texto(Run.Erros());
   EXPECT_EQ(Run.Erros().back().Titulo, TFalhasInstalacao::SalvarLog("").Titulo) << Texto(Run.Erros());
   EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+}
+
+// A link that goes bad during the download: after a few pieces it brings a byte a second.
+// Once nothing worth the name has arrived for the limit (shortened here, 60 s by default),
+// the download ends with that reason and the server's address, the figures having shown
+// the wait; the other steps still run (their connections are short and pass).
+TEST_F(Instalacao, ATricklingLinkEndsTheDownloadAfterTheLimit) {
+  const Variavel Limite("KAP_LIMITE_SEM_PROGRESSO", "3");
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(5, 2024050101,
+                               {ArquivoArmazenado("Lento.dll", Fixtures::Bytes(2 << 20, 9), 64 << 10),
+                                ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
+  TProxyLento Proxy(TestServers::Net() + ".9", TestServers::Address(Papel), 3306, 256 << 10,
+                    std::chrono::seconds(1));
+  ASSERT_TRUE(Proxy.Ok());
+  P.Servidor.IP = QStringLiteral("%1.9:%2").arg(TestServers::Net()).arg(Proxy.Porta());
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_GE(Proxy.Gotejando(), 1);
+  ASSERT_GE(Erros.size(), 2) << Texto(Erros);
+  EXPECT_TRUE(
+      QRegularExpression(QRegularExpression::escape(
+                             "Não foi possível restaurar o arquivo \"Lento.dll\". Motivo: O servidor \"" +
+                             P.Servidor.IP + "\" não enviou dados por 3 s ao baixar a parte ") +
+                         "\\d+ do arquivo; a conexão foi encerrada\\.$")
+          .match(Erros[0].Descricao)
+          .hasMatch())
+      << Texto(Erros);
+  EXPECT_EQ(Erros[1], TFalhasInstalacao::VersaoMantida(Dir));
+  const auto Espera = std::find_if(Progressos.begin(), Progressos.end(),
+                                   [](const TProgressoInstalacao &F) { return F.Parado > 0; });
+  ASSERT_NE(Espera, Progressos.end());
+  EXPECT_TRUE(TTextoProgresso::Texto(*Espera).contains(", sem dados do servidor há "))
+      << TTextoProgresso::Texto(*Espera).toStdString();
+  EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+  EXPECT_FALSE(QFileInfo::exists(Dir + "Lento.dll"));
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
 }
 
 } // namespace
@@ -823,3 +941,118 @@ TEST_F(Instalacao, AStopRequestEndsTheRunningSubStepAndStartsNoOther) {
 }
 
 } // namespace
+
+namespace {
+
+// A small package of one program and the two libraries, all of one architecture.
+QList<PacoteArmazenado> PacoteDeBibliotecas(const QByteArray &Biblioteca, const QByteArray &Programa) {
+  return {PacoteArmazenado(
+      5, 2024050101,
+      {ArquivoArmazenado("Vemar.exe", Programa), ArquivoArmazenado("midas.dll", Biblioteca),
+       ArquivoArmazenado("grFingerX.dll", Biblioteca), ArquivoArmazenado("ORATOR10.TTF", "fonte 10")})};
+}
+
+} // namespace
+
+// Each library by its own architecture: the system folder where programs of that
+// architecture look, and the regsvr32 of that folder; a library with no place on the
+// system is listed with its real cause.
+TEST_F(Instalacao, EachLibraryGoesToTheFolderOfItsArchitecture) {
+  struct Caso {
+    const char *Nome;
+    QByteArray Biblioteca;
+    bool Sistema64;
+    const char *Pasta; // "system32", "syswow64", or "" when there is none
+    QString Falha;     // part of both libraries' entries; "" when none
+  };
+  const Caso Casos[] = {
+      {"64-bit libraries, 64-bit system", BibliotecasPE::Registravel64(), true, "system32", ""},
+      {"32-bit libraries, 64-bit system", BibliotecasPE::Registravel32(), true, "syswow64", ""},
+      {"32-bit libraries, 32-bit system", BibliotecasPE::Registravel32(), false, "system32", ""},
+      {"64-bit libraries, 32-bit system", BibliotecasPE::Registravel64(), false, "",
+       "é uma biblioteca de 64 bits, e este sistema não tem pasta de sistema"},
+      {"text instead of libraries", "Arquivo de demonstração\r\n", true, "", "não tem cabeçalho PE"},
+  };
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    FakePlatformGuard Sistema;
+    Sistema->Adapters = Fake->Adapters;
+    Sistema->SysWow64Dir = C.Sistema64 ? Sistema->WindowsDir + "syswow64/" : std::string();
+    P.Desktop = Sistema.Root() + "Desktop/";
+    Fixtures::CriarAtualizador(Papel, PacoteDeBibliotecas(C.Biblioteca, BibliotecasPE::Registravel32()));
+
+    const TErrosInstalacao Erros = Executar();
+
+    const QString Pasta = QString::fromStdString(Sistema->WindowsDir) + C.Pasta + "/";
+    if (C.Falha.isEmpty()) {
+      EXPECT_EQ(Texto(Erros), "");
+      EXPECT_EQ(Ler(Pasta + "midas.dll"), C.Biblioteca);
+      ASSERT_EQ(Sistema->RegisteredLibraries.size(), 2u);
+      EXPECT_EQ(Sistema->RegisteredLibraries[0].Library, (Dir + "grFingerX.dll").toStdString());
+      EXPECT_EQ(Sistema->RegisteredLibraries[1].Library, (Pasta + "midas.dll").toStdString());
+      for (const FakePlatform::RegisterCall &R : Sistema->RegisteredLibraries)
+        EXPECT_EQ(R.Regsvr32, (Pasta + "regsvr32.exe").toStdString());
+    } else {
+      ASSERT_EQ(Erros.size(), 2) << Texto(Erros);
+      EXPECT_EQ(Erros[0].Titulo, QStringLiteral("Erro ao registrar a DLL grFinger.dll (grFingerX.dll)"));
+      EXPECT_EQ(Erros[1].Titulo, QStringLiteral("Erro ao registrar a DLL midas.dll"));
+      for (const TerroInstalacao &E : Erros) {
+        EXPECT_TRUE(E.Descricao.contains(C.Falha)) << E.Descricao.toStdString();
+        EXPECT_FALSE(E.Descricao.contains(QStringLiteral("permissões necessárias")))
+            << E.Descricao.toStdString();
+      }
+      EXPECT_TRUE(Sistema->RegisteredLibraries.empty());
+      EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Sistema->SystemDir) + "midas.dll"));
+    }
+  }
+}
+
+// A package of 32-bit programs on a system that cannot run them: nothing is
+// registered, one entry says what the system lacks (and how to add it), and the rest
+// is installed so that the terminal works once the system is completed.
+TEST_F(Instalacao, WithoutA32BitWineNothingIsRegisteredAndTheRestIsInstalled) {
+  Fake->Execucao32 = Platform::TExecucao32Bits::WineSem32Bits;
+  Fixtures::CriarAtualizador(
+      Papel, PacoteDeBibliotecas(BibliotecasPE::Registravel32(), BibliotecasPE::Registravel32()));
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Texto(Erros),
+            Texto({TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)}));
+  EXPECT_EQ(Fake->Runs32BitCalls, 1);
+  EXPECT_TRUE(Fake->RegisteredLibraries.empty());
+  // midas.dll is where the 32-bit programs will look for it, not in system32.
+  EXPECT_EQ(Ler(QString::fromStdString(Fake->SysWow64Dir) + "midas.dll"), BibliotecasPE::Registravel32());
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Fake->SystemDir) + "midas.dll"));
+  EXPECT_EQ(Ler(QString::fromStdString(Fake->FontsDir) + "ORATOR10.TTF"), "fonte 10");
+  EXPECT_TRUE(QFileInfo::exists(Dir + "connection.conf"));
+  EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// Making the user's Wine prefix takes a while: the status says so, then the sub-step's
+// own text comes back.
+TEST_F(Instalacao, MakingTheWinePrefixIsSaid) {
+  Fake->NeedsPreparing = true;
+  Fixtures::CriarAtualizador(Papel, PacoteDeBibliotecas(BibliotecasPE::Registravel64(), "programa"));
+  EXPECT_EQ(Texto(Executar()), "");
+  EXPECT_EQ(Status, QStringList({"Criando diretórios...", "", "Copiando arquivos do sistema...", "",
+                                 "Registrando DLLs...", "Preparando o Wine deste usuário…",
+                                 "Registrando DLLs...", "", "Criando atalhos...", ""}));
+  EXPECT_EQ(Fake->PrepareSystemFoldersCalls, 1);
+}
+
+// Without a network adapter the terminal is still configured and registered, with an
+// empty address, and one entry tells the support team.
+TEST_F(Instalacao, WithoutANetworkAdapterTheTerminalIsRegisteredWithoutAddress) {
+  Fake->Adapters.clear();
+  Fixtures::CriarAtualizador(Papel, PacoteDeBibliotecas(BibliotecasPE::Registravel64(), "programa"));
+
+  EXPECT_EQ(Texto(Executar()), Texto({TFalhasInstalacao::SemAdaptadorDeRede()}));
+
+  EXPECT_EQ(TIniFile(Dir + "connection.conf").ReadString("connection", "MacAdress", "x"), QString());
+  EXPECT_FALSE(TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "hash", "").isEmpty());
+  EXPECT_EQ(Valor("select count(*) from identificacao_terminais where mac_address = ''").toInt(), 1);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,6 +93,26 @@ TEST_F(ArquivoSeguro, ReadingDoesNotFollowAPlantedLink) {
   EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Ler("atalho.URL"), std::nullopt);
 }
 
+// A FIFO planted where root reads or appends: refused at once, never waited on (an open
+// that waited for its other end would hang the run for good).
+TEST_F(ArquivoSeguro, AFifoAtTheNameIsRefusedWithoutWaiting) {
+  for (const char *Nome : {"connection.conf", "Log.txt", "pacote.zip"}) {
+    const QString Caminho = Pasta + Nome;
+    ASSERT_EQ(mkfifo(Caminho.toUtf8().constData(), 0666), 0);
+    ASSERT_EQ(lchown(Caminho.toUtf8().constData(), Ninguem, Ninguem), 0);
+  }
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  EXPECT_EQ(P.Ler("connection.conf"), std::nullopt);
+  EXPECT_THROW(P.AbrirParaLer("pacote.zip"), ErroArquivo);
+  EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + "Log.txt").toStdString(), "x\r\n"), ErroArquivo);
+  // A regular file still reads through its descriptor as usual.
+  Gravar(Fora + "regular", "bytes");
+  const int Fd = PastaSegura::Abrir(Fora.toStdString()).AbrirParaLer("regular");
+  char Lido[8] = {};
+  EXPECT_EQ(read(Fd, Lido, sizeof(Lido)), 5);
+  Platform::FecharDescritor(Fd);
+}
+
 TEST_F(ArquivoSeguro, AFolderLinkOfAnotherUserIsRefused) {
   LinkDeOutro(Fora, Pasta + "UpdateTemp");
   const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
@@ -171,3 +192,109 @@ TEST_F(ArquivoSeguro, ALogIsAppendedOnlyWhenItIsItself) {
   }
   EXPECT_EQ(Ler(Fora + "segredo"), "original");
 }
+
+namespace {
+
+// What a run does in its staging folder and in the final pass, none of which needs root.
+class PastaDeTrabalho : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(Raiz.isValid());
+    Pasta = Raiz.path() + "/";
+  }
+  QTemporaryDir Raiz;
+  QString Pasta;
+};
+
+// What a killed run left under the one form of temporary name goes; whatever else is
+// there (the retail system's own files, folders, names that only look alike) stays.
+TEST_F(PastaDeTrabalho, TemporaryNamesLeftBehindAreSweptAndNothingElse) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const std::string Deixado = Platform::NomeTemporario("VemarNFe.exe");
+  const std::string Link = Platform::NomeTemporario("Caixa.desktop");
+  const std::string PastaDeixada = Platform::NomeTemporario("sub");
+  Gravar(Pasta + QString::fromStdString(Deixado), "meio arquivo");
+  ASSERT_TRUE(QFile::link(Pasta + "nada", Pasta + QString::fromStdString(Link)));
+  ASSERT_TRUE(QDir().mkpath(Pasta + QString::fromStdString(PastaDeixada)));
+  for (const char *Nome : {"VemarNFe.exe", ".VemarNFe.exe.novo", ".a.ABCDEFGHIJKLMNOP.novo", "dados.fdb"})
+    Gravar(Pasta + Nome, "fica");
+  EXPECT_EQ(P.RemoverTemporarios(), 2u);
+  QStringList Esperadas = {"VemarNFe.exe", ".VemarNFe.exe.novo", ".a.ABCDEFGHIJKLMNOP.novo", "dados.fdb",
+                           QString::fromStdString(PastaDeixada)};
+  Esperadas.sort();
+  QStringList Ficaram = QDir(Pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  Ficaram.sort();
+  EXPECT_EQ(Ficaram, Esperadas);
+}
+
+// In a folder only the run reaches, a file is made at its name at once, with its mode;
+// not finished, it goes again; a second one replaces the first; a folder is not replaced.
+TEST_F(PastaDeTrabalho, ADirectFileIsMadeAtItsName) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  {
+    ArquivoNovo Parcial(P, "a.exe", DonoArquivo{{}, {}, 0755}, ArquivoNovo::Modo::Direto);
+    Parcial.Gravar("abc", 3);
+    EXPECT_EQ(Ler(Pasta + "a.exe"), "abc");
+  }
+  EXPECT_FALSE(QFileInfo::exists(Pasta + "a.exe"));
+  for (const char *Conteudo : {"primeiro", "segundo"}) {
+    ArquivoNovo Arquivo(P, "a.exe", DonoArquivo{{}, {}, 0755}, ArquivoNovo::Modo::Direto);
+    Arquivo.Gravar(Conteudo, std::strlen(Conteudo));
+    Arquivo.Concluir(false);
+  }
+  EXPECT_EQ(Ler(Pasta + "a.exe"), "segundo");
+  EXPECT_EQ(Estado(Pasta + "a.exe").st_mode & 07777, 0755u);
+  EXPECT_EQ(QDir(Pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"a.exe"}));
+  ASSERT_TRUE(QDir().mkpath(Pasta + "pasta"));
+  EXPECT_THROW(ArquivoNovo(P, "pasta", DonoArquivo{}, ArquivoNovo::Modo::Direto), ErroArquivo);
+  EXPECT_TRUE(QFileInfo(Pasta + "pasta").isDir());
+}
+
+// A whole folder (or a file, or a link) moves where nothing is; where something is, both
+// stay as they were.
+TEST_F(PastaDeTrabalho, MovingWithoutReplacing) {
+  ASSERT_TRUE(QDir().mkpath(Pasta + "novo/sub"));
+  ASSERT_TRUE(QDir().mkpath(Pasta + "terminal/existente"));
+  Gravar(Pasta + "novo/sub/x.dll", "x");
+  Gravar(Pasta + "novo/existente", "arquivo");
+  ASSERT_TRUE(QFile::link("x.dll", Pasta + "novo/link"));
+  const PastaSegura Novo = PastaSegura::Abrir((Pasta + "novo").toStdString());
+  const PastaSegura Terminal = PastaSegura::Abrir((Pasta + "terminal").toStdString());
+  Novo.MoverSemSubstituir("sub", Terminal, "sub");
+  Novo.MoverSemSubstituir("link", Terminal, "link");
+  EXPECT_EQ(Ler(Pasta + "terminal/sub/x.dll"), "x");
+  EXPECT_EQ(QFileInfo(Pasta + "terminal/link").symLinkTarget(), Pasta + "terminal/x.dll");
+  EXPECT_THROW(Novo.MoverSemSubstituir("existente", Terminal, "existente"), ErroArquivo);
+  EXPECT_TRUE(QFileInfo(Pasta + "terminal/existente").isDir());
+  EXPECT_EQ(Ler(Pasta + "novo/existente"), "arquivo");
+}
+
+TEST_F(PastaDeTrabalho, EntriesWithTheirKinds) {
+  ASSERT_TRUE(QDir().mkpath(Pasta + "b-pasta"));
+  Gravar(Pasta + "a-arquivo", "a");
+  ASSERT_TRUE(QFile::link("a-arquivo", Pasta + "c-link"));
+  using T = PastaSegura::Tipo;
+  EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Entradas(),
+            (std::vector<std::pair<std::string, T>>{
+                {"a-arquivo", T::Arquivo}, {"b-pasta", T::Pasta}, {"c-link", T::Link}}));
+}
+
+// Only a folder that no one else may change is trusted to hold what a run left.
+TEST_F(PastaDeTrabalho, APrivateFolderIsTheRunningUsersAlone) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const DonoArquivo Privada{{}, {}, 0700};
+  const PastaSegura Temp = P.Subpasta("UpdateTemp", &Privada);
+  EXPECT_TRUE(Temp.Privada());
+  ASSERT_TRUE(QFile::setPermissions(Pasta + "UpdateTemp", QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ExeOwner | QFile::WriteOther |
+                                                              QFile::ExeOther | QFile::ReadOther));
+  EXPECT_FALSE(Temp.Privada());
+  if (geteuid() == 0) {
+    ASSERT_EQ(chmod((Pasta + "UpdateTemp").toUtf8().constData(), 0700), 0);
+    ASSERT_EQ(chown((Pasta + "UpdateTemp").toUtf8().constData(), Ninguem, Ninguem), 0);
+    EXPECT_FALSE(Temp.Privada());
+  }
+}
+
+} // namespace

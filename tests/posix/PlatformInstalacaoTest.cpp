@@ -108,13 +108,19 @@ TEST(PlatformRegistro, WithoutWineTheRegistrationIsNotStarted) {
   QTemporaryDir Vazia;
   Path Caminho(Vazia.path());
   Platform::PosixPlatform Plataforma;
-  EXPECT_FALSE(Plataforma.RegisterLibrary("/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll"));
+  EXPECT_EQ(Plataforma.RegisterLibrary(Plataforma.SystemDirectory() + "regsvr32.exe",
+                                       "/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll"),
+            Platform::TResultadoRegistro::NaoIniciado);
+  EXPECT_EQ(Plataforma.Runs32BitPrograms(), Platform::TExecucao32Bits::SemWine);
 }
 
-// The registration is awaited and Wine's exit status decides; Wine runs with the
-// desktop user's prefix, no display, and no Mono/Gecko prompts.
+// The registration is awaited and regsvr32's exit status decides; Wine runs the
+// regsvr32 it is given (by its place in the prefix) with the desktop user's prefix, no
+// display, and no Mono/Gecko prompts. A regsvr32 that the prefix lacks is not started.
 TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
-  for (const int Saida : {0, 3}) {
+  for (const auto &[Saida, Resultado] : {std::pair{0, Platform::TResultadoRegistro::Registrada},
+                                         std::pair{3, Platform::TResultadoRegistro::NaoCarregou},
+                                         std::pair{5, Platform::TResultadoRegistro::RegistroFalhou}}) {
     SCOPED_TRACE(Saida);
     QTemporaryDir Pasta;
     const QString Registro = Pasta.path() + "/argumentos";
@@ -127,11 +133,20 @@ TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
     qputenv("DISPLAY", ":99");
 
     Platform::PosixPlatform Plataforma;
-    EXPECT_EQ(Plataforma.RegisterLibrary("/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"), Saida == 0);
+    const std::string Ausente = (Pasta.path() + "/syswow64/regsvr32.exe").toStdString();
+    EXPECT_EQ(Plataforma.RegisterLibrary(Ausente, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"),
+              Platform::TResultadoRegistro::NaoIniciado);
+    EXPECT_FALSE(QFileInfo::exists(Registro));
+    // The test's folder stands for the system folder, with a regsvr32.exe in it.
+    const std::string Sistema = (Pasta.path() + "/regsvr32.exe").toStdString();
+    Gravar(QString::fromStdString(Sistema), "regsvr32");
+    EXPECT_EQ(Plataforma.RegisterLibrary(Sistema, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"),
+              Resultado);
     qunsetenv("DISPLAY");
     const QStringList Linhas = Ler(Registro).split('\n');
     EXPECT_EQ(Linhas.value(0),
-              QStringLiteral("regsvr32|/s|Z:\\opt\\Sistema KAP\\SistemaKAP_ret\\grFingerX.dll|"));
+              "Z:" + QString::fromStdString(Sistema).replace('/', '\\') +
+                  QStringLiteral("|/s|Z:\\opt\\Sistema KAP\\SistemaKAP_ret\\grFingerX.dll|"));
     EXPECT_TRUE(Linhas.contains("WINEPREFIX=" + QString::fromStdString(Plataforma.WindowsDirectory())
                                                     .chopped(QStringLiteral("drive_c/windows/").size() + 1)));
     EXPECT_TRUE(Linhas.contains("WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d"));

@@ -1,4 +1,5 @@
-// Reading and writing whole files in tests, and the system fonts packages use.
+// Reading and writing whole files in tests, and the system fonts and Wine libraries
+// that packages use.
 #pragma once
 
 #include <QByteArray>

@@ -32,6 +32,7 @@ public:
   bool DebuggerPresent = false;
   std::optional<Platform::WindowsVersion> Version;
   std::string SystemDir = "/wine/drive_c/windows/system32/";
+  std::string SysWow64Dir = "/wine/drive_c/windows/syswow64/"; // "": a 32-bit system
   std::string WindowsDir = "/wine/drive_c/windows/";
   std::string FontsDir = "/wine/drive_c/windows/Fonts/";
   std::string Computer = "TERMINAL01";
@@ -44,9 +45,16 @@ public:
   std::map<std::string, Platform::ServiceState> ServiceAnswers; // by name; others: ServiceAnswer
   // Results of the recorded actions.
   bool RunAsAdminResult = true;
-  bool RegisterLibraryResult = true;
+  Platform::TResultadoRegistro RegisterLibraryResult = Platform::TResultadoRegistro::Registrada;
+  Platform::TExecucao32Bits Execucao32 = Platform::TExecucao32Bits::Executa;
+  bool NeedsPreparing = false; // SystemFoldersNeedPreparing
+  // The installation's side effects (system folders, libraries, fonts, shortcuts, hand
+  // over) done by the real platform instead: a real installation, with the fake's
+  // drives, desktop and network. The Wine prefix is then the process's (WINEPREFIX).
+  bool InstalacaoReal = false;
   bool AddFontResult = true;
   bool CreateShortcutResult = true;
+  bool DesktopUserMayWriteResult = true;
   bool PrepareSystemFoldersResult = true;
   bool CreateInternetShortcutResult = true;
   bool HandOverResult = true;
@@ -64,7 +72,12 @@ public:
   };
   mutable std::mutex Lock;
   std::vector<RunAsAdminCall> RunAsAdminCalls;
-  std::vector<std::string> RegisteredLibraries;
+  struct RegisterCall {
+    std::string Regsvr32;
+    std::string Library;
+  };
+  std::vector<RegisterCall> RegisteredLibraries;
+  int Runs32BitCalls = 0;
   std::vector<std::string> AddedFonts;
   std::vector<Platform::TDefinicaoAtalho> Shortcuts;
   std::vector<Platform::TDefinicaoAtalhoInternet> InternetShortcuts;
@@ -90,9 +103,11 @@ public:
   bool RunAsAdmin(const std::string &FileName, const std::string &Parameters) override;
   bool IsDebuggerPresent() override { return DebuggerPresent; }
   std::optional<Platform::WindowsVersion> GetWindowsVersion() override { return Version; }
-  std::string SystemDirectory() override { return SystemDir; }
-  std::string WindowsDirectory() override { return WindowsDir; }
-  std::string FontsDirectory() override { return FontsDir; }
+  std::string SystemDirectory() override { return InstalacaoReal ? FNative->SystemDirectory() : SystemDir; }
+  std::string WindowsDirectory() override {
+    return InstalacaoReal ? FNative->WindowsDirectory() : WindowsDir;
+  }
+  std::string FontsDirectory() override { return InstalacaoReal ? FNative->FontsDirectory() : FontsDir; }
   std::string ComputerName() override { return Computer; }
   std::vector<std::string> HostAddresses() override { return Addresses; }
   std::optional<std::vector<Platform::NetInterface>> NetworkInterfaces() override { return Interfaces; }
@@ -112,11 +127,22 @@ public:
   void RewriteLine(Platform::StdStream Stream, const std::string &Text) override {
     FNative->RewriteLine(Stream, Text);
   }
+  bool SystemFoldersNeedPreparing() override {
+    return InstalacaoReal ? FNative->SystemFoldersNeedPreparing() : NeedsPreparing;
+  }
   bool PrepareSystemFolders() override;
+  // The file's real header; the folders are the fake's SystemDir and SysWow64Dir.
+  Platform::TArquiteturaPE FileArchitecture(const std::string &Path) override;
+  Platform::TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) override;
+  Platform::TExecucao32Bits Runs32BitPrograms() override;
   // Copies like the real platform (never over an existing file), in the test's folders.
   bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
-  bool RegisterLibrary(const std::string &LibraryPath) override;
+  Platform::TResultadoRegistro RegisterLibrary(const std::string &Regsvr32,
+                                               const std::string &LibraryPath) override;
+  // The libraries registered, without the regsvr32 each was given.
+  std::vector<std::string> Registered() const;
   bool AddFont(const std::string &FontPath) override;
+  bool DesktopUserMayWrite(const std::string &) override { return DesktopUserMayWriteResult; }
   bool CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;

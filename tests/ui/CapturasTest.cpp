@@ -14,6 +14,10 @@
 #include "View/Mensagens/SistemaOperacionalObsoleto.h"
 #include "View/Propagandas.h"
 #include "support/DiscoveryServers.h"
+#ifndef _WIN32
+#include "posix/Spawn.h"
+#include "support/Demonstracao.h"
+#endif
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
 #include "support/TestServers.h"
@@ -25,8 +29,10 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -69,6 +75,18 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }
+// From the initial view to the run step, on the first drive, with the server and user
+// set: the options step is left as the user leaves it.
+void IrParaExecucao(TJanelaTeste &J) {
+  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
+  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
+  TJanelaTeste::ProcessarEventos();
+  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
+  ASSERT_NE(Opcoes, nullptr);
+  emit Opcoes->ComboLocal->activated(0);
+  J->ButtonProximo->click();
+  TJanelaTeste::ProcessarEventos();
+}
 } // namespace
 
 TEST_F(Capturas, Inicial) {
@@ -104,14 +122,8 @@ TEST_F(Capturas, Execucao) {
     D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
     D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
   });
-  J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-  J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
-  TJanelaTeste::ProcessarEventos();
-  auto *Opcoes = J.View<TViewEtapaInfoAdicional>();
-  ASSERT_NE(Opcoes, nullptr);
-  emit Opcoes->ComboLocal->activated(0);
-  J->ButtonProximo->click();
-  TJanelaTeste::ProcessarEventos();
+  IrParaExecucao(J);
+  ASSERT_FALSE(HasFatalFailure());
   auto *V = J.View<TViewEtapaConfiguracao>();
   ASSERT_NE(V, nullptr);
 
@@ -137,8 +149,6 @@ TEST_F(Capturas, Conclusao) {
     D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
     D.Atalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
   });
-  J.IrParaConclusao();
-  Salvar(*J, QStringLiteral("20-conclusao-sucesso"));
   J.Alterar([&](TDadosAssistente &D) { D.Atalhos = {TTipoTerminal::ttCaixa}; });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("21-conclusao-caixa"));
@@ -157,6 +167,54 @@ TEST_F(Capturas, Conclusao) {
   J->MostrarErros();
   Salvar(*J, QStringLiteral("23-lista-de-falhas"));
 }
+
+#ifndef _WIN32
+// The success conclusion at the end of a real installation of the demo's package: its
+// libraries copied and registered by Wine in a prefix of the test's own, its files,
+// configuration and shortcuts in the test's folders.
+TEST_F(Capturas, ConclusaoDaDemonstracao) {
+  if (Platform::FindProgram("wine").empty())
+    GTEST_SKIP() << "needs Wine (scripts/setup installs it)";
+  QTemporaryDir Pasta;
+  ASSERT_TRUE(Pasta.isValid());
+  const QString Prefixo = Pasta.path() + "/wine";
+  // Before the platform first decides whose prefix it works in.
+  qputenv("WINEPREFIX", Prefixo.toUtf8());
+  Demonstracao::Carregar(TestServers::Geral);
+  if (HasFatalFailure())
+    return;
+  FakePlatformGuard Fake;
+  Fake->InstalacaoReal = true;
+  Platform::NetAdapter A;
+  A.Description = "eth0";
+  A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x20};
+  Fake->Adapters = {A};
+  const QString Disco = Pasta.path() + "/disco/";
+  ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
+  Fake->Drives = {Disco.toStdString()};
+
+  TJanelaTeste J;
+  J.Alterar([&](TDadosAssistente &D) {
+    D.Servidor.IP = TestServers::Address(TestServers::Geral);
+    D.Servidor.Database = Demonstracao::Banco;
+    D.Servidor.Usuario = QStringLiteral("root");
+    D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
+    D.Servidor.Tipo = TTipoServidor::tsLoja;
+    D.Servidor.Filial = {1, QStringLiteral("LOJA DEMONSTRAÇÃO"), QStringLiteral("12345678000195")};
+    D.Usuario = {Demonstracao::Usuario, QStringLiteral("DEMONSTRAÇÃO"), QString(), false};
+  });
+  IrParaExecucao(J);
+  ASSERT_FALSE(HasFatalFailure());
+  // Wine makes the prefix first: far less than the test's limit.
+  QDeadlineTimer Limite(std::chrono::minutes(3));
+  while (J->Assistente().Etapa() != TEtapaInstalacao::eiEtapa6_Feedback && !Limite.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
+  EXPECT_EQ(J->Assistente().Erros(), TErrosInstalacao());
+  Salvar(*J, QStringLiteral("20-conclusao-sucesso"));
+  QProcess::execute(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+}
+#endif
 
 TEST_F(Capturas, Propagandas) {
   TViewPropagandas V;

@@ -3,10 +3,12 @@
 #include "Engine/FalhasInstalacao.h"
 #include "KapBuildSettings.h"
 #include "View/Componentes/LabelClicavel.h"
+#include "View/Componentes/ListaErros.h"
 #include "View/Componentes/ScrollBox.h"
+#include "View/DelegadoErro.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Frame/Servidores.h"
-#include "View/PanelErro.h"
+#include "View/ModeloErros.h"
 #include "support/FakePlatform.h"
 #include "ui/Apoio/MensagensRoteirizadas.h"
 
@@ -87,20 +89,24 @@ TEST(ErrosInstalacao, UmPainelPorFalhaNaOrdemDaLista) {
   TViewErrosInstalacao V(nullptr, Erros);
   EXPECT_EQ(V.windowTitle(), QStringLiteral("Falhas ocorridas durante a instalação"));
   EXPECT_EQ(V.Button1->text(), QStringLiteral("Voltar para tela de conclusão"));
-  const QList<QWidget *> Paineis = V.ScrollErros->Controls();
-  ASSERT_EQ(Paineis.size(), 3);
+  ASSERT_EQ(V.ScrollErros->model(), V.Modelo);
+  ASSERT_EQ(V.Modelo->rowCount(), 3);
+  V.show();
+  QCoreApplication::processEvents();
+  int Anterior = -1;
   for (int I = 0; I < 3; ++I) {
-    auto *Painel = qobject_cast<TPanelErro *>(Paineis[I]);
-    ASSERT_NE(Painel, nullptr);
-    EXPECT_EQ(Painel->Tag(), I);
-    EXPECT_EQ(Painel->LabelTitulo->text(), Erros[I].Titulo);
-    EXPECT_EQ(Painel->LabelDescricao->text(), Erros[I].Descricao);
-    EXPECT_EQ(Painel->LabelAbreChamado != nullptr, !Erros[I].LinkArtigo.isEmpty());
+    const QModelIndex Indice = V.Modelo->index(I);
+    EXPECT_EQ(Indice.data(Qt::DisplayRole).toString(), Erros[I].Titulo);
+    EXPECT_EQ(Indice.data(TModeloErros::PapelDescricao).toString(), Erros[I].Descricao);
+    EXPECT_EQ(Indice.data(TModeloErros::PapelLinkArtigo).toString(), Erros[I].LinkArtigo);
+    // One panel under the other, in the list's order, each 80 high and 2 apart.
+    const QRect Linha = V.ScrollErros->visualRect(Indice);
+    EXPECT_GT(Linha.top(), Anterior);
+    EXPECT_EQ(Linha.height(), TDelegadoErro::AlturaPainel + TDelegadoErro::MargemAbaixo);
+    Anterior = Linha.top();
   }
-  auto *ComLink = qobject_cast<TPanelErro *>(Paineis[1]);
-  EXPECT_EQ(ComLink->LabelAbreChamado->text(), QStringLiteral("Consulte o artigo"));
-  EXPECT_EQ(ComLink->LabelAbreChamado->toolTip(), QStringLiteral("https://ajuda/2"));
-  EXPECT_TRUE(ComLink->LabelTitulo->font().bold());
+  EXPECT_TRUE(TDelegadoErro::FonteTitulo().bold());
+  EXPECT_TRUE(TDelegadoErro::FonteLink(V.ScrollErros->font()).underline());
 }
 
 TEST(ErrosInstalacao, RodaDoMouseRolaUmaLinhaPorPasso) {
@@ -112,6 +118,7 @@ TEST(ErrosInstalacao, RodaDoMouseRolaUmaLinhaPorPasso) {
   QCoreApplication::processEvents();
   QScrollBar *Barra = V.ScrollErros->verticalScrollBar();
   ASSERT_GT(Barra->maximum(), 17);
+  ASSERT_EQ(Barra->singleStep(), 17);
   QWheelEvent Roda(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                    Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(V.ScrollErros->viewport(), &Roda);
@@ -138,59 +145,50 @@ TEST(ErrosInstalacao, TouchpadRolaQuandoOsPequenosMovimentosSomamUmPasso) {
 // The entries that send the user to an article: the whole description shows inside
 // its panel (ending with "consulte o artigo no link abaixo."), and the link is below it.
 TEST(ErrosInstalacao, FalhasComArtigoMostramADescricaoInteiraEOLink) {
-  const TErrosInstalacao Erros = {TFalhasInstalacao::GrFinger(), TFalhasInstalacao::Midas(),
-                                  TFalhasInstalacao::FonteOrator(), TFalhasInstalacao::DicaTolv()};
+  // The libraries' entries with their longest texts: the folder, the regsvr32 and the
+  // cause of a 32-bit library in a Wine prefix; the entry of a Wine without 32 bits.
+  const Platform::TDestinoBiblioteca Destino = Platform::DestinoDaBiblioteca(
+      Platform::TArquiteturaPE::X86, {"/home/maria.souza/.wine/drive_c/windows/system32/",
+                                      "/home/maria.souza/.wine/drive_c/windows/syswow64/"});
+  const TErrosInstalacao Erros = {
+      TFalhasInstalacao::GrFinger(
+          TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                               QStringLiteral("/media/dados/SistemaKAP/SistemaKAP_ret/grFingerX.dll"),
+                               Destino, Platform::TResultadoRegistro::NaoCarregou)),
+      TFalhasInstalacao::Midas(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                                                    QString::fromStdString(Destino.Pasta) + "midas.dll",
+                                                    Destino, Platform::TResultadoRegistro::RegistroFalhou)),
+      TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits),
+      TFalhasInstalacao::SemAdaptadorDeRede(),
+      TFalhasInstalacao::FonteOrator(),
+      TFalhasInstalacao::DicaTolv(),
+      // A description twice as long as any the system has: its row grows to hold it.
+      {QStringLiteral("Título"),
+       TFalhasInstalacao::DicaTolv().Descricao + QLatin1Char(' ') + TFalhasInstalacao::DicaTolv().Descricao,
+       QStringLiteral("https://ajuda/1")}};
   TViewErrosInstalacao V(nullptr, Erros);
   V.show();
   QCoreApplication::processEvents();
-  const QList<QWidget *> Paineis = V.ScrollErros->Controls();
-  ASSERT_EQ(Paineis.size(), Erros.size());
-  for (QWidget *W : Paineis) {
-    auto *Painel = qobject_cast<TPanelErro *>(W);
-    ASSERT_NE(Painel, nullptr);
-    const TerroInstalacao &Erro = Erros[Painel->Tag()];
+  ASSERT_EQ(V.Modelo->rowCount(), Erros.size());
+  EXPECT_GT(V.ScrollErros->visualRect(V.Modelo->index(Erros.size() - 1)).height(),
+            V.ScrollErros->visualRect(V.Modelo->index(Erros.size() - 2)).height());
+  const QFontMetrics Medidas(V.ScrollErros->font());
+  for (int I = 0; I < Erros.size(); ++I) {
+    const TerroInstalacao &Erro = Erros[I];
     EXPECT_TRUE(Erro.Descricao.endsWith(QStringLiteral("consulte o artigo no link abaixo.")))
         << Erro.Titulo.toStdString();
-    QLabel *Descricao = Painel->LabelDescricao;
-    QWidget *Fundo = Descricao->parentWidget();
-    EXPECT_LE(Descricao->geometry().right(), Fundo->width()) << Erro.Titulo.toStdString();
-    EXPECT_LE(Descricao->heightForWidth(Descricao->width()), Descricao->height())
-        << Erro.Titulo.toStdString();
-    ASSERT_NE(Painel->LabelAbreChamado, nullptr);
-    EXPECT_TRUE(Painel->LabelAbreChamado->isVisibleTo(Painel));
-    EXPECT_GE(Painel->LabelAbreChamado->y(), Descricao->geometry().bottom());
+    const TDelegadoErro::TGeometria G =
+        TDelegadoErro::Geometria(V.ScrollErros->visualRect(V.Modelo->index(I)));
+    const QRect Texto =
+        Medidas.boundingRect(G.Descricao, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Erro.Descricao);
+    EXPECT_LE(Texto.bottom(), G.Descricao.bottom()) << Erro.Titulo.toStdString();
+    EXPECT_LE(Texto.right(), G.Painel.right()) << Erro.Titulo.toStdString();
+    EXPECT_LE(G.Descricao.right(), G.Painel.right());
+    EXPECT_GE(G.Link.top(), G.Descricao.bottom());
+    EXPECT_LE(G.Link.bottom(), G.Painel.bottom());
     EXPECT_FALSE(Erro.LinkArtigo.isEmpty());
-    EXPECT_EQ(Painel->LabelAbreChamado->toolTip(), Erro.LinkArtigo);
+    EXPECT_EQ(V.Modelo->index(I).data(TModeloErros::PapelLinkArtigo).toString(), Erro.LinkArtigo);
   }
-}
-
-// However many lines a description takes in the font it is drawn with, its lines sit
-// under the title, the link under them, and the grey panel holds them all.
-TEST(ErrosInstalacao, DescricaoLongaNaoSobrepoeTituloNemLink) {
-  const QString Longa =
-      TFalhasInstalacao::DicaTolv().Descricao + QLatin1Char(' ') + TFalhasInstalacao::DicaTolv().Descricao;
-  const TErrosInstalacao Erros = {{QStringLiteral("Título"), Longa, QStringLiteral("https://ajuda/1")},
-                                  TFalhasInstalacao::Midas()};
-  TViewErrosInstalacao V(nullptr, Erros);
-  V.show();
-  QCoreApplication::processEvents();
-  const QList<QWidget *> Paineis = V.ScrollErros->Controls();
-  ASSERT_EQ(Paineis.size(), 2);
-  int Fim = -1;
-  for (QWidget *W : Paineis) {
-    auto *Painel = qobject_cast<TPanelErro *>(W);
-    ASSERT_NE(Painel, nullptr);
-    QLabel *Descricao = Painel->LabelDescricao;
-    QWidget *Fundo = Descricao->parentWidget();
-    EXPECT_GE(Descricao->y(), Painel->LabelTitulo->geometry().bottom());
-    EXPECT_LE(Descricao->heightForWidth(Descricao->width()), Descricao->height());
-    EXPECT_GE(Painel->LabelAbreChamado->y(), Descricao->geometry().bottom());
-    EXPECT_LE(Painel->LabelAbreChamado->geometry().bottom(), Fundo->height());
-    EXPECT_LE(Fundo->height(), Painel->height());
-    EXPECT_GT(Painel->y(), Fim); // the panels follow one another without overlapping
-    Fim = Painel->geometry().bottom();
-  }
-  EXPECT_GT(Paineis[0]->height(), Paineis[1]->height()); // the long one grew
 }
 
 // The failure of the video channel's shortcut names it as the desktop shows it; no
@@ -203,13 +201,24 @@ TEST(ErrosInstalacao, FalhaDoAtalhoDoCanalNomeiaOAtalho) {
   EXPECT_FALSE(Erro.Titulo.contains(QLatin1Char('#')) || Erro.Descricao.contains(QLatin1Char('#')));
 }
 
+// A click on the link opens the article; a click beside it, or on a row without one,
+// opens nothing.
 TEST(ErrosInstalacao, LinkDoArtigoAbreOEndereco) {
   FakePlatformGuard Fake;
   TViewErrosInstalacao V(nullptr,
-                         {{QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("https://ajuda/9")}});
-  auto *Painel = qobject_cast<TPanelErro *>(V.ScrollErros->Controls().first());
-  ASSERT_NE(Painel, nullptr);
-  Painel->LabelAbreChamadoClick();
+                         {{QStringLiteral("T"), QStringLiteral("D"), QStringLiteral("https://ajuda/9")},
+                          {QStringLiteral("U"), QStringLiteral("E"), QString()}});
+  V.show();
+  QCoreApplication::processEvents();
+  const auto Clicar = [&](int Linha, QPoint Ponto) {
+    const QRect Retangulo = V.ScrollErros->visualRect(V.Modelo->index(Linha));
+    const QRect Link = TDelegadoErro::Geometria(Retangulo).Link;
+    QTest::mouseClick(V.ScrollErros->viewport(), Qt::LeftButton, Qt::NoModifier, Link.topLeft() + Ponto);
+  };
+  Clicar(0, QPoint(400, 8)); // beside the link
+  Clicar(1, QPoint(5, 8));   // where a link would be
+  EXPECT_TRUE(Fake->OpenedUrls.empty());
+  Clicar(0, QPoint(5, 8));
   ASSERT_EQ(Fake->OpenedUrls.size(), 1u);
   EXPECT_EQ(Fake->OpenedUrls[0], "https://ajuda/9");
 }

@@ -7,6 +7,7 @@
 #include "View/Etapa/InfoAdicional.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Propagandas.h"
+#include "support/BibliotecasPE.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
 #include "support/TestServers.h"
@@ -52,8 +53,9 @@ protected:
     Ruim.Md5 = Fixtures::Md5("outra coisa");
     Fixtures::CriarAtualizador(
         TestServers::Geral,
-        {Fixtures::PacoteArmazenado(
-            4, 77, {ArquivoArmazenado("Caixa.exe", "caixa"), ArquivoArmazenado("midas.dll", "m"), Ruim})});
+        {Fixtures::PacoteArmazenado(4, 77,
+                                    {ArquivoArmazenado("Caixa.exe", "caixa"),
+                                     ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64()), Ruim})});
   }
 
   // The window on the run step, as the user gets there.
@@ -237,3 +239,39 @@ TEST_F(Configuracao, ClosingDuringTheRunWaitsForTheRunningSubStepAndStartsNoOthe
 }
 
 } // namespace
+
+// While the user's Wine prefix is made (the first installation for that user), the
+// status line says so, and goes back to the sub-step's own text afterwards.
+TEST_F(Configuracao, SaysWhileTheUsersWineIsPrepared) {
+  Fake->NeedsPreparing = true;
+  TJanelaTeste J;
+  TViewEtapaConfiguracao *V = IrParaExecucao(J);
+  ASSERT_NE(V, nullptr);
+  Observar(J, V);
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
+  QStringList Textos;
+  for (const Momento &M : Momentos)
+    Textos << M.Status;
+  EXPECT_EQ(Textos.mid(4, 4), QStringList({"Registrando DLLs...", "Preparando o Wine deste usuário…",
+                                           "Registrando DLLs...", ""}));
+}
+
+// A package of 32-bit programs where Wine runs none: the conclusion shows the one entry
+// that says so, with the commands that complete Wine; the run still reached its end.
+TEST_F(Configuracao, TheConclusionSaysWhenWineRunsNo32BitPrograms) {
+  Fake->Execucao32 = Platform::TExecucao32Bits::WineSem32Bits;
+  Fixtures::CriarAtualizador(
+      TestServers::Geral,
+      {Fixtures::PacoteArmazenado(4, 77,
+                                  {ArquivoArmazenado("Vemar.exe", BibliotecasPE::Registravel32()),
+                                   ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel32())})});
+  TJanelaTeste J;
+  ASSERT_NE(IrParaExecucao(J), nullptr);
+  Aguardar([&] { return J->Assistente().Etapa() == TEtapaInstalacao::eiEtapa6_Feedback; });
+  ASSERT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa6_Feedback);
+  EXPECT_EQ(
+      J->Assistente().Erros(),
+      TErrosInstalacao({TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)}));
+  EXPECT_TRUE(Fake->RegisteredLibraries.empty());
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}

@@ -20,7 +20,8 @@
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Frame/Servidores.h"
-#include "View/PanelErro.h"
+#include "View/ModeloErros.h"
+#include "support/BibliotecasPE.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
@@ -62,8 +63,9 @@ struct TPacote {
   QByteArray Balcao = Fixtures::Bytes(900, 4);
   QByteArray Relatorio = QByteArrayLiteral("relatório do caixa");
   QByteArray SistemaKap = Fixtures::Bytes(20000, 5);
-  QByteArray Midas = QByteArrayLiteral("MZ midas");
-  QByteArray GrFinger = QByteArrayLiteral("MZ grfinger");
+  // The retail system's libraries are 32-bit ones.
+  QByteArray Midas = BibliotecasPE::Registravel32();
+  QByteArray GrFinger = BibliotecasPE::Registravel32();
   QByteArray Orator = QByteArrayLiteral("fonte");
 
   QList<ArquivoArmazenado> Arquivos() const {
@@ -126,7 +128,7 @@ protected:
     Fake->Adapters = {Placa};
     Fake->Computer = Computador.toStdString();
     Fake->Addresses = {EnderecoLocal.toStdString()};
-    Fake->RegisterLibraryResult = false; // no Wine on this computer
+    Fake->RegisterLibraryResult = Platform::TResultadoRegistro::NaoIniciado; // no Wine on this computer
     for (const QString &Disco : {DiscoA(), DiscoB()})
       ASSERT_TRUE(QDir().mkpath(Disco));
     Fake->Drives = {DiscoA().toStdString(), DiscoB().toStdString()};
@@ -325,8 +327,17 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   ASSERT_NE(Conclusao, nullptr);
 
   // The conclusion: failures (the two registrations), what was installed and for whom.
-  const TErrosInstalacao Falhas = {TFalhasInstalacao::GrFinger(), TFalhasInstalacao::Midas()};
-  EXPECT_EQ(W().Assistente().Erros(), Falhas);
+  const Platform::TDestinoBiblioteca Destino =
+      Platform::DestinoDaBiblioteca(Platform::TArquiteturaPE::X86, {Fake->SystemDir, Fake->SysWow64Dir});
+  const auto Falhas = [&](const QString &Disco) -> TErrosInstalacao {
+    return {TFalhasInstalacao::GrFinger(TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro,
+                                                             Terminal(Disco) + "grFingerX.dll", Destino,
+                                                             Platform::TResultadoRegistro::NaoIniciado)),
+            TFalhasInstalacao::Midas(TFalhaBiblioteca::De(
+                TFalhaBiblioteca::TCausa::Registro, QString::fromStdString(Fake->SysWow64Dir) + "midas.dll",
+                Destino, Platform::TResultadoRegistro::NaoIniciado))};
+  };
+  EXPECT_EQ(W().Assistente().Erros(), Falhas(DiscoB()));
   EXPECT_EQ(W().LabelTitulo()->text(), QStringLiteral("Passo 6 de 6 - Conclusão"));
   EXPECT_TRUE(Conclusao->PanelFalha->isVisible());
   EXPECT_FALSE(Conclusao->PanelSucesso->isVisible());
@@ -356,9 +367,13 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   VerificarAtalhos(DiscoB());
   {
     std::lock_guard<std::mutex> Guard(Fake->Lock);
-    const std::string Sistema = Fake->SystemDir + "midas.dll";
-    EXPECT_EQ(Fake->RegisteredLibraries,
-              std::vector<std::string>({(Terminal(DiscoB()) + "grFingerX.dll").toStdString(), Sistema}));
+    // The 32-bit libraries where the 32-bit programs look, with the 32-bit regsvr32.
+    const std::string Sistema = Fake->SysWow64Dir + "midas.dll";
+    ASSERT_EQ(Fake->RegisteredLibraries.size(), 2u);
+    EXPECT_EQ(Fake->RegisteredLibraries[0].Library, (Terminal(DiscoB()) + "grFingerX.dll").toStdString());
+    EXPECT_EQ(Fake->RegisteredLibraries[1].Library, Sistema);
+    for (const FakePlatform::RegisterCall &C : Fake->RegisteredLibraries)
+      EXPECT_EQ(C.Regsvr32, Fake->SysWow64Dir + "regsvr32.exe");
     EXPECT_EQ(Conteudo(QString::fromStdString(Sistema)), Pacote.Midas);
     EXPECT_EQ(Fake->AddedFonts,
               std::vector<std::string>({Fake->FontsDir + "ORATOR10.TTF", Fake->FontsDir + "ORATOR15.TTF"}));
@@ -369,13 +384,11 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   auto *Lista = AguardarView<TViewErrosInstalacao>();
   ASSERT_NE(Lista, nullptr);
   QStringList Titulos;
-  for (QWidget *Controle : Lista->ScrollErros->Controls()) {
-    auto *Painel = qobject_cast<TPanelErro *>(Controle);
-    ASSERT_NE(Painel, nullptr);
-    Titulos << Painel->LabelTitulo->text();
-    EXPECT_TRUE(Painel->LabelDescricao->text().size() > 0);
+  for (int I = 0; I < Lista->Modelo->rowCount(); ++I) {
+    Titulos << Lista->Modelo->index(I).data(Qt::DisplayRole).toString();
+    EXPECT_TRUE(Lista->Modelo->index(I).data(TModeloErros::PapelDescricao).toString().size() > 0);
   }
-  EXPECT_EQ(Titulos, QStringList({Falhas[0].Titulo, Falhas[1].Titulo}));
+  EXPECT_EQ(Titulos, QStringList({Falhas(DiscoB())[0].Titulo, Falhas(DiscoB())[1].Titulo}));
   Clicar(Lista->Button1);
   Conclusao = AguardarView<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
@@ -391,7 +404,7 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
     return;
   Conclusao = Executar();
   ASSERT_NE(Conclusao, nullptr);
-  EXPECT_EQ(W().Assistente().Erros(), Falhas);
+  EXPECT_EQ(W().Assistente().Erros(), Falhas(DiscoA()));
   VerificarPastaTerminal(DiscoA());
   EXPECT_EQ(Linhas("SELECT mac_address, hash_identificacao FROM identificacao_terminais"),
             QList<QStringList>({{Mac, Fixtures::Md5(Conteudo(Terminal(DiscoA()) + "connection.conf"))}}));

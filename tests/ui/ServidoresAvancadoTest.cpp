@@ -131,6 +131,22 @@ TEST_F(ServidoresAvancado, EnterNoHostPesquisa) {
   EXPECT_EQ(J->Mensagens().Textos(TTipo::Info).size(), 1);
 }
 
+// A port no server can have gives the invalid-host message and no connection: the one
+// that wraps around (4294970602) would otherwise have reached port 3306 of that host.
+TEST_F(ServidoresAvancado, PortaImpossivelDaAMensagemDeHostIncorreto) {
+  for (const QString &Porta :
+       {QStringLiteral(":0"), QStringLiteral(":65536"), QStringLiteral(":4294970602")}) {
+    SCOPED_TRACE(Porta.toStdString());
+    J->Mensagens().Limpar();
+    Pesquisar(Address(DoisBancos) + Porta);
+    EXPECT_EQ(J->Mensagens().Textos(TTipo::Error),
+              QStringList{QStringLiteral("2009: Informação de Host incorreta.")});
+    EXPECT_TRUE(Visivel(V->PanelNaoEncontrado));
+    EXPECT_FALSE(Visivel(V->ScrollServidores));
+    EXPECT_FALSE((*J)->ButtonProximo->isEnabled());
+  }
+}
+
 TEST_F(ServidoresAvancado, ServidorSemAtualizadorDaOErro1049) {
   Pesquisar(Address(SemAtualizador));
   EXPECT_EQ(J->Mensagens().Textos(TTipo::Error),

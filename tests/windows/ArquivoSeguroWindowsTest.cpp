@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace ApoioWindows;
 using Platform::ArquivoNovo;
@@ -351,6 +352,56 @@ TEST_F(ArquivoSeguroWindows, RootsRelativePathsAndDuplicates) {
   Copia.Gravar("pela copia", "1", DonoArquivo{});
   EXPECT_EQ(Relativa.Arquivos(), std::vector<std::string>({"pela copia"}));
   EXPECT_THROW(Relativa.Subpasta("pela copia"), ErroArquivo); // a file, not a folder
+}
+
+} // namespace
+
+namespace {
+
+// What a killed run left under the one form of temporary name goes; the rest stays.
+TEST_F(ArquivoSeguroWindows, TemporaryNamesLeftBehindAreSweptAndNothingElse) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const std::string Deixado = Platform::NomeTemporario("VemarNFe.exe");
+  const std::string PastaTemp = Platform::NomeTemporario("sub");
+  ASSERT_TRUE(GravarArquivo(Pasta + Deixado, "meio arquivo"));
+  ASSERT_TRUE(CreateDirectoryW(Largo(Pasta + PastaTemp).c_str(), nullptr));
+  for (const char *Nome : {"VemarNFe.exe", ".VemarNFe.exe.novo", "dados.fdb"})
+    ASSERT_TRUE(GravarArquivo(Pasta + Nome, "fica"));
+  EXPECT_EQ(P.RemoverTemporarios(), 1u);
+  std::vector<std::string> Esperadas = {".VemarNFe.exe.novo", "VemarNFe.exe", "dados.fdb", PastaTemp};
+  std::sort(Esperadas.begin(), Esperadas.end());
+  EXPECT_EQ(Entradas(Pasta), Esperadas);
+}
+
+// The staging folder's files: made at their names, gone when not finished, replaced by
+// a second one; the folders and files of a pass move whole where nothing is.
+TEST_F(ArquivoSeguroWindows, DirectFilesAndMovesWithoutReplacing) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const PastaSegura F = PastaSegura::Abrir(Fora);
+  {
+    ArquivoNovo Parcial(P, "a.exe", DonoArquivo{}, ArquivoNovo::Modo::Direto);
+    Parcial.Gravar("abc", 3);
+    EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"a.exe"}));
+  }
+  EXPECT_TRUE(Entradas(Pasta).empty());
+  for (const char *Texto : {"primeiro", "segundo"}) {
+    ArquivoNovo Arquivo(P, "a.exe", DonoArquivo{}, ArquivoNovo::Modo::Direto);
+    Arquivo.Gravar(Texto, strlen(Texto));
+    Arquivo.Concluir(false);
+  }
+  EXPECT_EQ(Conteudo(Pasta + "a.exe"), "segundo");
+  const DonoArquivo Dono;
+  P.Subpasta("sub", &Dono).Gravar("x.dll", "x", Dono); // let go: a folder held open does not move
+  using T = PastaSegura::Tipo;
+  EXPECT_EQ(P.Entradas(), (std::vector<std::pair<std::string, T>>{{"a.exe", T::Arquivo}, {"sub", T::Pasta}}));
+  EXPECT_TRUE(P.Privada());
+  P.MoverSemSubstituir("a.exe", F, "a.exe");
+  EXPECT_THROW(P.MoverSemSubstituir("sub", F, "segredo"), ErroArquivo);
+  EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
+  P.MoverSemSubstituir("sub", F, "sub");
+  EXPECT_EQ(Conteudo(Fora + "sub\\x.dll"), "x");
+  EXPECT_EQ(Conteudo(Fora + "a.exe"), "segundo");
+  EXPECT_TRUE(Entradas(Pasta).empty());
 }
 
 } // namespace

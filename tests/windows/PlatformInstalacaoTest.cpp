@@ -191,18 +191,99 @@ TEST(PlatformWindowsInstalacao, FontCopiedAndRegistered) {
   EXPECT_FALSE(P->AddFont(Pasta.Caminho() + "falsa.ttf"));
 }
 
-// regsvr32 is awaited and its answer decides: a file that is no library fails.
+// regsvr32 is awaited and its answer decides: a file that is no library is not loaded,
+// a regsvr32 that is not there is not started.
 TEST(PlatformWindowsInstalacao, LibraryRegistrationAnswersRegsvr32sStatus) {
   const auto P = Platform::CreateNative();
   TPastaTemporaria Pasta;
+  const std::string Regsvr32 = P->SystemDirectory() + "regsvr32.exe";
   ASSERT_TRUE(GravarArquivo(Pasta.Caminho() + "grFingerX.dll", "não é uma biblioteca"));
-  EXPECT_FALSE(P->RegisterLibrary(Pasta.Caminho() + "grFingerX.dll"));
-  EXPECT_FALSE(P->RegisterLibrary(Pasta.Caminho() + "nao-existe.dll"));
-  EXPECT_FALSE(P->RegisterLibrary("a\" /u \"b.dll"));
+  EXPECT_EQ(P->FileArchitecture(Pasta.Caminho() + "grFingerX.dll"), Platform::TArquiteturaPE::NaoPE);
+  EXPECT_EQ(P->LibraryDestination(Pasta.Caminho() + "grFingerX.dll").Pasta, "");
+  EXPECT_EQ(P->RegisterLibrary(Regsvr32, Pasta.Caminho() + "grFingerX.dll"),
+            Platform::TResultadoRegistro::NaoCarregou);
+  EXPECT_EQ(P->RegisterLibrary(Regsvr32, Pasta.Caminho() + "nao-existe.dll"),
+            Platform::TResultadoRegistro::NaoCarregou);
+  EXPECT_EQ(P->RegisterLibrary(Regsvr32, "a\" /u \"b.dll"), Platform::TResultadoRegistro::NaoIniciado);
+  EXPECT_EQ(P->RegisterLibrary(Pasta.Caminho() + "regsvr32.exe", P->SystemDirectory() + "msxml3.dll"),
+            Platform::TResultadoRegistro::NaoIniciado);
   // One of Wine's own COM libraries registers (on Windows that needs an administrator).
   if (SobWine()) {
-    EXPECT_TRUE(P->RegisterLibrary(P->SystemDirectory() + "msxml3.dll"));
+    EXPECT_EQ(P->RegisterLibrary(Regsvr32, P->SystemDirectory() + "msxml3.dll"),
+              Platform::TResultadoRegistro::Registrada);
   }
+}
+
+std::string Minusculas(std::string Texto) {
+  for (char &C : Texto)
+    C = char(C >= 'A' && C <= 'Z' ? C - 'A' + 'a' : C);
+  return Texto;
+}
+
+// The registrable library of each architecture that the build makes (pe/ of the build
+// folder: beside this program in the platform's own build, one folder up in the whole
+// product's).
+std::string BibliotecaConstruida(const char *Arquitetura) {
+  wchar_t Programa[MAX_PATH] = {};
+  const DWORD N = GetModuleFileNameW(nullptr, Programa, MAX_PATH);
+  std::string Pasta = Utf8(std::wstring(Programa, N));
+  Pasta = Pasta.substr(0, Pasta.find_last_of('\\') + 1);
+  for (const std::string &Candidata : {Pasta + "pe\\", Pasta + "..\\pe\\"}) {
+    const std::wstring Caminho = Largo(Candidata + "biblioteca-registravel-" + Arquitetura + ".dll");
+    wchar_t Completo[MAX_PATH] = {};
+    const DWORD M = GetFullPathNameW(Caminho.c_str(), MAX_PATH, Completo, nullptr); // without "..\"
+    if (M > 0 && M < MAX_PATH && Existe(Utf8(Completo)))
+      return Utf8(Completo);
+  }
+  return {};
+}
+
+std::string Registrada(const std::string &Nome) {
+  wchar_t Dados[MAX_PATH] = {};
+  DWORD Tamanho = sizeof(Dados);
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\KapTestes\\Registrados", Largo(Nome).c_str(), RRF_RT_REG_SZ,
+                   nullptr, Dados, &Tamanho) != ERROR_SUCCESS)
+    return {};
+  return Utf8(Dados);
+}
+
+// Each library by its PE header: a 64-bit one goes to the system folder and is
+// registered there for real by the 64-bit regsvr32; a 32-bit one to SysWOW64, with the
+// 32-bit regsvr32 of that folder, which registers it where 32-bit programs run (under
+// this machine's Wine, without its 32-bit part, that regsvr32 is not there).
+TEST(PlatformWindowsInstalacao, EachLibraryByItsArchitecture) {
+  const auto P = Platform::CreateNative();
+  const std::string X64 = BibliotecaConstruida("x64"), X86 = BibliotecaConstruida("x86");
+  ASSERT_FALSE(X64.empty()) << "the registrable libraries were not built";
+  ASSERT_FALSE(X86.empty());
+  EXPECT_EQ(P->FileArchitecture(X64), Platform::TArquiteturaPE::X64);
+  EXPECT_EQ(P->FileArchitecture(X86), Platform::TArquiteturaPE::X86);
+  wchar_t Wow64[MAX_PATH] = {};
+  const UINT N = GetSystemWow64DirectoryW(Wow64, MAX_PATH);
+  ASSERT_GT(N, 0u) << "a 64-bit system has its 32-bit folder";
+  const std::string Pasta32 = Utf8(std::wstring(Wow64, N)) + "\\";
+
+  const Platform::TDestinoBiblioteca D64 = P->LibraryDestination(X64);
+  EXPECT_EQ(Minusculas(D64.Pasta), Minusculas(P->SystemDirectory()));
+  EXPECT_EQ(Minusculas(D64.Regsvr32), Minusculas(P->SystemDirectory() + "regsvr32.exe"));
+  const Platform::TDestinoBiblioteca D86 = P->LibraryDestination(X86);
+  EXPECT_EQ(Minusculas(D86.Pasta), Minusculas(Pasta32));
+  EXPECT_EQ(Minusculas(D86.Regsvr32), Minusculas(Pasta32 + "regsvr32.exe"));
+
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KapTestes\\Registrados");
+  EXPECT_EQ(P->RegisterLibrary(D64.Regsvr32, X64), Platform::TResultadoRegistro::Registrada);
+  EXPECT_EQ(Minusculas(Registrada("biblioteca-registravel-x64.dll")), Minusculas(X64));
+  const Platform::TExecucao32Bits Execucao = P->Runs32BitPrograms();
+  if (Execucao == Platform::TExecucao32Bits::Executa) {
+    EXPECT_EQ(P->RegisterLibrary(D86.Regsvr32, X86), Platform::TResultadoRegistro::Registrada);
+    EXPECT_EQ(Minusculas(Registrada("biblioteca-registravel-x86.dll")), Minusculas(X86));
+  } else {
+    EXPECT_EQ(Execucao, SobWine() ? Platform::TExecucao32Bits::WineSem32Bits
+                                  : Platform::TExecucao32Bits::WindowsSem32Bits);
+    EXPECT_FALSE(Existe(Pasta32 + "regsvr32.exe"));
+    EXPECT_EQ(P->RegisterLibrary(D86.Regsvr32, X86), Platform::TResultadoRegistro::NaoIniciado);
+  }
+  RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KapTestes\\Registrados");
 }
 
 } // namespace

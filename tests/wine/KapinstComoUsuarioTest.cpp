@@ -4,6 +4,7 @@
 #include "Engine/FalhasInstalacao.h"
 #include "posix/Spawn.h"
 #include "support/ArquivosDeTeste.h"
+#include "support/BibliotecasPE.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
@@ -33,16 +34,14 @@ using ArquivosDeTeste::Ler;
 
 using ArquivosDeTeste::FonteDoSistema;
 
-// A library that registers under Wine: one of Wine's own PE libraries with a
-// DllRegisterServer, under the names of the package.
-QString BibliotecaRegistravel() {
-  for (const char *Pasta : {"/usr/lib/x86_64-linux-gnu/wine/x86_64-windows", "/usr/lib/wine/x86_64-windows",
-                            "/usr/lib64/wine/x86_64-windows"}) {
-    const QString Caminho = QString::fromLatin1(Pasta) + "/dispex.dll";
-    if (QFileInfo::exists(Caminho))
-      return Caminho;
-  }
-  return {};
+// Whether this computer's Wine has its 32-bit part (Debian's wine32, of the i386
+// architecture): its 32-bit loader.
+bool WineCom32Bits() { return QFileInfo::exists(QStringLiteral("/usr/lib/wine/wine")); }
+
+// A failure as kapinst writes it on standard error.
+QString Linha(const TerroInstalacao &Erro) {
+  return "kapinst: " + Erro.Titulo + ": " + Erro.Descricao +
+         (Erro.LinkArtigo.isEmpty() ? QString() : "\nkapinst: " + Erro.LinkArtigo);
 }
 
 int Rodar(const QString &Programa, const QStringList &Argumentos, const QProcessEnvironment &Ambiente = {}) {
@@ -79,9 +78,7 @@ protected:
       GTEST_SKIP() << "needs Wine (Debian's wine and wine64; scripts/setup installs them)";
     if (Platform::FindProgram("useradd").empty() || Platform::FindProgram("userdel").empty())
       GTEST_SKIP() << "needs useradd and userdel";
-    Dll = BibliotecaRegistravel();
-    if (Dll.isEmpty())
-      GTEST_SKIP() << "Wine's own dispex.dll was not found";
+    ASSERT_NE(BibliotecasPE::Registravel64(), "<ausente>") << "the registrable libraries were not built";
 
     ASSERT_TRUE(Pasta.isValid());
     // The user must reach their home and the terminal folder inside the test's folder.
@@ -108,7 +105,11 @@ protected:
     Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
-    const QByteArray Biblioteca = Ler(Dll);
+    CriarPacote(BibliotecasPE::Registravel64());
+  }
+
+  // The package, with grFingerX.dll and midas.dll of one architecture.
+  void CriarPacote(const QByteArray &Biblioteca) {
     const QByteArray Zip = ZipFixture::Criar({{.Nome = "a.exe", .Conteudo = "programa a"},
                                               {.Nome = "sub/b.dll", .Conteudo = "b", .Comprimir = false}});
     Fixtures::CriarAtualizador(
@@ -152,8 +153,39 @@ protected:
     EXPECT_EQ(Rodar("userdel", {"--force", Nome}), 0);
   }
 
+  // kapinst run with sudo's environment for the test's user.
+  Programas::TSaida Instalar() {
+    QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+    // What sudo leaves: root's HOME (here a folder of the test, to see that nothing
+    // lands in it), the user in SUDO_UID/SUDO_USER, no WINEPREFIX, no display.
+    Ambiente.insert("HOME", RaizHome);
+    Ambiente.insert("SUDO_UID", QString::number(Uid));
+    Ambiente.insert("SUDO_GID", QString::number(Gid));
+    Ambiente.insert("SUDO_USER", Nome);
+    for (const char *Variavel : {"WINEPREFIX", "PKEXEC_UID", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME",
+                                 "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+      Ambiente.remove(Variavel);
+    Ambiente.insert("KAP_SENHA", "segredo");
+    Programas::TOpcoes Opcoes;
+    Opcoes.Ambiente = Ambiente;
+    Opcoes.LimiteMs = 600000;
+    return Programas::Executar(Programas::Caminho("kapinst"),
+                               {"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
+                                Banco, "--local", Raiz, "--usuario", "7"},
+                               Opcoes);
+  }
+
+  // The libraries' registrations as the user's registry keeps them (written when their
+  // wineserver has ended).
+  QByteArray RegistroDoUsuario() {
+    WineserverDoUsuario("-w");
+    const QByteArray Registro = Ler(Home + "/.wine/user.reg");
+    const qsizetype Inicio = Registro.indexOf("[Software\\\\KapTestes\\\\Registrados]");
+    return Inicio < 0 ? QByteArray() : Registro.mid(Inicio, Registro.indexOf("\n\n", Inicio) - Inicio);
+  }
+
   QTemporaryDir Pasta;
-  QString Dll, Home, RaizHome, Raiz, Desktop, Nome;
+  QString Home, RaizHome, Raiz, Desktop, Nome;
   uid_t Uid = 0;
   gid_t Gid = 0;
   bool Criado = false;
@@ -161,25 +193,7 @@ protected:
 
 TEST_F(KapinstComoUsuario, TheTerminalAndTheWinePrefixAreTheUsers) {
   const bool WineDoRootExistia = QFileInfo::exists("/root/.wine");
-  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-  // What sudo leaves: root's HOME (here a folder of the test, to see that nothing
-  // lands in it), the user in SUDO_UID/SUDO_USER, no WINEPREFIX, no display.
-  Ambiente.insert("HOME", RaizHome);
-  Ambiente.insert("SUDO_UID", QString::number(Uid));
-  Ambiente.insert("SUDO_GID", QString::number(Gid));
-  Ambiente.insert("SUDO_USER", Nome);
-  for (const char *Variavel : {"WINEPREFIX", "PKEXEC_UID", "DISPLAY", "WAYLAND_DISPLAY", "XDG_CONFIG_HOME",
-                               "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
-    Ambiente.remove(Variavel);
-  Ambiente.insert("KAP_SENHA", "segredo");
-  Programas::TOpcoes Opcoes;
-  Opcoes.Ambiente = Ambiente;
-  Opcoes.LimiteMs = 600000;
-  const Programas::TSaida S =
-      Programas::Executar(Programas::Caminho("kapinst"),
-                          {"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
-                           Banco, "--local", Raiz, "--usuario", "7"},
-                          Opcoes);
+  const Programas::TSaida S = Instalar();
 
   EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
   EXPECT_EQ(S.Erro, QString()); // no failure entry: libraries, fonts, shortcuts all done
@@ -218,16 +232,50 @@ TEST_F(KapinstComoUsuario, TheTerminalAndTheWinePrefixAreTheUsers) {
   const QString Prefixo = Home + "/.wine/";
   EXPECT_EQ(DonoDe(Prefixo).Uid, Uid);
   EXPECT_TRUE(QFileInfo::exists(Prefixo + "system.reg"));
-  EXPECT_EQ(Ler(Prefixo + "drive_c/windows/system32/midas.dll"), Ler(Dll));
+  EXPECT_EQ(Ler(Prefixo + "drive_c/windows/system32/midas.dll"), BibliotecasPE::Registravel64());
   EXPECT_EQ(DonoDe(Prefixo + "drive_c/windows/system32/midas.dll").Uid, Uid);
   EXPECT_EQ(Ler(Prefixo + "drive_c/windows/Fonts/ORATOR10.TTF"),
             FonteDoSistema("LiberationMono-Regular.ttf"));
   EXPECT_EQ(Ler(Prefixo + "drive_c/windows/Fonts/ORATOR15.TTF"), FonteDoSistema("LiberationMono-Bold.ttf"));
   EXPECT_EQ(DonoDe(Prefixo + "drive_c/windows/Fonts/ORATOR10.TTF").Uid, Uid);
 
+  // The 64-bit libraries registered for real by the prefix's 64-bit regsvr32: their
+  // DllRegisterServer ran and noted where it was loaded from.
+  const QByteArray Registrados = RegistroDoUsuario();
+  EXPECT_TRUE(Registrados.contains("\"midas.dll\"=\"C:\\\\windows\\\\system32\\\\midas.dll\""))
+      << Registrados.toStdString();
+  EXPECT_TRUE(Registrados.contains("\"grFingerX.dll\"=\"Z:")) << Registrados.toStdString();
+
   // Nothing for root.
   EXPECT_EQ(QDir(RaizHome).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
   EXPECT_EQ(QFileInfo::exists("/root/.wine"), WineDoRootExistia);
+}
+
+// The retail system's real case: 32-bit libraries in the user's fresh 64-bit prefix.
+// midas.dll goes where the 32-bit programs look (syswow64). This machine's Wine runs
+// no 32-bit program (its kernel runs no 32-bit code): the run says so with the Debian
+// commands, registers nothing and exits 1; a Wine with its 32-bit part registers them.
+TEST_F(KapinstComoUsuario, ThirtyTwoBitLibrariesGoToSyswow64) {
+  CriarPacote(BibliotecasPE::Registravel32());
+  const Programas::TSaida S = Instalar();
+
+  const QString Prefixo = Home + "/.wine/drive_c/windows/";
+  EXPECT_EQ(Ler(Prefixo + "syswow64/midas.dll"), BibliotecasPE::Registravel32());
+  EXPECT_FALSE(QFileInfo::exists(Prefixo + "system32/midas.dll"));
+  EXPECT_EQ(DonoDe(Prefixo + "syswow64/midas.dll").Uid, Uid);
+  EXPECT_TRUE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/connection.conf"));
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
+  const QByteArray Registrados = RegistroDoUsuario();
+  if (WineCom32Bits()) {
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_TRUE(Registrados.contains("\"midas.dll\"=\"C:\\\\windows\\\\syswow64\\\\midas.dll\""))
+        << Registrados.toStdString();
+  } else {
+    EXPECT_EQ(S.Status, 1);
+    EXPECT_EQ(S.Erro,
+              Linha(TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)) + "\n");
+    EXPECT_EQ(Registrados, QByteArray());
+  }
 }
 
 } // namespace

@@ -71,6 +71,9 @@ std::optional<QString> AreaDeTrabalho(const TArgumentos &Argumentos) {
 TOpcoesInstalar LerOpcoes(const TArgumentos &Argumentos) {
   TOpcoesInstalar O;
   O.Servidor = Obrigatorio(Argumentos, "servidor");
+  if (TConnectionParam::PortaInvalida(O.Servidor))
+    throw EUsoIncorreto{
+        QStringLiteral("a porta de --servidor deve ser um número de 1 a 65535: %1").arg(O.Servidor)};
   O.Banco = Obrigatorio(Argumentos, "banco");
   O.Local = Obrigatorio(Argumentos, "local");
   O.Usuario = CodigoDeUsuario(Argumentos);
@@ -115,6 +118,12 @@ QString LerLinhaSecreta(const char *Pergunta) {
 void LerSenhaDoBanco(const TArgumentos &Argumentos) {
   if (Argumentos.Tem(OpcaoSenhaDoBanco.Nome))
     TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: "));
+  // The wizard falls back to the default password without a word; here nobody would
+  // learn why the server then refuses the login.
+  if (!TConfiguracao::DatabaseSenhaDecifravel())
+    throw EUsoIncorreto{
+        QStringLiteral("a tag <DatabaseSenha> não pôde ser decifrada: ela deve ter o texto "
+                       "cifrado da senha (dígitos hexadecimais, como o kapsuporte cifrar dá)")};
 }
 
 namespace {

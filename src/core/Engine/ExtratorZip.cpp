@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <archive.h>
 #include <archive_entry.h>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -96,11 +97,13 @@ qint64 TamanhoDeclarado(int Fd) {
 // A refusal: the entry would land outside the folder.
 struct ERecusado {};
 
+// A refusal: the entry has the name of something the run writes itself.
+struct EReservado {};
+
 class TExtracao {
 public:
-  TExtracao(const Platform::PastaSegura &Destino, const Platform::DonoArquivo &Dono,
-            const std::function<void()> &AoLerEntrada)
-      : FDestino(Destino), FDono(Dono), FAoLerEntrada(AoLerEntrada) {}
+  TExtracao(const Platform::PastaSegura &Destino, const TOpcoesExtracao &Opcoes)
+      : FDestino(Destino), FOpcoes(Opcoes) {}
 
   void Executar(archive *Leitor, TResultadoExtracao &Resultado) {
     archive_entry *Entrada = nullptr;
@@ -109,8 +112,8 @@ public:
       if (Platform::Interrupcao::Solicitada())
         throw EOperationCanceled();
       Tratar(Leitor, Entrada, Resultado);
-      if (FAoLerEntrada)
-        FAoLerEntrada();
+      if (FOpcoes.AoLerEntrada)
+        FOpcoes.AoLerEntrada();
     }
     if (Estado != ARCHIVE_EOF)
       throw EInOutError(TextoErro(Leitor));
@@ -131,6 +134,8 @@ private:
         ++Resultado.Arquivos;
     } catch (const ERecusado &) {
       Resultado.Recusados << Nome;
+    } catch (const EReservado &) {
+      Resultado.Reservados << Nome;
     }
   }
 
@@ -139,6 +144,8 @@ private:
     const std::optional<QStringList> Relativo = CaminhoRelativo(NomeDaEntrada(Entrada));
     if (!Relativo)
       throw ERecusado{};
+    if (FOpcoes.Reservado && !Relativo->isEmpty() && FOpcoes.Reservado(*Relativo))
+      throw EReservado{};
     const auto Tipo = archive_entry_filetype(Entrada);
     if (Relativo->isEmpty())
       return Tipo == AE_IFDIR ? QString() : QStringLiteral("o item não tem nome de arquivo");
@@ -149,7 +156,7 @@ private:
         Pasta(*Relativo, Relativo->size());
         return QString();
       }
-      const Platform::PastaSegura Mae = Pasta(*Relativo, Relativo->size() - 1);
+      const Platform::PastaSegura &Mae = Pasta(*Relativo, Relativo->size() - 1);
       const std::string Nome = Relativo->last().toStdString();
       if (Tipo == AE_IFLNK) {
         Mae.CriarLink(Nome, archive_entry_symlink(Entrada));
@@ -168,23 +175,31 @@ private:
   }
 
   // The folder of the first N parts, made as needed; a link on the way is refused.
-  Platform::PastaSegura Pasta(const QStringList &Partes, qsizetype N) {
-    Platform::DonoArquivo DonoPasta = FDono;
+  // Walked from the held descriptors (the path could have been swapped meanwhile); the
+  // folders opened are kept for the next entries, a few hundred at most.
+  const Platform::PastaSegura &Pasta(const QStringList &Partes, qsizetype N) {
+    if (N == 0)
+      return FDestino;
+    const QString Chave = Partes.mid(0, N).join(QLatin1Char('/'));
+    if (const auto Aberta = FPastas.find(Chave); Aberta != FPastas.end())
+      return Aberta->second;
+    Platform::DonoArquivo DonoPasta = FOpcoes.Dono;
     DonoPasta.Modo = 0755;
-    // Walked from the held descriptor: the path could have been swapped meanwhile.
-    Platform::PastaSegura Atual = FDestino.Duplicar();
-    for (qsizetype I = 0; I < N; ++I)
-      Atual = Atual.Subpasta(Partes.at(I).toStdString(), &DonoPasta);
-    return Atual;
+    Platform::PastaSegura Nova = Pasta(Partes, N - 1).Subpasta(Partes.at(N - 1).toStdString(), &DonoPasta);
+    if (FPastas.size() >= LimiteDePastasAbertas)
+      FPastas.clear();
+    return FPastas.emplace(Chave, std::move(Nova)).first->second;
   }
 
   QString Gravar(archive *Leitor, archive_entry *Entrada, const Platform::PastaSegura &Mae,
                  const std::string &Nome) {
-    Platform::DonoArquivo Dono = FDono;
+    Platform::DonoArquivo Dono = FOpcoes.Dono;
     Dono.Modo = (archive_entry_perm(Entrada) & 0111) ? 0755 : 0644;
     const bool Limitado = archive_entry_size_is_set(Entrada);
     const qint64 Declarado = archive_entry_size(Entrada);
-    Platform::ArquivoNovo Saida(Mae, Nome, Dono);
+    Platform::ArquivoNovo Saida(Mae, Nome, Dono,
+                                FOpcoes.Preparacao ? Platform::ArquivoNovo::Modo::Direto
+                                                   : Platform::ArquivoNovo::Modo::Temporario);
     const void *Bloco = nullptr;
     size_t Tamanho = 0;
     la_int64_t Posicao = 0;
@@ -205,9 +220,11 @@ private:
     return QString();
   }
 
+  static constexpr std::size_t LimiteDePastasAbertas = 256;
+
   const Platform::PastaSegura &FDestino;
-  Platform::DonoArquivo FDono;
-  const std::function<void()> &FAoLerEntrada;
+  const TOpcoesExtracao &FOpcoes;
+  std::map<QString, Platform::PastaSegura> FPastas;
 };
 
 // A descriptor of the archive, closed on the way out.
@@ -227,8 +244,7 @@ quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
 
 TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
                                          const Platform::PastaSegura &Destino,
-                                         const Platform::DonoArquivo &Dono,
-                                         const std::function<void()> &AoLerEntrada) {
+                                         const TOpcoesExtracao &Opcoes) {
   const Platform::TextoUtf8NestaThread Utf8;
   try {
     const qint64 Necessario = TamanhoDeclarado(TDescritor{PastaZip.AbrirParaLer(NomeZip.toStdString())}.Fd);
@@ -241,8 +257,9 @@ TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, 
     const TDescritor Arquivo{PastaZip.AbrirParaLer(NomeZip.toStdString())};
     TLeitor Leitor = AbrirLeitor(Arquivo.Fd);
     TResultadoExtracao Resultado;
-    TExtracao(Destino, Dono, AoLerEntrada).Executar(Leitor.get(), Resultado);
-    Destino.Sincronizar();
+    TExtracao(Destino, Opcoes).Executar(Leitor.get(), Resultado);
+    if (!Opcoes.Preparacao)
+      Destino.Sincronizar();
     return Resultado;
   } catch (const Platform::ErroArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
@@ -253,8 +270,10 @@ TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &
                                          const std::function<void()> &AoLerEntrada) {
   try {
     const QFileInfo Info(Arquivo);
+    TOpcoesExtracao Opcoes;
+    Opcoes.AoLerEntrada = AoLerEntrada;
     return Extrair(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName(),
-                   Platform::PastaSegura::Abrir(Destino.toStdString()), {}, AoLerEntrada);
+                   Platform::PastaSegura::Abrir(Destino.toStdString()), Opcoes);
   } catch (const Platform::ErroArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }

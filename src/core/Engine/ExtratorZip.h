@@ -8,9 +8,26 @@
 #include <functional>
 
 struct TResultadoExtracao {
-  QStringList Recusados; // entries that would land outside the folder, as named in the archive
-  QStringList Falhas;    // entries that could not be written: "name: reason"
-  qint64 Arquivos = 0;   // regular files written
+  QStringList Recusados;  // entries that would land outside the folder, as named in the archive
+  QStringList Reservados; // entries named like what the run writes itself (TOpcoesExtracao::Reservado)
+  QStringList Falhas;     // entries that could not be written: "name: reason"
+  qint64 Arquivos = 0;    // regular files written
+};
+
+struct TOpcoesExtracao {
+  // Owner of what is written (the mode comes from each entry).
+  Platform::DonoArquivo Dono;
+  // Hears each entry once it is dealt with (written, refused or failed), so it is called
+  // ContarEntradas times for a whole archive.
+  std::function<void()> AoLerEntrada;
+  // An entry whose path below the folder (its parts) this answers true for is not
+  // written: it is refused and listed in Reservados.
+  std::function<bool(const QStringList &Partes)> Reservado;
+  // Destino is a folder only the run can reach (its staging folder): files are made at
+  // their names at once, and nothing is flushed (the caller flushes once for all).
+  // Otherwise each file is made under a temporary name and renamed, and the disk is
+  // flushed at the end.
+  bool Preparacao = false;
 };
 
 class TExtratorZip {
@@ -27,13 +44,9 @@ public:
   // declared, a full disk) is a failure; the other entries are still extracted. Raises
   // EInOutError when the archive cannot be read or its declared size does not fit on
   // the disk of Destino (then nothing is extracted), EOperationCanceled when the run is
-  // interrupted. AoLerEntrada, when given, hears each entry once it is dealt with
-  // (written, refused or failed), so it is called ContarEntradas times for a whole
-  // archive.
+  // interrupted.
   static TResultadoExtracao Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
-                                    const Platform::PastaSegura &Destino,
-                                    const Platform::DonoArquivo &Dono = {},
-                                    const std::function<void()> &AoLerEntrada = {});
+                                    const Platform::PastaSegura &Destino, const TOpcoesExtracao &Opcoes = {});
   // The same with paths: Arquivo a zip file, Destino a folder with its separator.
   static TResultadoExtracao Extrair(const QString &Arquivo, const QString &Destino,
                                     const std::function<void()> &AoLerEntrada = {});

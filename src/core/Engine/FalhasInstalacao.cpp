@@ -12,10 +12,89 @@ TerroInstalacao Entrada(const QString &Titulo, const QString &Descricao, const Q
   return Erro;
 }
 
+// An entry of an archive that was refused, and why.
+TerroInstalacao ItemDoArquivo(const QString &NomeArquivo, const QString &Item, const QString &Porque) {
+  return Entrada(QStringLiteral("Erro ao extrair arquivo do sistema"),
+                 QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque %3.")
+                     .arg(EscaparControles(Item), EscaparControles(NomeArquivo), Porque));
+}
+
 QString Permissoes(const QString &Inicio) {
   return Inicio +
          QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
                         "link abaixo.");
+}
+
+QString Texto(const std::string &Utf8) { return QString::fromStdString(Utf8); }
+
+// What regsvr32's answer means, for the person reading the conclusion.
+QString ResultadoRegistro(Platform::TResultadoRegistro Resultado) {
+  using R = Platform::TResultadoRegistro;
+  switch (Resultado) {
+  case R::NaoIniciado:
+    return QStringLiteral("o registrador não pôde ser iniciado.");
+  case R::TempoEsgotado:
+    return QStringLiteral("o registrador não respondeu a tempo e foi interrompido.");
+  case R::ArgumentosInvalidos:
+    return QStringLiteral("o registrador recusou os argumentos.");
+  case R::OleFalhou:
+    return QStringLiteral("o registrador não conseguiu iniciar o COM.");
+  case R::NaoCarregou:
+    return QStringLiteral("o registrador não conseguiu carregar a biblioteca (arquivo danificado ou de outra "
+                          "arquitetura).");
+  case R::SemPontoDeEntrada:
+    return QStringLiteral("a biblioteca não tem a função de registro (DllRegisterServer).");
+  case R::RegistroFalhou:
+    return QStringLiteral("a função de registro da biblioteca (DllRegisterServer) falhou.");
+  case R::Registrada:
+  case R::Desconhecido:
+    break;
+  }
+  return QStringLiteral("o registrador terminou com falha.");
+}
+
+QString Causa(const TFalhaBiblioteca &F) {
+  using C = TFalhaBiblioteca::TCausa;
+  const QString Arquitetura = Texto(Platform::NomeDaArquitetura(F.Destino.Arquitetura));
+  switch (F.Causa) {
+  case C::NaoEncontrada:
+    return QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(F.Arquivo);
+  case C::NaoEBiblioteca:
+    return QStringLiteral(
+               "O arquivo \"%1\" não é uma biblioteca do Windows (não tem cabeçalho PE) e não pode "
+               "ser registrado.")
+        .arg(F.Arquivo);
+  case C::SemPastaDeSistema:
+    return QStringLiteral("O arquivo \"%1\" é uma biblioteca de %2, e este sistema não tem pasta de sistema "
+                          "para bibliotecas dessa arquitetura.")
+        .arg(F.Arquivo, Arquitetura);
+  case C::CopiaFalhou:
+    return QStringLiteral("Não foi possível copiar \"%1\" (biblioteca de %2) para a pasta de sistema \"%3\".")
+        .arg(F.Arquivo, Arquitetura, Texto(F.Destino.Pasta));
+  case C::Registro:
+    return QStringLiteral("O registro de \"%1\" (biblioteca de %2) por \"%3\" falhou: ")
+               .arg(F.Arquivo, Arquitetura, Texto(F.Destino.Regsvr32)) +
+           ResultadoRegistro(F.Resultado);
+  case C::Inesperada:
+    break;
+  }
+  return TFalhasInstalacao::Motivo(F.Mensagem);
+}
+
+// The fixed first sentence, the real cause, and where the library was to go; the
+// permissions are named only where they can be the reason (a copy into the system
+// folder, the registration's own writes), never for an architecture or Wine problem.
+QString DescricaoBiblioteca(const QString &Inicio, const TFalhaBiblioteca &F) {
+  using C = TFalhaBiblioteca::TCausa;
+  QString Descricao = Inicio + QLatin1Char(' ') + Causa(F);
+  if (!F.Destino.Pasta.empty() && F.Causa != C::CopiaFalhou && F.Causa != C::Registro)
+    Descricao += QStringLiteral(" Pasta de sistema da biblioteca: \"%1\"; registrador: \"%2\".")
+                     .arg(Texto(F.Destino.Pasta), Texto(F.Destino.Regsvr32));
+  const bool Permissao =
+      F.Causa == C::CopiaFalhou ||
+      (F.Causa == C::Registro && F.Resultado == Platform::TResultadoRegistro::RegistroFalhou);
+  return Permissao ? Permissoes(Descricao)
+                   : Descricao + QStringLiteral(" Para resolver, consulte o artigo no link abaixo.");
 }
 } // namespace
 
@@ -47,11 +126,57 @@ TerroInstalacao TFalhasInstalacao::ExtrairArquivo(const QString &NomeArquivo, co
 }
 
 TerroInstalacao TFalhasInstalacao::ItemRecusado(const QString &NomeArquivo, const QString &Item) {
+  return ItemDoArquivo(NomeArquivo, Item, QStringLiteral("ficaria fora da pasta do terminal"));
+}
+
+TerroInstalacao TFalhasInstalacao::ItemReservado(const QString &NomeArquivo, const QString &Item) {
+  return ItemDoArquivo(
+      NomeArquivo, Item,
+      QStringLiteral("tem o nome de um arquivo ou pasta que a própria instalação grava na pasta "
+                     "do terminal"));
+}
+
+TerroInstalacao TFalhasInstalacao::ArquivoReservado(const QString &NomeArquivo) {
   return Entrada(
-      QStringLiteral("Erro ao extrair arquivo do sistema"),
-      QStringLiteral("O item \"%1\" do arquivo \"%2\" foi recusado porque ficaria fora da pasta do "
-                     "terminal.")
-          .arg(EscaparControles(Item), EscaparControles(NomeArquivo)));
+      QStringLiteral("Erro ao copiar arquivo do sistema"),
+      QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque tem o nome de um arquivo que a "
+                     "própria instalação grava na pasta do terminal.")
+          .arg(EscaparControles(NomeArquivo)));
+}
+
+TerroInstalacao TFalhasInstalacao::ColocarArquivos(const QString &Dir, const QString &Mensagem) {
+  return Entrada(
+      QStringLiteral("Erro ao instalar os arquivos do sistema"),
+      QStringLiteral("Não foi possível colocar os arquivos do pacote em \"%1\"; a pasta ficou como "
+                     "estava antes da instalação. ")
+              .arg(EscaparControles(Dir)) +
+          Motivo(Mensagem),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::PassagemRetomada(const QString &Dir, bool Concluida, qint64 Arquivos) {
+  const QString Inicio =
+      QStringLiteral("A instalação anterior foi interrompida enquanto colocava os arquivos "
+                     "do pacote em \"%1\". ")
+          .arg(EscaparControles(Dir));
+  return Entrada(QStringLiteral("Instalação anterior interrompida"),
+                 Inicio + (Concluida
+                               ? QStringLiteral("Ela foi concluída agora: %1 arquivo(s) que faltavam foram "
+                                                "colocados, e a pasta tem a versão que ela preparou.")
+                                     .arg(Arquivos)
+                               : QStringLiteral("Ela não pôde ser concluída e foi desfeita: a pasta voltou "
+                                                "a ter a versão que tinha antes dela.")));
+}
+
+TerroInstalacao TFalhasInstalacao::PassagemNaoRetomada(const QString &Dir, const QString &Mensagem) {
+  return Entrada(
+      QStringLiteral("Instalação anterior interrompida"),
+      QStringLiteral("A instalação anterior foi interrompida enquanto colocava os arquivos do pacote "
+                     "em \"%1\", e não foi possível concluí-la nem desfazê-la; a pasta temporária "
+                     "foi mantida para a próxima tentativa. ")
+              .arg(EscaparControles(Dir)) +
+          Motivo(Mensagem),
+      TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
 TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem) {
@@ -96,7 +221,14 @@ TerroInstalacao TFalhasInstalacao::PastaOcupada(const QString &Dir) {
                  TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
-TerroInstalacao TFalhasInstalacao::Interrompida() {
+TerroInstalacao TFalhasInstalacao::Interrompida(bool PacoteColocado) {
+  if (PacoteColocado)
+    return Entrada(
+        QStringLiteral("Instalação interrompida"),
+        QStringLiteral("A instalação foi interrompida depois de colocar os arquivos do pacote na pasta "
+                       "do terminal, antes do fim: o que faltava (configuração, registros ou atalhos) "
+                       "não foi feito. Os arquivos temporários foram removidos; instale novamente "
+                       "para concluir."));
   return Entrada(QStringLiteral("Instalação interrompida"),
                  QStringLiteral("A instalação foi interrompida antes do fim. Os arquivos temporários foram "
                                 "removidos e a versão registrada no terminal não foi alterada; instale "
@@ -107,16 +239,75 @@ TerroInstalacao TFalhasInstalacao::ConfigurarTerminal(const QString &Mensagem) {
   return Entrada(QStringLiteral("Erro ao configurar o terminal"), Motivo(Mensagem));
 }
 
-TerroInstalacao TFalhasInstalacao::GrFinger() {
-  return Entrada(QStringLiteral("Erro ao registrar a DLL grFinger.dll"),
-                 Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL grFinger.dll.")),
-                 TConstantesKapClass::GetUrlGrFinger());
+TerroInstalacao TFalhasInstalacao::GrFinger(const TFalhaBiblioteca &Falha) {
+  return Entrada(
+      QStringLiteral("Erro ao registrar a DLL grFinger.dll (grFingerX.dll)"),
+      DescricaoBiblioteca(
+          QStringLiteral("Ocorreu uma falha ao registrar a DLL grFinger.dll (arquivo grFingerX.dll)."),
+          Falha),
+      TConstantesKapClass::GetUrlGrFinger());
 }
 
-TerroInstalacao TFalhasInstalacao::Midas() {
-  return Entrada(QStringLiteral("Erro ao registrar a DLL midas.dll"),
-                 Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL midas.dll.")),
-                 TConstantesKapClass::GetUrlMidas());
+TerroInstalacao TFalhasInstalacao::Midas(const TFalhaBiblioteca &Falha) {
+  return Entrada(
+      QStringLiteral("Erro ao registrar a DLL midas.dll"),
+      DescricaoBiblioteca(QStringLiteral("Ocorreu uma falha ao registrar a DLL midas.dll."), Falha),
+      TConstantesKapClass::GetUrlMidas());
+}
+
+namespace {
+// What the system lacks for the terminal's programs: no library was registered, the rest
+// was installed, and how to complete the system.
+TerroInstalacao SemSistema(const QString &Titulo, const QString &Falta, const QString &ComoCompletar) {
+  return Entrada(Titulo,
+                 Falta +
+                     QStringLiteral("; por isso as DLLs não foram registradas. Os arquivos, a configuração e "
+                                    "os atalhos do terminal foram instalados. ") +
+                     ComoCompletar + QStringLiteral(" ou consulte o artigo no link abaixo."),
+                 TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+// Debian's commands that add Wine's 32-bit part (and Pacotes) to a 64-bit system.
+QString ComandosDebian(const QString &Pacotes) {
+  return QStringLiteral("execute como administrador \"dpkg --add-architecture i386\", \"apt-get update\" e "
+                        "\"apt-get install %1\" e instale o terminal novamente,")
+      .arg(Pacotes);
+}
+} // namespace
+
+TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits Execucao) {
+  switch (Execucao) {
+  case Platform::TExecucao32Bits::SemWine:
+    return SemSistema(
+        QStringLiteral("O Wine não está instalado neste computador"),
+        QStringLiteral("Os programas do terminal são programas do Windows, que neste computador o "
+                       "Wine executa"),
+        QStringLiteral("Para instalar o Wine, ") + ComandosDebian(QStringLiteral("wine wine32")));
+  case Platform::TExecucao32Bits::WindowsSem32Bits:
+    return SemSistema(
+        QStringLiteral("Este Windows não executa programas de 32 bits"),
+        QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o subsistema de 32 "
+                       "bits deste Windows (WoW64) não está disponível"),
+        QStringLiteral("Instale o terminal em um Windows que execute programas de 32 bits,"));
+  case Platform::TExecucao32Bits::WineSem32Bits:
+  case Platform::TExecucao32Bits::Executa:
+    break;
+  }
+  return SemSistema(
+      QStringLiteral("O Wine deste computador não executa programas de 32 bits"),
+      QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o Wine deste computador "
+                     "não executa programas de 32 bits, de que o terminal precisa"),
+      QStringLiteral("Para completar o Wine, ") + ComandosDebian(QStringLiteral("wine32")));
+}
+
+TerroInstalacao TFalhasInstalacao::SemAdaptadorDeRede() {
+  return Entrada(
+      QStringLiteral("Nenhum adaptador de rede encontrado"),
+      QStringLiteral("Nenhum adaptador de rede foi encontrado neste computador: o terminal foi "
+                     "configurado e registrado no servidor sem endereço MAC. Instale ou ative um "
+                     "adaptador de rede e instale o terminal novamente, ou consulte o artigo no link "
+                     "abaixo."),
+      TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
 TerroInstalacao TFalhasInstalacao::FonteOrator() {
@@ -142,6 +333,15 @@ TerroInstalacao TFalhasInstalacao::CriarAtalho(const QString &NomeAtalho) {
   return Entrada(
       QStringLiteral("Erro ao criar atalho"),
       QStringLiteral("Não foi possível criar o atalho \"%1\" na área de trabalho.").arg(NomeAtalho));
+}
+
+TerroInstalacao TFalhasInstalacao::AreaDeTrabalho(const QString &Pasta) {
+  return Entrada(
+      QStringLiteral("Erro ao criar atalho"),
+      QStringLiteral("Os atalhos não foram criados: o usuário da área de trabalho não pode gravar na "
+                     "pasta \"%1\". Informe uma pasta dele ou consulte o artigo no link abaixo.")
+          .arg(EscaparControles(Pasta)),
+      TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
 TerroInstalacao TFalhasInstalacao::Inesperada(const QString &Mensagem) {

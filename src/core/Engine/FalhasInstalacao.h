@@ -1,6 +1,7 @@
 // The failure entries an installation run records, with their texts.
 #pragma once
 
+#include "Engine/FalhaBiblioteca.h"
 #include "Types/Instalador.h"
 
 #include <QString>
@@ -17,18 +18,33 @@ public:
   static TerroInstalacao RestaurarArquivo(const QString &NomeArquivo, const QString &Mensagem);
   static TerroInstalacao ExtrairArquivo(const QString &NomeArquivo, const QString &Mensagem);
   static TerroInstalacao ItemRecusado(const QString &NomeArquivo, const QString &Item);
+  // An entry of an archive, or a file of the package, named like what the run writes itself.
+  static TerroInstalacao ItemReservado(const QString &NomeArquivo, const QString &Item);
+  static TerroInstalacao ArquivoReservado(const QString &NomeArquivo);
+  // The final pass could not place the package; the folder was put back as it was.
+  static TerroInstalacao ColocarArquivos(const QString &Dir, const QString &Mensagem);
+  // What a run did with the final pass that a killed run left: finished, or undone.
+  static TerroInstalacao PassagemRetomada(const QString &Dir, bool Concluida, qint64 Arquivos);
+  static TerroInstalacao PassagemNaoRetomada(const QString &Dir, const QString &Mensagem);
   static TerroInstalacao CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem = QString());
   static TerroInstalacao GravarArquivo(const QString &NomeArquivo, const QString &Mensagem);
   static TerroInstalacao SemPacote();
   static TerroInstalacao VersaoMantida(const QString &Dir);
   static TerroInstalacao PastaOcupada(const QString &Dir);
-  static TerroInstalacao Interrompida();
+  // PacoteColocado: the interruption came after the package's files were in place.
+  static TerroInstalacao Interrompida(bool PacoteColocado = false);
   static TerroInstalacao ConfigurarTerminal(const QString &Mensagem);
-  static TerroInstalacao GrFinger();
-  static TerroInstalacao Midas();
+  // The fingerprint library (grFingerX.dll) and midas.dll, each with its real cause.
+  static TerroInstalacao GrFinger(const TFalhaBiblioteca &Falha);
+  static TerroInstalacao Midas(const TFalhaBiblioteca &Falha);
+  // The package's 32-bit programs cannot run here: nothing was registered.
+  static TerroInstalacao SemExecucao32Bits(Platform::TExecucao32Bits Execucao);
+  // The terminal was configured and registered without a network adapter's address.
+  static TerroInstalacao SemAdaptadorDeRede();
   static TerroInstalacao FonteOrator();
   static TerroInstalacao DicaTolv();
   static TerroInstalacao SalvarLog(const QString &Mensagem);
   static TerroInstalacao CriarAtalho(const QString &NomeAtalho);
+  static TerroInstalacao AreaDeTrabalho(const QString &Pasta);
   static TerroInstalacao Inesperada(const QString &Mensagem);
 };

@@ -6,6 +6,7 @@
 #include "Engine/PacoteAtualizador.h"
 #include "Exceptions.h"
 #include "Helper/Caminhos.h"
+#include "Helper/PontoDeTeste.h"
 #include "Interrupcao.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
@@ -15,6 +16,7 @@
 #include "Types/InstallLog.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -63,7 +65,7 @@ void TInstalacao::AdicionarErro(const TerroInstalacao &Erro) {
 TSubEtapa TInstalacao::Interromper() {
   if (!FInterrompida) {
     FInterrompida = true;
-    AdicionarErro(TFalhasInstalacao::Interrompida());
+    AdicionarErro(TFalhasInstalacao::Interrompida(FPacoteColocado));
   }
   SetStatus(QString());
   FPastaTerminal.reset();
@@ -127,9 +129,11 @@ void TInstalacao::ExecutarTudo() {
 // is a failure too: without a terminal folder there is nothing to install into. The
 // folder is held by its descriptor and locked for the whole run: a second run into the
 // same folder is refused at once instead of mixing its files with this one's. A link
-// planted where the folder belongs is refused.
+// planted where the folder belongs is refused. Once it is held, what a killed run left
+// there is dealt with first (TPacoteAtualizador::Retomar).
 TSubEtapa TInstalacao::CriarDiretorios() {
   SetStatus(QStringLiteral("Criando diretórios..."));
+  bool SemPasta = true;
   try {
     const QString Local = FParametros.Local;
     if (!QFileInfo(Local).isDir())
@@ -145,14 +149,18 @@ TSubEtapa TInstalacao::CriarDiretorios() {
       FPastaOcupada = true;
       AdicionarErro(TFalhasInstalacao::PastaOcupada(Dir));
     } else {
+      if (const std::optional<TerroInstalacao> Aviso =
+              TPacoteAtualizador::Retomar(Pasta, Dir, FParametros.Dono))
+        AdicionarErro(*Aviso);
       FPastaTerminal.emplace(std::move(Pasta));
       FDiretorios << Dir;
+      SemPasta = false;
     }
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CriarDiretorio(ExceptionMessage(E)));
   }
   SetStatus(QString());
-  return FErros.isEmpty() ? TSubEtapa::CopiarArquivos : TSubEtapa::Fim;
+  return SemPasta ? TSubEtapa::Fim : TSubEtapa::CopiarArquivos;
 }
 
 TSubEtapa TInstalacao::CopiarArquivos() {
@@ -164,6 +172,10 @@ TSubEtapa TInstalacao::CopiarArquivos() {
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
+  // A request that came during the final pass, which is never stopped half-way.
+  if (Platform::Interrupcao::Solicitada())
+    return Interromper();
+  PontoDeTeste("configuracao");
   CreateConfFiles();
   EntregarAoUsuario();
   SetStatus(QString());
@@ -201,6 +213,7 @@ void TInstalacao::CopiarPacote() {
     ~TContagem() {
       Instalacao.FArquivosInstalados += Pacote.ArquivosInstalados();
       Instalacao.FBytesBaixados += Pacote.BytesBaixados();
+      Instalacao.FPacoteColocado = Instalacao.FPacoteColocado || Pacote.PacoteColocado();
     }
   } Contagem{*this, Pacote};
   for (const QString &Dir : FDiretorios)
@@ -211,10 +224,14 @@ void TInstalacao::CopiarPacote() {
 void TInstalacao::CreateConfFiles() {
   try {
     TConfFiles Conf;
+    if (Conf.MacAddress().isEmpty())
+      AdicionarErro(TFalhasInstalacao::SemAdaptadorDeRede());
     Conf.SetServidor(FParametros.Servidor);
     Conf.SetUsuario(FParametros.Usuario);
     Conf.SetAtalhos(FParametros.Atalhos);
-    Conf.SetDono(FParametros.Dono);
+    // The password files get their final owner at once: the desktop user, who gets the
+    // whole folder at the end of the sub-step.
+    Conf.SetDono(FParametros.Dono.Uid ? FParametros.Dono : Platform::DonoDoUsuarioDesktop(0600));
     for (const QString &Dir : FDiretorios) {
       Conf.SetDir(Dir);
       Conf.CreateConfFiles();
@@ -236,13 +253,25 @@ template <typename F> void TInstalacao::Grupo(F Acao, TerroInstalacao (*Falha)()
     AdicionarErro(Falha());
 }
 
+template <typename F>
+void TInstalacao::GrupoBiblioteca(F Acao, TerroInstalacao (*Falha)(const TFalhaBiblioteca &)) {
+  std::optional<TFalhaBiblioteca> Ocorrida;
+  try {
+    Ocorrida = Acao();
+  } catch (const std::exception &E) {
+    Ocorrida = TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Inesperada, QString());
+    Ocorrida->Mensagem = ExceptionMessage(E);
+  }
+  if (Ocorrida)
+    AdicionarErro(Falha(*Ocorrida));
+}
+
 TSubEtapa TInstalacao::RegistrarDLLs() {
   SetStatus(QStringLiteral("Registrando DLLs..."));
-  // A system that was never set up (a Wine prefix never started) gets its folders
-  // first; when that fails, the groups below fail and say so.
-  Platform::Get().PrepareSystemFolders();
-  Grupo([this] { return RegistrarGrFinger(); }, &TFalhasInstalacao::GrFinger);
-  Grupo([this] { return RegistrarMidas(); }, &TFalhasInstalacao::Midas);
+  PrepararPastasDoSistema();
+  const bool Registrar = Verificar32Bits();
+  GrupoBiblioteca([&] { return RegistrarGrFinger(Registrar); }, &TFalhasInstalacao::GrFinger);
+  GrupoBiblioteca([&] { return RegistrarMidas(Registrar); }, &TFalhasInstalacao::Midas);
   Grupo([this] { return InstalarFontes(); }, &TFalhasInstalacao::FonteOrator);
   Grupo([this] { return CriarAtalhoYoutube(); }, &TFalhasInstalacao::DicaTolv);
   try {
@@ -254,34 +283,115 @@ TSubEtapa TInstalacao::RegistrarDLLs() {
   return TSubEtapa::CriarAtalhos;
 }
 
-bool TInstalacao::RegistrarGrFinger() {
-  for (const QString &Dir : FDiretorios) {
-    if (!Platform::Get().RegisterLibrary((Dir + TNomesInstalacao::DllGrFinger).toStdString()))
-      return false;
+// A system that was never set up (a Wine prefix never started) gets its folders first,
+// which takes a while and is said; when that fails, the groups below fail and say so.
+void TInstalacao::PrepararPastasDoSistema() {
+  if (!Platform::Get().SystemFoldersNeedPreparing()) {
+    Platform::Get().PrepareSystemFolders();
+    return;
   }
-  return true;
+  SetStatus(QStringLiteral("Preparando o Wine deste usuário…"));
+  Platform::Get().PrepareSystemFolders();
+  SetStatus(QStringLiteral("Registrando DLLs..."));
 }
 
-// midas.dll goes into the system folder unless one is there already, and is
-// registered in every case.
-bool TInstalacao::RegistrarMidas() {
-  const QString Sistema =
-      QString::fromStdString(Platform::Get().SystemDirectory()) + TNomesInstalacao::DllMidas;
+// The Windows programs and libraries of the terminal folders, by their PE headers.
+bool TInstalacao::PacoteTem32Bits() const {
+  static const QStringList Programas = {QStringLiteral("*.exe"), QStringLiteral("*.dll")};
+  for (const QString &Dir : FDiretorios) {
+    QDirIterator Arquivos(Dir, Programas, QDir::Files | QDir::NoSymLinks | QDir::Hidden,
+                          QDirIterator::Subdirectories);
+    while (Arquivos.hasNext())
+      if (Platform::Get().FileArchitecture(Arquivos.next().toStdString()) == Platform::TArquiteturaPE::X86)
+        return true;
+  }
+  return false;
+}
+
+// A package of 32-bit programs needs a system that runs them. Where it cannot, nothing
+// is registered and one entry says what the system lacks; the files, the configuration,
+// the fonts and the shortcuts are installed all the same, so that the terminal works
+// once the system is completed.
+bool TInstalacao::Verificar32Bits() {
+  if (!PacoteTem32Bits())
+    return true;
+  const Platform::TExecucao32Bits Execucao = Platform::Get().Runs32BitPrograms();
+  if (Execucao == Platform::TExecucao32Bits::Executa)
+    return true;
+  AdicionarErro(TFalhasInstalacao::SemExecucao32Bits(Execucao));
+  return false;
+}
+
+namespace {
+
+// Where the library Arquivo goes, or what stops it before any copy or registration.
+std::optional<TFalhaBiblioteca> Destino(const QString &Arquivo, Platform::TDestinoBiblioteca &Saida) {
+  using C = TFalhaBiblioteca::TCausa;
+  if (!QFileInfo::exists(Arquivo))
+    return TFalhaBiblioteca::De(C::NaoEncontrada, Arquivo);
+  Saida = Platform::Get().LibraryDestination(Arquivo.toStdString());
+  if (Saida.Arquitetura == Platform::TArquiteturaPE::NaoPE)
+    return TFalhaBiblioteca::De(C::NaoEBiblioteca, Arquivo, Saida);
+  if (Saida.Pasta.empty())
+    return TFalhaBiblioteca::De(C::SemPastaDeSistema, Arquivo, Saida);
+  return std::nullopt;
+}
+
+std::optional<TFalhaBiblioteca> Registrar(const QString &Arquivo,
+                                          const Platform::TDestinoBiblioteca &Destino) {
+  const Platform::TResultadoRegistro Resultado =
+      Platform::Get().RegisterLibrary(Destino.Regsvr32, Arquivo.toStdString());
+  if (Resultado == Platform::TResultadoRegistro::Registrada)
+    return std::nullopt;
+  return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro, Arquivo, Destino, Resultado);
+}
+
+} // namespace
+
+// The fingerprint library is registered where it lies, in every terminal folder, by
+// the regsvr32 of its architecture. A package without it (a terminal without a
+// fingerprint reader) has nothing to register there.
+std::optional<TFalhaBiblioteca> TInstalacao::RegistrarGrFinger(bool ComRegistro) {
+  if (!ComRegistro)
+    return std::nullopt;
+  for (const QString &Dir : FDiretorios) {
+    const QString Arquivo = Dir + TNomesInstalacao::DllGrFinger;
+    if (!QFileInfo::exists(Arquivo))
+      continue;
+    Platform::TDestinoBiblioteca Local;
+    if (auto Falha = Destino(Arquivo, Local))
+      return Falha;
+    if (auto Falha = Registrar(Arquivo, Local))
+      return Falha;
+  }
+  return std::nullopt;
+}
+
+// midas.dll goes into the system folder of its architecture unless one is there
+// already, and is registered from there in every case.
+std::optional<TFalhaBiblioteca> TInstalacao::RegistrarMidas(bool ComRegistro) {
+  const QString Origem = FDiretorios.value(0) + TNomesInstalacao::DllMidas;
+  Platform::TDestinoBiblioteca Local;
+  if (auto Falha = Destino(Origem, Local))
+    return Falha;
+  const QString Sistema = QString::fromStdString(Local.Pasta) + TNomesInstalacao::DllMidas;
   if (!QFileInfo::exists(Sistema) &&
-      !Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + TNomesInstalacao::DllMidas).toStdString(),
-                                          Sistema.toStdString()))
-    return false;
-  return Platform::Get().RegisterLibrary(Sistema.toStdString());
+      !Platform::Get().CopyToSystemFolder(Origem.toStdString(), Sistema.toStdString()))
+    return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::CopiaFalhou, Origem, Local);
+  if (!ComRegistro)
+    return std::nullopt;
+  return Registrar(Sistema, Local);
 }
 
+// The fonts folder belongs to the desktop user (a Wine prefix): whether a font is there
+// already, and whether it is a font at all, the platform finds out with that user's
+// rights. A copy never replaces what is there.
 bool TInstalacao::InstalarFontes() {
   const QString Fontes = QString::fromStdString(Platform::Get().FontsDirectory());
   bool Alguma = false;
-  for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15}) {
-    if (!QFileInfo::exists(Fontes + Fonte))
-      Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + Fonte).toStdString(),
-                                         (Fontes + Fonte).toStdString());
-  }
+  for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
+    Platform::Get().CopyToSystemFolder((FDiretorios.value(0) + Fonte).toStdString(),
+                                       (Fontes + Fonte).toStdString());
   for (const QString &Fonte : {TNomesInstalacao::Fonte10, TNomesInstalacao::Fonte15})
     Alguma = Platform::Get().AddFont((Fontes + Fonte).toStdString()) || Alguma;
   return Alguma;
@@ -313,15 +423,22 @@ void TInstalacao::SalvarLog() {
   TDatabase::SaveLog(*Conn, *Log);
 }
 
-// Every shortcut of the server's kind; one that cannot be written is listed.
+// Every shortcut of the server's kind; one that cannot be written is listed. A desktop
+// folder its user cannot write receives none: one entry names the folder.
 TSubEtapa TInstalacao::CriarAtalhos() {
   SetStatus(QStringLiteral("Criando atalhos..."));
+  if (!Platform::Get().DesktopUserMayWrite(FParametros.Desktop.toStdString())) {
+    AdicionarErro(TFalhasInstalacao::AreaDeTrabalho(FParametros.Desktop));
+    SetStatus(QString());
+    return TSubEtapa::Fim;
+  }
   for (const Platform::TDefinicaoAtalho &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
     if (!Platform::Get().CreateShortcut(Definicao)) {
       const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));
     }
+    PontoDeTeste("atalhos");
   }
   SetStatus(QString());
   return TSubEtapa::Fim;

@@ -5,6 +5,7 @@
 // Executar, so every sub-step exists once.
 #pragma once
 
+#include "Engine/FalhaBiblioteca.h"
 #include "Engine/ObservadorInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
 #include "Interrupcao.h"
@@ -40,7 +41,8 @@ public:
   // True when the run stopped early at the user's request (a signal or
   // SolicitarInterrupcao).
   bool Interrompida() const { return FInterrompida; }
-  // What the copy sub-step placed: files in the terminal folders, bytes downloaded.
+  // What the copy sub-step placed: files moved into the terminal folders by its final
+  // pass (what really changed there), bytes downloaded.
   qint64 ArquivosInstalados() const { return FArquivosInstalados; }
   qint64 BytesBaixados() const { return FBytesBaixados; }
 
@@ -60,10 +62,14 @@ private:
   void SetStatus(const QString &Texto);
   void AdicionarErro(const TerroInstalacao &Erro);
   void CopiarPacote();
-  bool RegistrarGrFinger();
-  bool RegistrarMidas();
+  void PrepararPastasDoSistema();
+  bool PacoteTem32Bits() const;
+  bool Verificar32Bits();
+  std::optional<TFalhaBiblioteca> RegistrarGrFinger(bool Registrar);
+  std::optional<TFalhaBiblioteca> RegistrarMidas(bool Registrar);
   bool InstalarFontes();
   template <typename F> void Grupo(F Acao, TerroInstalacao (*Falha)());
+  template <typename F> void GrupoBiblioteca(F Acao, TerroInstalacao (*Falha)(const TFalhaBiblioteca &));
   TSubEtapa Interromper();
 
   TParametrosInstalacao FParametros;
@@ -74,6 +80,7 @@ private:
   std::optional<Platform::PastaSegura> FPastaTerminal;
   bool FPastaOcupada = false;
   bool FInterrompida = false;
+  bool FPacoteColocado = false; // a final pass placed the package's files
   Platform::Interrupcao::Pedido FPedidoInterrupcao;
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;

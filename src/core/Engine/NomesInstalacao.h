@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct TNomesInstalacao {
   // Terminal folder under the installation root: office server, any other server.
@@ -14,6 +15,13 @@ struct TNomesInstalacao {
   static inline const QString _ATALHO_CAIXA = QStringLiteral("Caixa.lnk");
   static inline const QString _ATALHO_VEMAR_NFE = QStringLiteral("VemarNFe.lnk");
   static inline const QString _ATALHO_RETAGUARDA = QStringLiteral("SistemaKAP.lnk");
+
+  // What the run writes into the terminal folder itself: a package may not bring them.
+  static inline const QString VersaoUpd = QStringLiteral("version.upd");
+  static inline const QStringList ArquivosDaInstalacao = {VersaoUpd, QStringLiteral("connection.conf"),
+                                                          QStringLiteral("sistema_kap.ini"),
+                                                          QStringLiteral("conf_vemar.ini")};
+  static inline const QString PastaTemporaria = QStringLiteral("UpdateTemp");
 
   static inline const QString AtalhoYoutube = QStringLiteral("Tolv Prela Kap - YouTube.URL");
   static inline const QString DllGrFinger = QStringLiteral("grFingerX.dll");

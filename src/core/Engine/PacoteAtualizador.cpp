@@ -1,10 +1,16 @@
 #include "Engine/PacoteAtualizador.h"
 
+#include "Engine/BaixaPartes.h"
 #include "Engine/ExtratorZip.h"
 #include "Engine/FalhasInstalacao.h"
+#include "Engine/NomesInstalacao.h"
+#include "Engine/PassagemFinal.h"
 #include "Engine/ReconstrucaoArquivo.h"
 #include "Exceptions.h"
 #include "Helper/IniFile.h"
+#include "Helper/PontoDeTeste.h"
+#include "Interrupcao.h"
+#include "Service/Database.h"
 
 #include <QDateTime>
 #include <algorithm>
@@ -12,9 +18,13 @@
 
 namespace {
 
+using Platform::DonoArquivo;
+using Platform::PastaSegura;
+
 const QString SufixoTemp = QStringLiteral(".tmp");
-const std::string NomeTemp = "UpdateTemp";
+const std::string NomeTemp = TNomesInstalacao::PastaTemporaria.toStdString();
 const std::string NomeUnzip = "Unzip";
+const DonoArquivo Privada{{}, {}, 0700};
 
 qint64 Inteiro(const QVariant &Valor) {
   bool Ok = false;
@@ -42,21 +52,35 @@ template <typename F> auto ComoEInOut(F Acao) {
   }
 }
 
-// The two temporary folders of one pass, made new at the start (what an earlier run
-// left is removed through descriptors) and removed at the end. The terminal folder may
-// be writable by another user: an UpdateTemp that is a link is refused, never followed
-// nor emptied, and the folders are used through the descriptors opened here.
+DonoArquivo DonoDasPastas(DonoArquivo Dono) {
+  Dono.Modo = 0755;
+  return Dono;
+}
+
+QString Caminho(const PastaSegura &Pasta, const std::string &Nome) {
+  return QString::fromStdString(Pasta.Caminho() + Nome);
+}
+
+} // namespace
+
+// The staging folder of one pass, made new at the start (what an earlier run left is
+// removed through descriptors) and removed at the end: Unzip for the rebuilt archives,
+// Novo for what goes into the terminal folder. The terminal folder may be writable by
+// another user: an UpdateTemp that is a link is refused, never followed nor emptied;
+// the folders made are the running user's alone and used through the descriptors
+// opened here. One that still holds the journal of a pass that could not be finished
+// nor undone is kept, and nothing is installed.
 class TPastasTemporarias {
 public:
-  explicit TPastasTemporarias(const Platform::PastaSegura &Terminal)
-      : FTerminal(Terminal.Duplicar()), FTemp(Criar(Terminal)), FUnzip(ComoEInOut([&] {
-          const Platform::DonoArquivo Privada{{}, {}, 0700};
-          return FTemp.Subpasta(NomeUnzip, &Privada);
-        })) {}
+  explicit TPastasTemporarias(const PastaSegura &Terminal)
+      : FTerminal(Terminal.Duplicar()), FTemp(Criar(Terminal)),
+        FUnzip(ComoEInOut([&] { return FTemp.Subpasta(NomeUnzip, &Privada); })),
+        FNovo(ComoEInOut([&] { return FTemp.Subpasta(TPassagemFinal::NomeNovo, &Privada); })) {}
   ~TPastasTemporarias() {
     try {
       // Windows removes no folder that is held open: each is let go before it goes.
       Soltar(std::move(FUnzip));
+      Soltar(std::move(FNovo));
       FTemp.Esvaziar();
       Soltar(std::move(FTemp));
       FTerminal.Remover(NomeTemp);
@@ -67,51 +91,110 @@ public:
   TPastasTemporarias(const TPastasTemporarias &) = delete;
   TPastasTemporarias &operator=(const TPastasTemporarias &) = delete;
 
-  const Platform::PastaSegura &Temp() const { return FTemp; }
-  const Platform::PastaSegura &Unzip() const { return FUnzip; }
+  const PastaSegura &Temp() const { return FTemp; }
+  const PastaSegura &Unzip() const { return FUnzip; }
+  const PastaSegura &Novo() const { return FNovo; }
 
 private:
-  static void Soltar(Platform::PastaSegura Pasta) { (void)Pasta; }
+  static void Soltar(PastaSegura Pasta) { (void)Pasta; }
 
-  static Platform::PastaSegura Criar(const Platform::PastaSegura &Terminal) {
-    const QString Caminho = QString::fromStdString(Terminal.Caminho() + NomeTemp);
-    if (Terminal.TipoDe(NomeTemp) == Platform::PastaSegura::Tipo::Link)
+  static PastaSegura Criar(const PastaSegura &Terminal) {
+    const QString Pasta = Caminho(Terminal, NomeTemp);
+    const PastaSegura::Tipo Tipo = Terminal.TipoDe(NomeTemp);
+    if (Tipo == PastaSegura::Tipo::Link)
       throw EInOutError(QStringLiteral("A pasta temporária \"%1\" é um link; por segurança ela não foi usada "
                                        "nem apagada. Remova-a e instale novamente.")
-                            .arg(Caminho));
+                            .arg(Pasta));
+    if (Tipo == PastaSegura::Tipo::Pasta && GuardaDiario(Terminal))
+      throw EInOutError(QStringLiteral("A pasta temporária \"%1\" guarda a instalação anterior, que foi "
+                                       "interrompida e não pôde ser concluída nem desfeita; nada foi "
+                                       "instalado. Feche os programas do sistema e instale novamente.")
+                            .arg(Pasta));
     return ComoEInOut([&] {
       Terminal.Remover(NomeTemp);
-      const Platform::DonoArquivo Privada{{}, {}, 0700};
       return Terminal.Subpasta(NomeTemp, &Privada);
     });
   }
 
-  Platform::PastaSegura FTerminal;
-  Platform::PastaSegura FTemp;
-  Platform::PastaSegura FUnzip;
+  static bool GuardaDiario(const PastaSegura &Terminal) {
+    try {
+      const PastaSegura Temp = Terminal.Subpasta(NomeTemp);
+      return Temp.Privada() && Temp.TipoDe(TPassagemFinal::NomeDiario) != PastaSegura::Tipo::Nenhum;
+    } catch (const Platform::ErroArquivo &) {
+      return false;
+    }
+  }
+
+  PastaSegura FTerminal;
+  PastaSegura FTemp;
+  PastaSegura FUnzip;
+  PastaSegura FNovo;
 };
 
-} // namespace
-
-TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator,
-                                       Platform::DonoArquivo Dono)
-    : FConn(TDatabase::GetConnection(TConnectionParam::Get(Servidor.IP, QStringLiteral("atualizador"),
-                                                           Servidor.Usuario, Servidor.Senha))),
+TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator, DonoArquivo Dono)
+    : FConexoes(TDatabase::GetConnection(TConnectionParam::Get(Servidor.IP, QStringLiteral("atualizador"),
+                                                               Servidor.Usuario, Servidor.Senha))),
       FRelator(std::move(Relator)), FDono(Dono) {
   LerPacote();
 }
 
+TPacoteAtualizador::~TPacoteAtualizador() = default;
+
+QString TPacoteAtualizador::DirTemp(const QString &Dir) {
+  return Dir + TNomesInstalacao::PastaTemporaria + SeparadorDePastas();
+}
+
+QString TPacoteAtualizador::DirTempUnzip(const QString &Dir) {
+  return DirTemp(Dir) + QStringLiteral("Unzip") + SeparadorDePastas();
+}
+
+bool TPacoteAtualizador::NomeReservado(const QStringList &Partes) {
+  if (Partes.isEmpty())
+    return false;
+  if (Partes.size() == 1 &&
+      TNomesInstalacao::ArquivosDaInstalacao.contains(Partes.first(), Qt::CaseInsensitive))
+    return true;
+  if (Partes.first().compare(TNomesInstalacao::PastaTemporaria, Qt::CaseInsensitive) == 0)
+    return true;
+  return std::any_of(Partes.begin(), Partes.end(),
+                     [](const QString &Parte) { return Platform::EhNomeTemporario(Parte.toStdString()); });
+}
+
+std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const PastaSegura &Terminal, const QString &Dir,
+                                                           const DonoArquivo &Dono) {
+  std::optional<TerroInstalacao> Aviso;
+  try {
+    ComoEInOut([&] { Terminal.RemoverTemporarios(); });
+    if (Terminal.TipoDe(NomeTemp) != PastaSegura::Tipo::Pasta)
+      return std::nullopt; // nothing there; a link is refused by the copy
+    const PastaSegura Temp = ComoEInOut([&] { return Terminal.Subpasta(NomeTemp); });
+    // Only what a run made is trusted; anything else there is only removed.
+    if (Temp.Privada()) {
+      if (const std::optional<TRetomada> Feita = TPassagemFinal::Retomar(Terminal, Temp, DonoDasPastas(Dono)))
+        Aviso = TFalhasInstalacao::PassagemRetomada(Dir, Feita->Concluida, Feita->Arquivos);
+    }
+  } catch (const std::exception &E) {
+    return TFalhasInstalacao::PassagemNaoRetomada(Dir, ExceptionMessage(E));
+  }
+  try {
+    Terminal.Remover(NomeTemp);
+  } catch (const Platform::ErroArquivo &) {
+    // Left for the staging of this run, which says so if it cannot remove it either.
+  }
+  return Aviso;
+}
+
 void TPacoteAtualizador::LerPacote() {
+  TConnection &Conn = FConexoes.Principal();
   FPacoteId = Inteiro(TDatabase::GetValue(
-      *FConn,
-      QStringLiteral("SELECT MAX(pacote_id) FROM pacote WHERE apagado = \"N\" and liberado = \"S\"")));
+      Conn, QStringLiteral("SELECT MAX(pacote_id) FROM pacote WHERE apagado = \"N\" and liberado = \"S\"")));
   FVersao = Inteiro(TDatabase::GetValue(
-      *FConn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = %1").arg(FPacoteId)));
+      Conn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = %1").arg(FPacoteId)));
   const TQueryPtr Query = TDatabase::Get(
-      *FConn, QStringLiteral(
-                  "SELECT executavel_cab.* FROM executavel_cab   JOIN pacote_det     ON "
-                  "pacote_det.executavel_id = executavel_cab.executavel_id WHERE pacote_det.pacote_id = %1")
-                  .arg(FPacoteId));
+      Conn, QStringLiteral(
+                "SELECT executavel_cab.* FROM executavel_cab   JOIN pacote_det     ON "
+                "pacote_det.executavel_id = executavel_cab.executavel_id WHERE pacote_det.pacote_id = %1")
+                .arg(FPacoteId));
   for (Query->First(); !Query->Eof(); Query->Next()) {
     TArquivoPacote Arquivo;
     Arquivo.ExecutavelId = Inteiro(Query->FieldByName(QStringLiteral("executavel_id")));
@@ -129,8 +212,7 @@ void TPacoteAtualizador::Relatar(const TerroInstalacao &Erro) {
 
 void TPacoteAtualizador::InstalarEm(const QString &Dir) {
   FFalhas = 0;
-  const Platform::PastaSegura Terminal =
-      ComoEInOut([&] { return Platform::PastaSegura::Abrir(Dir.toStdString()); });
+  const PastaSegura Terminal = ComoEInOut([&] { return PastaSegura::Abrir(Dir.toStdString()); });
   const TPastasTemporarias Pastas(Terminal);
   // The figures end with the pass, also when it raises.
   const std::unique_ptr<TRelatorProgresso, void (*)(TRelatorProgresso *)> Figuras(
@@ -141,48 +223,85 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
   for (const TArquivoPacote &Arquivo : FArquivos)
     Partes += std::max(Arquivo.Partes, 0);
   FProgresso->Iniciar(TFaseProgresso::Download, Partes);
-  for (const TArquivoPacote &Arquivo : FArquivos)
-    BaixarArquivo(Pastas.Temp(), Pastas.Unzip(), Arquivo);
+  if (!Baixar(Pastas)) {
+    FRelator(TFalhasInstalacao::VersaoMantida(Dir));
+    return;
+  }
   FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Pastas.Temp(), Pastas.Unzip()));
-  Extrair(Pastas.Unzip(), Terminal);
-  Copiar(Pastas.Temp(), Terminal);
+  Extrair(Pastas.Unzip(), Pastas.Novo());
+  Copiar(Pastas.Temp(), Pastas.Novo());
+  TPlanoPassagem Plano = TPassagemFinal::Planejar(Pastas.Novo(), Terminal);
+  for (const auto &[Entrada, Motivo] : Plano.Conflitos)
+    Relatar(TFalhasInstalacao::CopiarArquivo(Entrada, Motivo));
   if (FFalhas == 0)
-    GravarVersao(Pastas.Temp(), Terminal);
+    GravarVersao(Pastas, Terminal, Plano);
+  // The last moment an interruption leaves the folder as it was; the pass is short and
+  // is not stopped half-way.
+  if (Platform::Interrupcao::Solicitada())
+    throw EOperationCanceled();
+  Colocar(Terminal, Pastas, Plano, Dir);
   if (FFalhas > 0)
     FRelator(TFalhasInstalacao::VersaoMantida(Dir));
 }
 
+// Every file of the package into the staging folder. A lost connection ends the
+// downloads: the next file would only wait the same way. Answers whether they all ran.
+bool TPacoteAtualizador::Baixar(const TPastasTemporarias &Pastas) {
+  TBaixaPartes Baixa(FConexoes, *FProgresso);
+  for (const TArquivoPacote &Arquivo : FArquivos) {
+    try {
+      BaixarArquivo(Baixa, Pastas, Arquivo);
+    } catch (const EConexaoPerdida &E) {
+      Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, E.Message()));
+      return false;
+    }
+  }
+  return true;
+}
+
 // A file that cannot be rebuilt whole, or whose checksum differs, is not left in the
-// temporary folders, so that neither the extraction nor the copy takes it.
-void TPacoteAtualizador::BaixarArquivo(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip,
+// staging folder, so that neither the extraction nor the copy takes it.
+void TPacoteAtualizador::BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas,
                                        const TArquivoPacote &Arquivo) {
   try {
     ValidarNome(Arquivo.NomeArquivo);
-    const Platform::PastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Unzip : Temp;
+    const PastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Pastas.Unzip() : Pastas.Temp();
     const auto AoReceberParte = [this](qint64 Bytes) {
       FBytesBaixados += Bytes;
       FProgresso->Avancar(1, Bytes);
+      PontoDeTeste("download");
     };
-    if (!TReconstrucaoArquivo::Executar(*FConn, Arquivo, Pasta, Arquivo.NomeArquivo + SufixoTemp, FDono,
+    if (!TReconstrucaoArquivo::Executar(Baixa, Arquivo, Pasta, Arquivo.NomeArquivo + SufixoTemp, FDono,
                                         AoReceberParte))
       Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, QString()));
   } catch (const EOperationCanceled &) {
+    throw;
+  } catch (const EConexaoPerdida &) {
     throw;
   } catch (const std::exception &E) {
     Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, ExceptionMessage(E)));
   }
 }
 
-void TPacoteAtualizador::Extrair(const Platform::PastaSegura &Unzip, const Platform::PastaSegura &Terminal) {
+void TPacoteAtualizador::Extrair(const PastaSegura &Unzip, const PastaSegura &Novo) {
+  TOpcoesExtracao Opcoes;
+  Opcoes.Dono = FDono;
+  Opcoes.Preparacao = true;
+  Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
+  Opcoes.AoLerEntrada = [this] {
+    FProgresso->Avancar();
+    PontoDeTeste("extracao");
+  };
   for (const std::string &NomeTemp : ComoEInOut([&] { return Unzip.Arquivos(); })) {
     QString Nome = QString::fromStdString(NomeTemp);
     Nome.chop(SufixoTemp.size());
     try {
-      const TResultadoExtracao Resultado = TExtratorZip::Extrair(
-          Unzip, QString::fromStdString(NomeTemp), Terminal, FDono, [this] { FProgresso->Avancar(); });
-      FArquivosInstalados += Resultado.Arquivos;
+      const TResultadoExtracao Resultado =
+          TExtratorZip::Extrair(Unzip, QString::fromStdString(NomeTemp), Novo, Opcoes);
       for (const QString &Item : Resultado.Recusados)
         Relatar(TFalhasInstalacao::ItemRecusado(Nome, Item));
+      for (const QString &Item : Resultado.Reservados)
+        Relatar(TFalhasInstalacao::ItemReservado(Nome, Item));
       for (const QString &Falha : Resultado.Falhas)
         Relatar(TFalhasInstalacao::ExtrairArquivo(Nome, Falha));
     } catch (const EOperationCanceled &) {
@@ -195,8 +314,7 @@ void TPacoteAtualizador::Extrair(const Platform::PastaSegura &Unzip, const Platf
 
 // The archives' entries and the plain files to copy: what the extraction and the copy
 // will go through, known before either starts.
-qint64 TPacoteAtualizador::ArquivosAInstalar(const Platform::PastaSegura &Temp,
-                                             const Platform::PastaSegura &Unzip) const {
+qint64 TPacoteAtualizador::ArquivosAInstalar(const PastaSegura &Temp, const PastaSegura &Unzip) const {
   qint64 Total = 0;
   for (const std::string &NomeZip : ComoEInOut([&] { return Unzip.Arquivos(); }))
     Total += std::max<qint64>(TExtratorZip::ContarEntradas(Unzip, QString::fromStdString(NomeZip)), 0);
@@ -205,29 +323,9 @@ qint64 TPacoteAtualizador::ArquivosAInstalar(const Platform::PastaSegura &Temp,
   return Total;
 }
 
-// version.upd records the package and when it was installed (Brazilian short date and
-// long time, the regional format of the stores). It is written last, and only when the
-// folder holds the whole package.
-void TPacoteAtualizador::GravarVersao(const Platform::PastaSegura &Temp,
-                                      const Platform::PastaSegura &Terminal) {
-  const std::string Nome = "version.upd";
-  try {
-    const std::optional<std::string> Anterior = ComoEInOut([&] { return Terminal.Ler(Nome); });
-    TIniFile Ini = TIniFile::EmMemoria(Anterior ? QByteArray::fromStdString(*Anterior) : QByteArray());
-    Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Versao"), QString::number(FVersao));
-    Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Data Atualizacao"),
-                    QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    const QByteArray Bytes = Ini.Conteudo();
-    ComoEInOut([&] {
-      Temp.Gravar(Nome, std::string_view(Bytes.constData(), size_t(Bytes.size())), FDono);
-      Temp.Mover(Nome, Terminal, Nome);
-    });
-  } catch (const std::exception &E) {
-    Relatar(TFalhasInstalacao::GravarArquivo(QString::fromStdString(Nome), ExceptionMessage(E)));
-  }
-}
-
-void TPacoteAtualizador::Copiar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Terminal) {
+// The plain files of the package, beside what the archives brought (replacing an entry
+// of the same name, as the copy after the extraction always did).
+void TPacoteAtualizador::Copiar(const PastaSegura &Temp, const PastaSegura &Novo) {
   for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); })) {
     const QString NomeTemp = QString::fromStdString(Temporario);
     if (NomeTemp.contains(QLatin1String(".upd")))
@@ -236,11 +334,55 @@ void TPacoteAtualizador::Copiar(const Platform::PastaSegura &Temp, const Platfor
     try {
       if (Nome.isEmpty())
         throw EInOutError(QStringLiteral("O nome do arquivo não é válido."));
-      ComoEInOut([&] { Temp.Mover(Temporario, Terminal, Nome.toStdString()); });
-      ++FArquivosInstalados;
+      if (NomeReservado({Nome}))
+        Relatar(TFalhasInstalacao::ArquivoReservado(Nome));
+      else
+        ComoEInOut([&] { Temp.Mover(Temporario, Novo, Nome.toStdString()); });
     } catch (const std::exception &E) {
       Relatar(TFalhasInstalacao::CopiarArquivo(Nome, ExceptionMessage(E)));
     }
     FProgresso->Avancar();
+  }
+}
+
+// version.upd records the package and when it was installed (Brazilian short date and
+// long time, the regional format of the stores), the other keys of the folder's file
+// kept. It goes into place last, and only when the folder gets the whole package.
+void TPacoteAtualizador::GravarVersao(const TPastasTemporarias &Pastas, const PastaSegura &Terminal,
+                                      TPlanoPassagem &Plano) {
+  const std::string Nome = TNomesInstalacao::VersaoUpd.toStdString();
+  try {
+    ComoEInOut([&] {
+      if (Terminal.TipoDe(Nome) == PastaSegura::Tipo::Pasta)
+        throw Platform::ErroArquivo(EISDIR, "há uma pasta com este nome na pasta do terminal");
+      const std::optional<std::string> Anterior = Terminal.Ler(Nome);
+      TIniFile Ini = TIniFile::EmMemoria(Anterior ? QByteArray::fromStdString(*Anterior) : QByteArray());
+      Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Versao"), QString::number(FVersao));
+      Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Data Atualizacao"),
+                      QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
+      const QByteArray Bytes = Ini.Conteudo();
+      DonoArquivo Dono = FDono;
+      Dono.Modo = 0644;
+      Platform::ArquivoNovo Arquivo(Pastas.Temp(), Nome, Dono, Platform::ArquivoNovo::Modo::Direto);
+      Arquivo.Gravar(Bytes.constData(), size_t(Bytes.size()));
+      Arquivo.Concluir(false);
+      Pastas.Temp().Mover(Nome, Pastas.Novo(), Nome);
+    });
+    Plano.Itens.append({TNomesInstalacao::VersaoUpd, false, 1});
+  } catch (const std::exception &E) {
+    Relatar(TFalhasInstalacao::GravarArquivo(TNomesInstalacao::VersaoUpd, ExceptionMessage(E)));
+  }
+}
+
+void TPacoteAtualizador::Colocar(const PastaSegura &Terminal, const TPastasTemporarias &Pastas,
+                                 const TPlanoPassagem &Plano, const QString &Dir) {
+  if (Plano.Itens.isEmpty())
+    return;
+  try {
+    FArquivosInstalados +=
+        TPassagemFinal::Executar(Terminal, Pastas.Temp(), Plano.Itens, DonoDasPastas(FDono));
+    FPacoteColocado = true;
+  } catch (const std::exception &E) {
+    Relatar(TFalhasInstalacao::ColocarArquivos(Dir, ExceptionMessage(E)));
   }
 }

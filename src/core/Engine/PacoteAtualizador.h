@@ -1,20 +1,29 @@
 // The newest released update package of a server's "atualizador" database and its
-// installation into a terminal folder: the files rebuilt and checked in temporary
-// folders, the zip archives extracted, the other files copied, version.upd written.
+// installation into a terminal folder. Everything is prepared in the folder's staging
+// folder first (the files rebuilt and checked, the zip archives extracted, the other
+// files and version.upd put beside them); only then does one short final pass move the
+// lot into place (TPassagemFinal), so that a run that is interrupted, killed or cut off
+// from the server never leaves the folder holding part of two versions.
 #pragma once
 
 #include "ArquivoSeguro.h"
 #include "Engine/ArquivoPacote.h"
+#include "Engine/ConexoesPacote.h"
 #include "Engine/RelatorProgresso.h"
 #include "Helper/Caminhos.h"
 #include "Platform.h"
-#include "Service/Database.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
+
+class TBaixaPartes;
+class TPastasTemporarias;
+struct TPlanoPassagem;
 
 class TPacoteAtualizador {
 public:
@@ -24,6 +33,7 @@ public:
   // released, undeleted package (none: PacoteId and Versao 0, no file). Raises when the
   // connection or one of the queries fails. Dono: owner and mode of the files installed.
   TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator, Platform::DonoArquivo Dono = {});
+  ~TPacoteAtualizador();
 
   qint64 PacoteId() const { return FPacoteId; }
   qint64 Versao() const { return FVersao; }
@@ -31,44 +41,62 @@ public:
 
   // Where the folder passes report their figures; none by default.
   void SetProgresso(TRelatorProgresso *Progresso) { FProgresso = Progresso; }
-  // What the passes so far did: files placed in terminal folders, bytes downloaded.
+  // What the passes so far did: files placed into terminal folders (what really
+  // changed there), bytes downloaded.
   qint64 ArquivosInstalados() const { return FArquivosInstalados; }
   qint64 BytesBaixados() const { return FBytesBaixados; }
+  // True once a final pass has placed files in a terminal folder.
+  bool PacoteColocado() const { return FPacoteColocado; }
 
   // One folder pass into Dir (with separator). A file that cannot be rebuilt, fails its
-  // checksum, cannot be extracted or copied is reported and left out; version.upd is
-  // written only when every file of the package was installed (else the folder keeps
-  // the version it had, and a failure entry says so); the temporary folders are
-  // removed in every case. Raises when the temporary folders cannot be made (a link
-  // where one is expected is refused, never followed), and EOperationCanceled when
-  // the run is interrupted.
+  // checksum, cannot be extracted, is refused or whose place is taken by a folder is
+  // reported and left out; a connection lost on the way ends the downloads (reported
+  // once) and nothing is placed. The rest goes into place in the final pass; version.upd
+  // goes with it only when every file of the package is there (else the folder keeps the
+  // version it had, and a failure entry says so). The staging folder is removed in
+  // every case. Raises when it cannot be made (a link where one is expected is
+  // refused, never followed), and EOperationCanceled when the run is interrupted before
+  // the final pass (the folder as it was).
   void InstalarEm(const QString &Dir);
 
+  // What a killed run left in the terminal folder Terminal (Dir, with separator), dealt
+  // with before anything else: the final pass its journal tells of finished, or undone
+  // (the failure entry answered says which), its staging folder and the temporary files
+  // of the folder removed. A staging folder that is a link, or whose pass could be
+  // neither finished nor undone (a failure entry says so), stays.
+  static std::optional<TerroInstalacao> Retomar(const Platform::PastaSegura &Terminal, const QString &Dir,
+                                                const Platform::DonoArquivo &Dono);
+
+  // True for an entry of a package (its path, by parts) named like what the run writes
+  // in the terminal folder itself (version.upd, the configuration files, the staging
+  // folder, a temporary file): it is refused.
+  static bool NomeReservado(const QStringList &Partes);
+
   // Dir + "UpdateTemp" and its "Unzip" folder, with the platform's separator.
-  static QString DirTemp(const QString &Dir) {
-    return Dir + QStringLiteral("UpdateTemp") + SeparadorDePastas();
-  }
-  static QString DirTempUnzip(const QString &Dir) {
-    return DirTemp(Dir) + QStringLiteral("Unzip") + SeparadorDePastas();
-  }
+  static QString DirTemp(const QString &Dir);
+  static QString DirTempUnzip(const QString &Dir);
 
 private:
   void LerPacote();
   void Relatar(const TerroInstalacao &Erro);
-  void BaixarArquivo(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip,
-                     const TArquivoPacote &Arquivo);
-  void Extrair(const Platform::PastaSegura &Unzip, const Platform::PastaSegura &Terminal);
+  bool Baixar(const TPastasTemporarias &Pastas);
+  void BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas, const TArquivoPacote &Arquivo);
+  void Extrair(const Platform::PastaSegura &Unzip, const Platform::PastaSegura &Novo);
   qint64 ArquivosAInstalar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip) const;
-  void Copiar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Terminal);
-  void GravarVersao(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Terminal);
+  void Copiar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Novo);
+  void GravarVersao(const TPastasTemporarias &Pastas, const Platform::PastaSegura &Terminal,
+                    TPlanoPassagem &Plano);
+  void Colocar(const Platform::PastaSegura &Terminal, const TPastasTemporarias &Pastas,
+               const TPlanoPassagem &Plano, const QString &Dir);
 
-  TConnectionPtr FConn;
+  TConexoesPacote FConexoes;
   TRelatorFalha FRelator;
   Platform::DonoArquivo FDono;
   TRelatorProgresso FSemProgresso;
   TRelatorProgresso *FProgresso = &FSemProgresso;
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;
+  bool FPacoteColocado = false;
   qint64 FPacoteId = 0;
   qint64 FVersao = 0;
   QList<TArquivoPacote> FArquivos;

@@ -17,6 +17,9 @@ struct TProgressoInstalacao {
   qint64 Feito = 0;
   qint64 Total = 0;
   qint64 Bytes = 0;
+  // Seconds the download has waited for the server without anything arriving; 0 while
+  // data comes.
+  qint64 Parado = 0;
 
   bool operator==(const TProgressoInstalacao &) const = default;
 };

@@ -7,19 +7,22 @@
 #include <QString>
 #include <functional>
 
-class TConnection;
+class TBaixaPartes;
 
 class TReconstrucaoArquivo {
 public:
   TReconstrucaoArquivo() = delete;
 
-  // Writes Nome in Pasta (replacing it) from the pieces 1..Partes, holding at most two
-  // pieces in memory (one arriving, one being written), and answers whether the MD5 of
-  // the bytes equals the stored one (letter case ignored); when it does not, the file is
-  // not put in place. Raises when a piece is missing or cannot be read, the file cannot
-  // be written whole, or the run is interrupted; then no file is left behind.
-  // AoReceberParte, when given, hears the size of each piece as it arrives.
-  static bool Executar(TConnection &Conn, const TArquivoPacote &Arquivo, const Platform::PastaSegura &Pasta,
+  // Writes Nome in Pasta from the pieces 1..Partes as TBaixaPartes hands them over (each
+  // piece checksummed and written straight from the connection's buffer, never copied),
+  // and answers whether the MD5 of the bytes equals the stored one (letter case
+  // ignored); when it does not, the file is removed again. Pasta is a folder only the
+  // run can reach (a staging folder): the file is made at its name at once, replacing
+  // one there, and not flushed (the caller flushes once for all). Raises what the
+  // download raises (a missing piece, a lost connection, an interruption) and when the
+  // file cannot be written whole; then no file is left behind. AoReceberParte, when
+  // given, hears the size of each piece as it arrives.
+  static bool Executar(TBaixaPartes &Baixa, const TArquivoPacote &Arquivo, const Platform::PastaSegura &Pasta,
                        const QString &Nome, const Platform::DonoArquivo &Dono,
                        const std::function<void(qint64 Bytes)> &AoReceberParte = {});
 };

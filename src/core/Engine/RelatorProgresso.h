@@ -22,6 +22,9 @@ public:
   void Avancar(qint64 Quantidade = 1, qint64 Bytes = 0);
   // Back to no figures (reported at once).
   void Encerrar();
+  // The download has waited Segundos for the server (reported at once); the next
+  // Avancar clears it.
+  void Parado(qint64 Segundos);
 
   const TProgressoInstalacao &Atual() const { return FAtual; }
 

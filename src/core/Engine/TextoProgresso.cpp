@@ -17,9 +17,13 @@ QString TTextoProgresso::Mib(qint64 Bytes) {
 
 QString TTextoProgresso::Texto(const TProgressoInstalacao &Progresso) {
   switch (Progresso.Fase) {
-  case TFaseProgresso::Download:
-    return QStringLiteral("Partes baixadas: %1 de %2 (%3 MiB)")
-        .arg(Numero(Progresso.Feito), Numero(Progresso.Total), Mib(Progresso.Bytes));
+  case TFaseProgresso::Download: {
+    const QString Figuras = QStringLiteral("Partes baixadas: %1 de %2 (%3 MiB)")
+                                .arg(Numero(Progresso.Feito), Numero(Progresso.Total), Mib(Progresso.Bytes));
+    if (Progresso.Parado <= 0)
+      return Figuras;
+    return Figuras + QStringLiteral(", sem dados do servidor há %1 s").arg(Numero(Progresso.Parado));
+  }
   case TFaseProgresso::Arquivos:
     return QStringLiteral("Arquivos instalados: %1 de %2")
         .arg(Numero(Progresso.Feito), Numero(Progresso.Total));

@@ -132,6 +132,25 @@ QString TConfiguracao::DatabaseSenha() {
   }
 }
 
+bool TConfiguracao::DatabaseSenhaDecifravel() {
+  {
+    std::lock_guard<std::mutex> Guard(Lock);
+    if (DatabaseSenhaDefinida)
+      return true;
+  }
+  // Two different defaults give two different answers only when the tag is absent.
+  const QString Tag = QStringLiteral("DatabaseSenha");
+  const QString Cifrada = GetResultStringParam(Tag, QStringLiteral("0"));
+  if (Cifrada != GetResultStringParam(Tag, QStringLiteral("1")))
+    return true;
+  try {
+    Crypt(QStringLiteral("D"), Cifrada, ChaveSenhas());
+    return true;
+  } catch (const EConvertError &) {
+    return false;
+  }
+}
+
 QString TConfiguracao::FaixaIP() { return GetResultStringParam(QStringLiteral("FaixaIP"), QString()); }
 
 bool TConfiguracao::Logger() { return ContemTag(QStringLiteral("<Log>")); }

@@ -32,6 +32,11 @@ public:
   // from a place other users cannot see (an environment variable, standard input)
   // rather than from the command line.
   static void DefinirDatabaseSenha(const QString &Senha);
+  // False when the <DatabaseSenha> tag is there but its text cannot be deciphered (then
+  // DatabaseSenha gives the plain default, as the wizard always did, and a program that
+  // can say so refuses it instead); true when it deciphers, is absent, or a password was
+  // given by DefinirDatabaseSenha.
+  static bool DatabaseSenhaDecifravel();
   static QString FaixaIP(); // the address range to search, empty when not given
   static bool Logger();
   static bool NoNetworkIPRange();

@@ -3,7 +3,10 @@
 #include "Exceptions.h"
 #include "Helper/Ansi.h"
 
+#include "ArquivoSeguro.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 // The file is read at every call, like the profile-string calls of Windows do, and
@@ -27,11 +30,18 @@ QStringList Separar(const QByteArray &Bytes) {
   return Linhas;
 }
 
+// The folder may be the user's who unpacked the program: the file is read without
+// following a link and without waiting on a FIFO planted at its name; what cannot be
+// read is an empty file, as for the profile-string calls.
 QStringList LerLinhas(const QString &FileName) {
-  QFile Arquivo(FileName);
-  if (!Arquivo.open(QIODevice::ReadOnly))
+  const QFileInfo Info(FileName);
+  try {
+    const std::optional<std::string> Bytes =
+        Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()).Ler(Info.fileName().toStdString());
+    return Bytes ? Separar(QByteArray::fromStdString(*Bytes)) : QStringList();
+  } catch (const Platform::ErroArquivo &) {
     return {};
-  return Separar(Arquivo.readAll());
+  }
 }
 
 QByteArray Juntar(const QStringList &Linhas) { return ToAnsi(Linhas.join(QuebraDeLinha) + QuebraDeLinha); }

@@ -40,10 +40,7 @@ void GravarArquivo(const Platform::PastaSegura &Pasta, const QString &Nome, cons
 
 TConfFiles::TConfFiles()
     : FNomeComputador(NetworkService::GetComputerName()),
-      FMacAddress(TMacAddressHelper::GetFirstMacAdress()) {
-  if (FMacAddress.isEmpty())
-    throw Exception(QStringLiteral("Nenhum adaptador de rede foi encontrado neste computador."));
-}
+      FMacAddress(TMacAddressHelper::GetFirstMacAdress()) {}
 
 QString TConfFiles::StringToHex(const QString &Texto) {
   QString Hex;

@@ -13,9 +13,9 @@ class TIniFile;
 
 class TConfFiles {
 public:
-  // Takes the computer name and the address of the first network adapter; raises
-  // when the machine has no network adapter, since the address identifies the
-  // terminal on the server.
+  // Takes the computer name and the address of the first network adapter, empty on a
+  // machine without one: the files and the terminal's row are written all the same
+  // (the run lists the missing adapter, so that the support team sees it).
   TConfFiles();
 
   QString Dir() const { return FDir; }
@@ -26,8 +26,14 @@ public:
   void SetUsuario(const TUsuario &Value) { FUsuario = Value; }
   TAtalhos Atalhos() const { return Fatalhos; }
   void SetAtalhos(const TAtalhos &Value) { Fatalhos = Value; }
-  // Owner and mode of the files written (by default the running user's, 0644).
-  void SetDono(const Platform::DonoArquivo &Value) { FDono = Value; }
+  // Owner of the files written (by default the running user). They hold the database
+  // password: each is created readable by that owner alone, with its owner set before
+  // it takes its name, so no path ever shows it to anyone else, not even for a moment
+  // nor after a run killed half-way.
+  void SetDono(const Platform::DonoArquivo &Value) {
+    FDono = Value;
+    FDono.Modo = 0600;
+  }
   QString NomeComputador() const { return FNomeComputador; }
   QString MacAddress() const { return FMacAddress; }
 
@@ -64,5 +70,5 @@ private:
   QString FHashComputador;
   QString FNomeComputador;
   QString FMacAddress;
-  Platform::DonoArquivo FDono;
+  Platform::DonoArquivo FDono{{}, {}, 0600};
 };

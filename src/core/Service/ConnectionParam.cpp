@@ -21,9 +21,10 @@ TConnectionParam::TConnectionParam(const QString &ServidorNomeOuIPParam, const Q
   SetServidorEPorta(ServidorNomeOuIPParam, FServidor, FPorta);
 }
 
+namespace {
 // The port is the run of digits after the first colon (later colons are skipped, the
-// first other character ends it). The host is the text without every ":<port>".
-void TConnectionParam::SetServidorEPorta(const QString &Texto, QString &Servidor, qint32 &Porta) {
+// first other character ends it).
+QString TextoDaPorta(const QString &Texto) {
   bool Copiando = false;
   QString TextoPorta;
   for (const QChar C : Texto) {
@@ -37,11 +38,32 @@ void TConnectionParam::SetServidorEPorta(const QString &Texto, QString &Servidor
       break;
     TextoPorta += C;
   }
+  return TextoPorta;
+}
+} // namespace
 
+// The host is the text without every ":<port>".
+void TConnectionParam::SetServidorEPorta(const QString &Texto, QString &Servidor, qint32 &Porta) {
+  const QString TextoPorta = TextoDaPorta(Texto);
   Servidor = Texto;
   Servidor.replace(QLatin1Char(':') + TextoPorta, QString(), Qt::CaseSensitive);
 
   bool Ok = false;
   const qint32 Numero = TextoPorta.toInt(&Ok, 10);
   Porta = Ok ? Numero : PortaPadrao;
+}
+
+bool TConnectionParam::PortaInvalida(const QString &Texto) {
+  const QString TextoPorta = TextoDaPorta(Texto);
+  if (TextoPorta.isEmpty())
+    return false;
+  bool Ok = false;
+  const qint32 Numero = TextoPorta.toInt(&Ok, 10);
+  return !Ok || Numero < 1 || Numero > 65535;
+}
+
+QString TConnectionParam::Endereco(const IConnectionParam &Param) {
+  return Param.GetPorta() == PortaPadrao
+             ? Param.GetServidor()
+             : QStringLiteral("%1:%2").arg(Param.GetServidor()).arg(Param.GetPorta());
 }

@@ -32,6 +32,12 @@ public:
 
   // Splits "host:port" into host and port (3306 when none or not a number).
   static void SetServidorEPorta(const QString &Texto, QString &Servidor, qint32 &Porta);
+  // True when the text carries a port (digits after a colon) that no TCP port can be:
+  // 0, above 65535, or too long for a number. The splitting above would quietly use
+  // 3306 for some of them and connect where the user did not ask.
+  static bool PortaInvalida(const QString &Texto);
+  // The server as messages name it: the host, with ":port" when it is not 3306.
+  static QString Endereco(const IConnectionParam &Param);
 
   TConnectionParam(const QString &ServidorNomeOuIPParam, const QString &Database, const QString &Usuario,
                    const QString &Senha, qint32 TimeOut);

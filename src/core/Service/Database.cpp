@@ -37,6 +37,43 @@ bool TDatabase::TryConnection(const IConnectionParamPtr &Param, qint32 &ErrorCod
 
 bool TDatabase::IsAutenticationError(qint32 ConnectionErrorCode) { return ConnectionErrorCode == 1045; }
 
+bool TDatabase::IsConexaoPerdida(qint32 ErrorCode) {
+  switch (ErrorCode) {
+  case 1053: // the server is shutting down
+  case 1152: // aborted connection
+  case 1158: // read error from the connection
+  case 1159: // read time-out
+  case 1160: // write error
+  case 1161: // write time-out
+  case 1927: // the connection was killed
+  case 2001: // no socket
+  case 2002: // no connection
+  case 2003: // no connection to the host
+  case 2004: // no TCP socket
+  case 2005: // unknown host
+  case 2006: // the server has gone away
+  case 2011: // TCP error
+  case 2013: // lost during the query
+  case 2026: // TLS
+  case 2027: // malformed packet
+  case 2055: // lost, with the system's reason
+    return true;
+  default:
+    return false;
+  }
+}
+
+std::intptr_t TDatabase::Socket(const TConnection &Conn) {
+  if (!Conn.Connected())
+    return -1;
+  return std::intptr_t(mysql_get_socket(static_cast<MYSQL *>(Conn.Handle())));
+}
+
+bool TDatabase::GetBlob(TConnection &Conn, const QString &Value,
+                        const std::function<void(const char *Dados, qint64 Tamanho)> &Receber) {
+  return MariaDb::LerPrimeiroValor(Handle(Conn), Value, Receber);
+}
+
 bool TDatabase::IsTableNotExists(const std::exception &Error) {
   const auto *E = dynamic_cast<const EDAError *>(&Error);
   return E && E->ErrorCode() == 1146;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <mysql.h>
 #include <vector>
 
@@ -32,6 +33,10 @@ MYSQL *Conectar(const IConnectionParam &Param);
 
 // Runs Sql as it stands (text protocol).
 TResultado Executar(MYSQL *Handle, const QString &Sql);
+// Runs Sql (text protocol) with the rows read one at a time, and hands the first column
+// of the first row to Receber from the library's own buffer; false when there is none.
+bool LerPrimeiroValor(MYSQL *Handle, const QString &Sql,
+                      const std::function<void(const char *Dados, qint64 Tamanho)> &Receber);
 // Runs Sql as a prepared statement, its ":name" markers bound to Params in order.
 TResultado Executar(MYSQL *Handle, const QString &Sql, const QVariantList &Params);
 

@@ -1,5 +1,7 @@
 #include "Service/MariaDb.h"
 
+#include <memory>
+
 namespace MariaDb {
 namespace {
 
@@ -57,6 +59,39 @@ TResultado Executar(MYSQL *Handle, const QString &Sql) {
   TResultado R = Colher(Handle);
   Descartar(Handle);
   return R;
+}
+
+// An unbuffered result: the row stays in the connection's network buffer, which the
+// library has grown to fit it, and the value is read from there. Whatever is not read
+// (further rows) is read and dropped when the result is freed, so that the connection
+// stays usable.
+bool LerPrimeiroValor(MYSQL *Handle, const QString &Sql,
+                      const std::function<void(const char *Dados, qint64 Tamanho)> &Receber) {
+  const QByteArray Texto = Sql.toUtf8();
+  if (mysql_real_query(Handle, Texto.constData(), static_cast<unsigned long>(Texto.size())) != 0)
+    Falhar(Handle);
+  const std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> Res(mysql_use_result(Handle),
+                                                                     &mysql_free_result);
+  if (!Res) {
+    if (mysql_field_count(Handle) != 0)
+      Falhar(Handle);
+    return false;
+  }
+  const MYSQL_ROW Linha = mysql_fetch_row(Res.get());
+  if (!Linha) {
+    if (mysql_errno(Handle) != 0)
+      Falhar(Handle);
+    return false;
+  }
+  const unsigned long *Tamanhos = mysql_fetch_lengths(Res.get());
+  if (mysql_num_fields(Res.get()) < 1 || !Tamanhos)
+    return false;
+  Receber(Linha[0], Linha[0] ? qint64(Tamanhos[0]) : 0);
+  while (mysql_fetch_row(Res.get())) {
+  }
+  if (mysql_errno(Handle) != 0)
+    Falhar(Handle);
+  return true;
 }
 
 } // namespace MariaDb

@@ -1,11 +1,14 @@
 #include "ArquivoSeguro.h"
+#include "posix/UsuarioDesktop.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <random>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -99,16 +102,6 @@ int AbrirDe(int Base, const std::string &Caminho, int Profundidade) {
   return Fd;
 }
 
-std::string NomeTemporario(const std::string &Nome) {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string Sufixo;
-  for (int I = 0; I < 12; ++I)
-    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
-  // Short enough for any file system, whatever the length of the final name.
-  return "." + Nome.substr(0, 120) + "." + Sufixo + ".novo";
-}
-
 // Creates a new file under an unpredictable name in the folder Pasta.
 int CriarTemporario(int Pasta, const std::string &Nome, std::string &Temporario) {
   for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
@@ -192,6 +185,27 @@ void GravarTudo(int Fd, const char *Dados, std::size_t Tamanho) {
   }
 }
 
+// The process's file mode creation mask, as the system reports it (read once: umask()
+// itself would change it); none when it cannot be read.
+std::optional<mode_t> MascaraDoProcesso() {
+  static const std::optional<mode_t> Mascara = []() -> std::optional<mode_t> {
+    const int Fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (Fd < 0)
+      return std::nullopt;
+    char Texto[4096];
+    const ssize_t N = read(Fd, Texto, sizeof(Texto) - 1);
+    close(Fd);
+    if (N <= 0)
+      return std::nullopt;
+    Texto[N] = '\0';
+    const char *Linha = std::strstr(Texto, "\nUmask:");
+    if (!Linha)
+      return std::nullopt;
+    return mode_t(std::strtoul(Linha + 7, nullptr, 8) & 0777);
+  }();
+  return Mascara;
+}
+
 // Owner and mode on the descriptor: the path may have been swapped meanwhile.
 int AplicarDono(int Fd, const DonoArquivo &Dono) {
   if (Dono.Uid || Dono.Gid) {
@@ -203,7 +217,37 @@ int AplicarDono(int Fd, const DonoArquivo &Dono) {
   return 0;
 }
 
+// The regular file Nome of the folder Pasta open for reading, or -1 with errno. The
+// folder may be another user's: a link is not followed, and a FIFO or device planted
+// at the name is refused before anything waits on it (opened without blocking, then
+// checked, then put back to ordinary reads).
+int AbrirArquivoParaLer(int Pasta, const std::string &Nome) {
+  const int Fd =
+      SemEintr([&] { return openat(Pasta, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  if (Fd < 0)
+    return -1;
+  struct stat Estado {};
+  const int Flags = fcntl(Fd, F_GETFL);
+  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode) || Flags < 0 ||
+      fcntl(Fd, F_SETFL, Flags & ~O_NONBLOCK) != 0) {
+    close(Fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return Fd;
+}
+
 } // namespace
+
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  if (AgindoPorOutroUsuario()) {
+    Dono.Uid = UsuarioDesktopAtual().Uid;
+    Dono.Gid = UsuarioDesktopAtual().Gid;
+  }
+  return Dono;
+}
 
 void FecharDescritor(int Fd) {
   if (Fd >= 0)
@@ -221,8 +265,9 @@ void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo)
   if (!NomeSimples(Nome))
     Falhar(EINVAL);
   const int Fd = SemEintr([&] {
-    return openat(Pasta.Descritor(), Nome.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                  0644);
+    // O_NONBLOCK: a FIFO planted at the name must not keep the open waiting for a reader.
+    return openat(Pasta.Descritor(), Nome.c_str(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   });
   if (Fd < 0)
     Falhar(errno);
@@ -337,6 +382,36 @@ std::vector<std::string> PastaSegura::Arquivos() const {
   return Nomes;
 }
 
+std::vector<std::pair<std::string, PastaSegura::Tipo>> PastaSegura::Entradas() const {
+  std::vector<std::pair<std::string, Tipo>> Lista;
+  try {
+    // The type the folder's listing gives; asked of the entry only where it gives none.
+    for (const auto &[Nome, TipoListado] : Listar(FFd)) {
+      switch (TipoListado) {
+      case DT_REG:
+        Lista.emplace_back(Nome, Tipo::Arquivo);
+        break;
+      case DT_DIR:
+        Lista.emplace_back(Nome, Tipo::Pasta);
+        break;
+      case DT_LNK:
+        Lista.emplace_back(Nome, Tipo::Link);
+        break;
+      case DT_UNKNOWN:
+        Lista.emplace_back(Nome, TipoDe(Nome));
+        break;
+      default:
+        Lista.emplace_back(Nome, Tipo::Outro);
+        break;
+      }
+    }
+  } catch (const ErroArquivo &E) {
+    Falhar(E.Codigo(), "", "listar a pasta");
+  }
+  std::sort(Lista.begin(), Lista.end());
+  return Lista;
+}
+
 void PastaSegura::Remover(const std::string &Nome) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "remover");
@@ -355,20 +430,48 @@ void PastaSegura::Esvaziar() const {
   }
 }
 
+std::size_t PastaSegura::RemoverTemporarios() const {
+  std::size_t Removidos = 0;
+  std::vector<std::pair<std::string, unsigned char>> Entradas;
+  try {
+    Entradas = Listar(FFd);
+  } catch (const ErroArquivo &E) {
+    Falhar(E.Codigo(), "", "listar a pasta");
+  }
+  for (const auto &Entrada : Entradas) {
+    const std::string &Nome = Entrada.first;
+    struct stat Estado {};
+    if (!EhNomeTemporario(Nome) || fstatat(FFd, Nome.c_str(), &Estado, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(Estado.st_mode))
+      continue;
+    if (unlinkat(FFd, Nome.c_str(), 0) == 0)
+      ++Removidos;
+    else if (errno != ENOENT)
+      Falhar(errno, Nome, "remover");
+  }
+  return Removidos;
+}
+
+bool PastaSegura::Privada() const {
+  struct stat Estado {};
+  return fstat(FFd, &Estado) == 0 && S_ISDIR(Estado.st_mode) && Estado.st_uid == geteuid() &&
+         (Estado.st_mode & 022) == 0;
+}
+
 std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t Limite) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
-  const int Fd =
-      SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); });
+  const int Fd = AbrirArquivoParaLer(FFd, Nome);
   if (Fd < 0) {
-    if (errno == ENOENT || errno == ELOOP)
+    if (errno == ENOENT || errno == ELOOP || errno == EINVAL) // missing, a link, no regular file
       return std::nullopt;
     Falhar(errno, Nome, "ler");
   }
   struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode)) {
+  if (fstat(Fd, &Estado) != 0) {
+    const int Erro = errno;
     close(Fd);
-    return std::nullopt;
+    Falhar(Erro, Nome, "ler");
   }
   if (std::uint64_t(Estado.st_size) > Limite) {
     close(Fd);
@@ -398,14 +501,9 @@ std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t
 int PastaSegura::AbrirParaLer(const std::string &Nome) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
-  const int Fd = SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  const int Fd = AbrirArquivoParaLer(FFd, Nome);
   if (Fd < 0)
     Falhar(errno, Nome, "ler");
-  struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode)) {
-    close(Fd);
-    Falhar(EINVAL, Nome, "ler");
-  }
   return Fd;
 }
 
@@ -426,7 +524,7 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   if (errno != EXDEV)
     Destino.Falhar(errno, NomeDestino, "gravar");
   // Another file system: copied through a new file, then the original removed.
-  const int Origem = SemEintr([&] { return openat(FFd, Nome.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC); });
+  const int Origem = AbrirArquivoParaLer(FFd, Nome);
   if (Origem < 0)
     Falhar(errno, Nome, "ler");
   struct stat Estado {};
@@ -450,6 +548,22 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   }
   close(Origem);
   unlinkat(FFd, Nome.c_str(), 0);
+}
+
+void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura &Destino,
+                                     const std::string &NomeDestino) const {
+  if (!NomeSimples(Nome) || !NomeSimples(NomeDestino))
+    Falhar(EINVAL, Nome, "mover");
+  if (renameat2(FFd, Nome.c_str(), Destino.FFd, NomeDestino.c_str(), RENAME_NOREPLACE) == 0)
+    return;
+  if (errno != EINVAL && errno != ENOSYS)
+    Destino.Falhar(errno, NomeDestino, "gravar");
+  // A file system without the flag: whatever is there is not replaced (a non-empty
+  // folder never is; the rest is looked at first).
+  if (Destino.TipoDe(NomeDestino) != Tipo::Nenhum)
+    Destino.Falhar(EEXIST, NomeDestino, "gravar");
+  if (renameat(FFd, Nome.c_str(), Destino.FFd, NomeDestino.c_str()) != 0)
+    Destino.Falhar(errno, NomeDestino, "gravar");
 }
 
 void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
@@ -509,19 +623,53 @@ bool PastaSegura::Travar() const {
   Falhar(errno, "", "travar a pasta");
 }
 
-ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono)
-    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono) {
+ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono, Modo Forma)
+    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
   if (!NomeSimples(FNome))
     Falhar(EINVAL, "criar o arquivo");
   FPasta = fcntl(Pasta.Descritor(), F_DUPFD_CLOEXEC, 0);
   if (FPasta < 0)
     Falhar(errno, "criar o arquivo");
+  if (FModo == Modo::Direto) {
+    CriarDireto();
+    return;
+  }
   FFd = CriarTemporario(FPasta, FNome, FTemporario);
   if (FFd < 0) {
     const int Erro = errno;
     close(FPasta);
     FPasta = -1;
     Falhar(Erro, "criar o arquivo");
+  }
+}
+
+// The file at its own name, with its owner and mode before anything is written. An
+// entry that an archive names twice: the later one takes the place of the first.
+void ArquivoNovo::CriarDireto() {
+  for (int Tentativa = 0; Tentativa < 2 && FFd < 0; ++Tentativa) {
+    FFd = SemEintr([&] {
+      return openat(FPasta, FNome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    mode_t(FDono.Modo & 0777));
+    });
+    if (FFd < 0 && (errno != EEXIST || unlinkat(FPasta, FNome.c_str(), 0) != 0))
+      break;
+  }
+  if (FFd < 0) {
+    const int Erro = errno;
+    close(FPasta);
+    FPasta = -1;
+    Falhar(Erro, "criar o arquivo");
+  }
+  FTemporario = FNome; // removed again when the file is not finished
+  // The mode given at creation stands unless the process's mask took bits from it.
+  const std::optional<mode_t> Mascara = MascaraDoProcesso();
+  const bool ModoCerto = Mascara && (FDono.Modo & ~*Mascara) == (FDono.Modo & 0777);
+  if (ModoCerto && !FDono.Uid && !FDono.Gid)
+    return;
+  if (const int Erro = AplicarDono(FFd, FDono); Erro != 0) {
+    Descartar();
+    close(std::exchange(FPasta, -1));
+    Falhar(Erro, "definir o dono do arquivo");
   }
 }
 
@@ -564,6 +712,12 @@ void ArquivoNovo::Concluir(bool NoDisco) {
     Falhar(EBADF, "gravar o arquivo");
   if (NoDisco && fsync(FFd) != 0)
     Falhar(errno, "gravar o arquivo");
+  if (FModo == Modo::Direto) {
+    if (close(std::exchange(FFd, -1)) != 0)
+      Falhar(errno, "gravar o arquivo");
+    FTemporario.clear();
+    return;
+  }
   if (const int Erro = AplicarDono(FFd, FDono); Erro != 0)
     Falhar(Erro, "definir o dono do arquivo");
   const int Fd = std::exchange(FFd, -1);

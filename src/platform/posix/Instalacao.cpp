@@ -1,4 +1,5 @@
 #include "ArquivoSeguro.h"
+#include "posix/ComoUsuario.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
@@ -9,8 +10,6 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 #include <regex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,17 +99,17 @@ std::string EntradaLink(const TDefinicaoAtalhoInternet &Definicao) {
   return Texto;
 }
 
-// Puts Conteudo in Pasta/Nome at once (an earlier file is replaced), with Modo and,
-// when the installation runs as root for another user, owned by that user. The
-// desktop is the user's folder: the safe writer never follows a link planted there.
+// Puts Conteudo in Pasta/Nome at once (an earlier file is replaced), with Modo. The
+// desktop folder is the user's word (their user-dirs.dirs, the tag their own process
+// wrote): for another user it is written with that user's rights alone, so it lands
+// only where they could have put it themselves, and is theirs. Otherwise the safe
+// writer, which never follows a link someone else planted there.
 bool GravarParaOUsuario(const std::string &Pasta, const std::string &Nome, const std::string &Conteudo,
                         std::uint32_t Modo) {
+  if (AgindoPorOutroUsuario())
+    return GravarComo(&UsuarioDesktopAtual(), Pasta, Nome, Conteudo, Modo) == 0;
   DonoArquivo Dono;
   Dono.Modo = Modo;
-  if (AgindoPorOutroUsuario()) {
-    Dono.Uid = UsuarioDesktopAtual().Uid;
-    Dono.Gid = UsuarioDesktopAtual().Gid;
-  }
   try {
     PastaSegura::Abrir(Pasta).Gravar(Nome, Conteudo, Dono);
     return true;
@@ -118,6 +117,8 @@ bool GravarParaOUsuario(const std::string &Pasta, const std::string &Nome, const
     return false;
   }
 }
+
+const UsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr; }
 
 // Gives one entry of a folder (already open as Dir) to the desktop user. Links are
 // left alone and never followed; a file with a second name somewhere else is not
@@ -187,6 +188,23 @@ bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade) 
   return Ok;
 }
 
+// The names in the folder open as Fd.
+std::vector<std::string> NomesEm(int Fd) {
+  std::vector<std::string> Nomes;
+  const int Copia = dup(Fd);
+  DIR *Lista = Copia < 0 ? nullptr : fdopendir(Copia);
+  if (Lista == nullptr) {
+    if (Copia >= 0)
+      close(Copia);
+    return Nomes;
+  }
+  rewinddir(Lista);
+  while (const dirent *E = readdir(Lista))
+    Nomes.emplace_back(E->d_name);
+  closedir(Lista);
+  return Nomes;
+}
+
 // The program's own icon, taken from the .exe (icoutils) as the desktop user (the
 // .exe comes from the server: no parser of ours or of icoutils reads it as root),
 // saved as <folder of the program>/.icones/<program>.png; "" when there is none.
@@ -203,7 +221,12 @@ std::string ExtrairIcone(const std::string &Programa) {
   if (mkdtemp(Modelo.data()) == nullptr)
     return {};
   const std::string Temporaria = Modelo;
-  if (PorOutro && chown(Temporaria.c_str(), U.Uid, U.Gid) != 0) {
+  // Listed through the folder made here: the user may rename it and put a link at its
+  // name once it is theirs, and root lists no folder of their choosing.
+  const int Fd = open(Temporaria.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (Fd < 0 || (PorOutro && fchown(Fd, U.Uid, U.Gid) != 0)) {
+    if (Fd >= 0)
+      close(Fd);
     rmdir(Temporaria.c_str());
     return {};
   }
@@ -217,14 +240,9 @@ std::string ExtrairIcone(const std::string &Programa) {
                         Temporaria, Limite) == 0) {
     // The first icon group, then its largest picture.
     std::vector<std::string> Icos;
-    if (DIR *D = opendir(Temporaria.c_str())) {
-      while (const dirent *E = readdir(D)) {
-        const std::string Nome = E->d_name;
-        if (Nome.size() > 4 && Nome.compare(Nome.size() - 4, 4, ".ico") == 0)
-          Icos.push_back(Nome);
-      }
-      closedir(D);
-    }
+    for (const std::string &Nome : NomesEm(Fd))
+      if (Nome.size() > 4 && Nome.compare(Nome.size() - 4, 4, ".ico") == 0)
+        Icos.push_back(Nome);
     std::sort(Icos.begin(), Icos.end());
     if (!Icos.empty() &&
         ExecutarEsperando({Icotool, "-x", "-o", Temporaria + "/", Temporaria + "/" + Icos[0]}, Ambiente, Como,
@@ -232,19 +250,15 @@ std::string ExtrairIcone(const std::string &Programa) {
       static const std::regex Tamanho(R"(_(\d+)x(\d+)x(\d+)\.png$)");
       long Maior = -1;
       std::string Escolhido;
-      if (DIR *D = opendir(Temporaria.c_str())) {
-        while (const dirent *E = readdir(D)) {
-          const std::string Nome = E->d_name;
-          std::smatch M;
-          if (std::regex_search(Nome, M, Tamanho)) {
-            const long Area = std::stol(M[1]) * std::stol(M[2]) * 64 + std::stol(M[3]);
-            if (Area > Maior) {
-              Maior = Area;
-              Escolhido = Nome;
-            }
+      for (const std::string &Nome : NomesEm(Fd)) {
+        std::smatch M;
+        if (std::regex_search(Nome, M, Tamanho)) {
+          const long Area = std::stol(M[1]) * std::stol(M[2]) * 64 + std::stol(M[3]);
+          if (Area > Maior) {
+            Maior = Area;
+            Escolhido = Nome;
           }
         }
-        closedir(D);
       }
       const std::string Destino = PastaDe(Programa) + ".icones/" + NomeBase(Programa) + ".png";
       if (!Escolhido.empty() &&
@@ -254,8 +268,12 @@ std::string ExtrairIcone(const std::string &Programa) {
     }
   }
   ExecutarEsperando({Rm, "-rf", "--", Temporaria}, Ambiente, Como, "/", Limite);
+  close(Fd);
   return Icone;
 }
+
+// The runtime folder of the user's session, where systemd-logind makes it.
+std::string PastaDaSessao(const UsuarioDesktop &U) { return "/run/user/" + std::to_string(U.Uid); }
 
 // Marks a launcher as trusted, so that desktops that ask before starting a launcher
 // (GNOME with its desktop icons) start it at once. The mark lives in the metadata
@@ -264,31 +282,16 @@ std::string ExtrairIcone(const std::string &Programa) {
 void MarcarConfiavel(const std::string &Entrada) {
   const std::string Gio = FindProgram("gio");
   const UsuarioDesktop &U = UsuarioDesktopAtual();
-  const std::string Sessao = "/run/user/" + std::to_string(U.Uid);
-  struct stat S {};
-  if (Gio.empty() || stat((Sessao + "/bus").c_str(), &S) != 0 || !S_ISSOCK(S.st_mode) || S.st_uid != U.Uid)
+  const std::vector<std::string> Ambiente = AmbienteDaSessao(U, PastaDaSessao(U));
+  const bool ComBarramento = std::any_of(Ambiente.begin(), Ambiente.end(), [](const std::string &V) {
+    return V.starts_with("DBUS_SESSION_BUS_ADDRESS=");
+  });
+  if (Gio.empty() || !ComBarramento)
     return;
-  const char *Path = std::getenv("PATH");
-  const std::vector<std::string> Ambiente = {"PATH=" + std::string(Path ? Path : "/usr/bin:/bin"),
-                                             "HOME=" + U.Home, "XDG_RUNTIME_DIR=" + Sessao,
-                                             "DBUS_SESSION_BUS_ADDRESS=unix:path=" + Sessao + "/bus"};
-  ExecutarEsperando({Gio, "set", Entrada, "metadata::trusted", "true"}, Ambiente,
-                    AgindoPorOutroUsuario() ? &U : nullptr, "/", 10 * 1000);
+  ExecutarEsperando({Gio, "set", Entrada, "metadata::trusted", "true"}, Ambiente, ComoQuem(), "/", 10 * 1000);
 }
 
 } // namespace
-
-bool PosixPlatform::AddFont(const std::string &FontPath) {
-  FT_Library Biblioteca = nullptr;
-  if (FT_Init_FreeType(&Biblioteca) != 0)
-    return false;
-  FT_Face Face = nullptr;
-  const bool Valida = FT_New_Face(Biblioteca, FontPath.c_str(), 0, &Face) == 0;
-  if (Face)
-    FT_Done_Face(Face);
-  FT_Done_FreeType(Biblioteca);
-  return Valida;
-}
 
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the desktop user. Wine has no elevation, so RunAsAdmin
@@ -330,13 +333,27 @@ bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
   return Ok;
 }
 
+bool PosixPlatform::DesktopUserMayWrite(const std::string &Folder) {
+  return PastaGravavelPor(ComoQuem(), Folder) == 0;
+}
+
 // What the desktop's own "open" does: xdg-open hands the address to the user's
-// preferred browser.
+// preferred browser. For another user it runs as them, in their session: a browser
+// started as root would browse with root's rights and files.
 bool PosixPlatform::OpenUrl(const std::string &Url) {
   if (Url.empty() || Url.front() == '-') // never an option of xdg-open
     return false;
   const std::string Abrir = FindProgram("xdg-open");
-  return !Abrir.empty() && SpawnDetached({Abrir, Url});
+  if (Abrir.empty())
+    return false;
+  if (!AgindoPorOutroUsuario())
+    return SpawnDetached({Abrir, Url});
+  return AbrirComo(UsuarioDesktopAtual(), Abrir, Url, PastaDaSessao(UsuarioDesktopAtual()));
+}
+
+bool AbrirComo(const UsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
+               const std::string &Sessao) {
+  return SpawnDetachedComo({Abrir, Url}, AmbienteDaSessao(U, Sessao), U, U.Home);
 }
 
 } // namespace Platform

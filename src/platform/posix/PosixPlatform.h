@@ -46,12 +46,18 @@ public:
   void WriteText(StdStream Stream, const std::string &Text) override;
 
   // Wine work, as the desktop user in their prefix (Wine.cpp).
+  bool SystemFoldersNeedPreparing() override;
   bool PrepareSystemFolders() override;
+  TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) override;
+  TExecucao32Bits Runs32BitPrograms() override;
   bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
-  bool RegisterLibrary(const std::string &LibraryPath) override;
+  TResultadoRegistro RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) override;
+  // The first bytes of a file, read as the desktop user (CabecalhoPE.cpp).
+  TArquiteturaPE FileArchitecture(const std::string &Path) override;
 
   // Installation side effects on the desktop and in the terminal folder (Instalacao.cpp).
-  bool AddFont(const std::string &FontPath) override;
+  bool AddFont(const std::string &FontPath) override; // Fontes.cpp
+  bool DesktopUserMayWrite(const std::string &Folder) override;
   bool CreateShortcut(const TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;
@@ -61,6 +67,9 @@ public:
   ServiceState EnsureServiceRunning(const std::string &, const std::string &, int) override {
     return ServiceState::NotAvailable;
   }
+
+private:
+  std::string Sonda32(); // the 32-bit probe program, "" when it is not installed
 };
 
 } // namespace Platform

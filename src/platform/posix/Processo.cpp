@@ -1,3 +1,4 @@
+#include "posix/ComoUsuario.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Relancamento.h"
 #include "posix/Spawn.h"
@@ -51,9 +52,12 @@ std::string PosixPlatform::RawCommandLine() {
 std::string PosixPlatform::DesktopPath() {
   std::string Pasta;
   if (AgindoPorOutroUsuario()) {
-    // Run with sudo: the desktop of the person who asked, not root's.
+    // Run with sudo: the desktop of the person who asked, not root's. Their settings are
+    // read with their rights: root opens nothing in their home (a FIFO there would hang
+    // it). What the folder names is their word, and so is written only as them.
     const UsuarioDesktop &U = UsuarioDesktopAtual();
-    Pasta = PastaDesktopDe(LerArquivo((U.Home + "/.config/user-dirs.dirs").c_str()), U.Home);
+    Pasta = PastaDesktopDe(LerComo(&U, U.Home + "/.config/user-dirs.dirs", 64 * 1024).value_or(std::string()),
+                           U.Home);
     if (Pasta.empty())
       Pasta = U.Home + "/Desktop";
   } else {

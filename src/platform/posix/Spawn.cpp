@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -65,14 +66,46 @@ std::string FindProgram(const std::string &Name) {
   return {};
 }
 
-bool SpawnDetached(const std::vector<std::string> &Arguments) {
-  if (Arguments.empty())
-    return false;
-  // Made before fork: the child of a threaded process must not allocate.
-  std::vector<char *> Argv;
-  for (const std::string &A : Arguments)
-    Argv.push_back(const_cast<char *>(A.c_str()));
-  Argv.push_back(nullptr);
+namespace {
+
+// Another user's rights for a child: supplementary groups, group and user, prepared
+// before the fork (the child of a threaded process must not allocate) and dropped in
+// that order (after setuid nothing else may be dropped). Nothing changes when this
+// process is not root or Como is root.
+class TTroca {
+public:
+  explicit TTroca(const UsuarioDesktop *Como)
+      : FTrocar(Como != nullptr && geteuid() == 0 && Como->Uid != 0),
+        FGrupos(Como ? Como->Grupos : std::vector<gid_t>{}), FUid(Como ? Como->Uid : 0),
+        FGid(Como ? Como->Gid : 0) {
+    if (FTrocar && FGrupos.empty())
+      FGrupos.push_back(FGid);
+  }
+  // In the child. False when a step failed: the child must not go on as root.
+  bool Aplicar() const {
+    return !FTrocar || (setgroups(FGrupos.size(), FGrupos.data()) == 0 && setgid(FGid) == 0 &&
+                        setuid(FUid) == 0 && setuid(0) != 0);
+  }
+
+private:
+  bool FTrocar;
+  std::vector<gid_t> FGrupos;
+  uid_t FUid;
+  gid_t FGid;
+};
+
+std::vector<char *> Vetor(const std::vector<std::string> &Textos) {
+  std::vector<char *> V;
+  for (const std::string &T : Textos)
+    V.push_back(const_cast<char *>(T.c_str()));
+  V.push_back(nullptr);
+  return V;
+}
+
+// Starts Argv detached: Envp (nullptr: this process's) and Pasta (nullptr: this
+// process's folder) for the program, Troca applied before exec.
+bool Soltar(const std::vector<char *> &Argv, const std::vector<char *> *Envp, const TTroca &Troca,
+            const char *Pasta) {
   // A close-on-exec pipe tells whether the grandchild reached exec.
   int Canal[2];
   if (pipe2(Canal, O_CLOEXEC) != 0)
@@ -89,8 +122,14 @@ bool SpawnDetached(const std::vector<std::string> &Arguments) {
     if (Neto != 0)
       _exit(Neto < 0 ? 1 : 0);
     Canal[1] = SoltarDescritores(Canal[1]);
-    execvp(Argv[0], Argv.data());
-    const int Erro = errno;
+    int Erro = EPERM;
+    if (Troca.Aplicar() && (Pasta == nullptr || chdir(Pasta) == 0 || chdir("/") == 0)) {
+      if (Envp)
+        execve(Argv[0], Argv.data(), Envp->data());
+      else
+        execvp(Argv[0], Argv.data());
+      Erro = errno;
+    }
     if (Canal[1] >= 0) {
       [[maybe_unused]] ssize_t Escrito = write(Canal[1], &Erro, sizeof(Erro));
     }
@@ -103,6 +142,23 @@ bool SpawnDetached(const std::vector<std::string> &Arguments) {
   const ssize_t Lido = read(Canal[0], &Erro, sizeof(Erro));
   close(Canal[0]);
   return WIFEXITED(Estado) && WEXITSTATUS(Estado) == 0 && Lido == 0;
+}
+
+} // namespace
+
+bool SpawnDetached(const std::vector<std::string> &Arguments) {
+  if (Arguments.empty())
+    return false;
+  // Made before fork: the child of a threaded process must not allocate.
+  return Soltar(Vetor(Arguments), nullptr, TTroca(nullptr), nullptr);
+}
+
+bool SpawnDetachedComo(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
+                       const UsuarioDesktop &Como, const std::string &Pasta) {
+  if (Arguments.empty() || Arguments[0].empty() || Arguments[0][0] != '/')
+    return false;
+  const std::vector<char *> Envp = Vetor(Ambiente);
+  return Soltar(Vetor(Arguments), &Envp, TTroca(&Como), Pasta.c_str());
 }
 
 namespace {
@@ -133,6 +189,15 @@ bool Esperar(pid_t Filho, int LimiteMs, int &Estado) {
   return false;
 }
 
+// Kills the child's process group and collects the child. Even that wait is bounded: a
+// process stuck in a file system that does not answer dies only when it answers, and
+// is then left to be collected at the end of this process.
+void Matar(pid_t Filho) {
+  kill(-Filho, SIGKILL);
+  int Estado = 0;
+  Esperar(Filho, 5000, Estado);
+}
+
 } // namespace
 
 int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
@@ -140,19 +205,8 @@ int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vect
   if (Arguments.empty())
     return -1;
   // Made before fork: the child of a threaded process must not allocate.
-  std::vector<char *> Argv, Envp;
-  for (const std::string &A : Arguments)
-    Argv.push_back(const_cast<char *>(A.c_str()));
-  Argv.push_back(nullptr);
-  for (const std::string &V : Ambiente)
-    Envp.push_back(const_cast<char *>(V.c_str()));
-  Envp.push_back(nullptr);
-  const bool Trocar = Como != nullptr && geteuid() == 0 && Como->Uid != 0;
-  std::vector<gid_t> Grupos = Como ? Como->Grupos : std::vector<gid_t>{};
-  if (Trocar && Grupos.empty())
-    Grupos.push_back(Como->Gid);
-  const uid_t Uid = Como ? Como->Uid : 0;
-  const gid_t Gid = Como ? Como->Gid : 0;
+  const std::vector<char *> Argv = Vetor(Arguments), Envp = Vetor(Ambiente);
+  const TTroca Troca(Como);
 
   const pid_t Filho = fork();
   if (Filho < 0)
@@ -160,10 +214,7 @@ int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vect
   if (Filho == 0) {
     setpgid(0, 0);
     SoltarDescritores(-1);
-    // Groups first, then the group, then the user: after setuid nothing else may be
-    // dropped. A failure at any point must not leave the program running as root.
-    if (Trocar && (setgroups(Grupos.size(), Grupos.data()) != 0 || setgid(Gid) != 0 || setuid(Uid) != 0 ||
-                   setuid(0) == 0))
+    if (!Troca.Aplicar())
       _exit(126);
     if (chdir(Pasta.c_str()) != 0 && chdir("/") != 0)
       _exit(126);
@@ -173,11 +224,99 @@ int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vect
   setpgid(Filho, Filho); // also here: the kill below must not race the child's own call
   int Estado = 0;
   if (!Esperar(Filho, LimiteMs, Estado)) {
-    kill(-Filho, SIGKILL);
-    waitpid(Filho, &Estado, 0);
+    Matar(Filho);
     return -1;
   }
   return WIFEXITED(Estado) ? WEXITSTATUS(Estado) : -1;
+}
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+int Restante(Relogio::time_point Prazo) {
+  const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Prazo - Relogio::now()).count();
+  return Ms < 0 ? 0 : int(std::min<long long>(Ms, 1 << 30));
+}
+
+// Reads the child's answer until it closes its end (it ended) or the time is up.
+// False when the time ran out or the answer was longer than Limite (Erro says which).
+bool LerResposta(int Fd, Relogio::time_point Prazo, std::size_t Limite, std::string &Saida, int &Erro) {
+  char Bloco[4096];
+  for (;;) {
+    pollfd P{Fd, POLLIN, 0};
+    const int Pronto = poll(&P, 1, Restante(Prazo));
+    if (Pronto < 0 && errno == EINTR)
+      continue;
+    if (Pronto <= 0) {
+      Erro = ETIMEDOUT;
+      return false;
+    }
+    const ssize_t N = read(Fd, Bloco, sizeof(Bloco));
+    if (N < 0 && errno == EINTR)
+      continue;
+    if (N <= 0)
+      return true;
+    if (Saida.size() + std::size_t(N) > Limite) {
+      Erro = EFBIG;
+      return false;
+    }
+    Saida.append(Bloco, std::size_t(N));
+  }
+}
+
+} // namespace
+
+TResultadoFilho ExecutarNoFilho(const UsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
+                                const std::function<int(int Saida)> &Trabalho) {
+  TResultadoFilho R;
+  const TTroca Troca(Como);
+  sigset_t Parar;
+  sigemptyset(&Parar);
+  for (const int Sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    sigaddset(&Parar, Sinal);
+  R.Saida.reserve(std::min<std::size_t>(LimiteSaida, 65536));
+  int Canal[2];
+  if (pipe2(Canal, O_CLOEXEC) != 0) {
+    R.Erro = errno;
+    return R;
+  }
+  const auto Prazo = Relogio::now() + std::chrono::milliseconds(LimiteMs);
+  const pid_t Filho = fork();
+  if (Filho < 0) {
+    R.Erro = errno;
+    close(Canal[0]);
+    close(Canal[1]);
+    return R;
+  }
+  if (Filho == 0) {
+    setpgid(0, 0);
+    sigprocmask(SIG_BLOCK, &Parar, nullptr);
+    close(Canal[0]);
+    const int Saida = SoltarDescritores(Canal[1]);
+    if (Saida < 0 || !Troca.Aplicar() || chdir("/") != 0)
+      _exit(EPERM);
+    _exit(Trabalho(Saida) & 0xFF);
+  }
+  setpgid(Filho, Filho); // also here: the kill below must not race the child's own call
+  close(Canal[1]);
+  int Estado = 0;
+  const bool Respondeu = LerResposta(Canal[0], Prazo, LimiteSaida, R.Saida, R.Erro);
+  close(Canal[0]);
+  // The answer ends when the child does: a moment more for its exit to be seen.
+  if (!Respondeu || !Esperar(Filho, std::max(Restante(Prazo), 1000), Estado)) {
+    Matar(Filho);
+    if (R.Erro == 0)
+      R.Erro = ETIMEDOUT;
+    R.Saida.clear();
+    return R;
+  }
+  // A child killed by a signal (a file truncated under its mapping, for one) did not
+  // finish its work.
+  R.Erro = WIFEXITED(Estado) ? WEXITSTATUS(Estado) : EIO;
+  if (R.Erro != 0)
+    R.Saida.clear();
+  return R;
 }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform {
@@ -107,6 +108,33 @@ std::string PastaDesktopDe(const std::string &UserDirs, const std::string &Home)
     return Valor;
   }
   return {};
+}
+
+std::vector<std::string> AmbienteDaSessao(const UsuarioDesktop &U, const std::string &Execucao) {
+  const char *Path = std::getenv("PATH");
+  std::vector<std::string> Ambiente = {
+      "PATH=" + std::string(Path && *Path ? Path : "/usr/local/bin:/usr/bin:/bin"), "HOME=" + U.Home};
+  if (!U.Nome.empty()) {
+    Ambiente.push_back("USER=" + U.Nome);
+    Ambiente.push_back("LOGNAME=" + U.Nome);
+  }
+  for (const char *Nome :
+       {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY",
+        "XDG_CURRENT_DESKTOP", "XDG_SESSION_TYPE", "DESKTOP_SESSION"})
+    if (const char *Valor = std::getenv(Nome); Valor && *Valor)
+      Ambiente.push_back(std::string(Nome) + "=" + Valor);
+  // Someone else's folder or socket there would give the user's programs a session
+  // that is not theirs.
+  const auto DoUsuario = [&](const std::string &Caminho, mode_t Tipo) {
+    struct stat S {};
+    return lstat(Caminho.c_str(), &S) == 0 && (S.st_mode & S_IFMT) == Tipo && S.st_uid == U.Uid;
+  };
+  if (!Execucao.empty() && DoUsuario(Execucao, S_IFDIR)) {
+    Ambiente.push_back("XDG_RUNTIME_DIR=" + Execucao);
+    if (DoUsuario(Execucao + "/bus", S_IFSOCK))
+      Ambiente.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + Execucao + "/bus");
+  }
+  return Ambiente;
 }
 
 bool AgindoPorOutroUsuario() { return geteuid() == 0 && UsuarioDesktopAtual().Uid != 0; }

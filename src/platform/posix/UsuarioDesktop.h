@@ -47,6 +47,12 @@ const UsuarioDesktop &UsuarioDesktopAtual();
 // handed to that user, and the Wine work run as them.
 bool AgindoPorOutroUsuario();
 
+// The environment of a program started for U in their desktop session (their browser,
+// gio): their HOME and names, this process's PATH, language and display (the elevated
+// relaunch carries the user's display over), and the session's runtime folder Execucao
+// (their /run/user/<uid>) with its message bus, each only when it is theirs.
+std::vector<std::string> AmbienteDaSessao(const UsuarioDesktop &U, const std::string &Execucao);
+
 // The desktop folder named in the text of a user's ~/.config/user-dirs.dirs
 // (XDG_DESKTOP_DIR="$HOME/Área de trabalho"), with Home put for $HOME; "" when the
 // text names none.

@@ -16,10 +16,20 @@ namespace {
 constexpr int LimiteRegistroMs = 90 * 1000;
 constexpr int LimiteCriacaoPrefixoMs = 5 * 60 * 1000;
 constexpr int LimiteCopiaMs = 60 * 1000;
+// The 32-bit probe does nothing but answer; Wine starts it in seconds once the prefix
+// exists.
+constexpr int LimiteSondaMs = 60 * 1000;
+// The probe's answer when it ran: a Wine that cannot run it answers otherwise (Debian's
+// 64-bit Wine alone ends with 0 after saying that wine32 is missing).
+constexpr int RespostaSonda32 = 32;
+const char *const NomeSonda32 = "kap-sonda32.exe";
 
-// A Linux path as Wine programs see it: the prefix's drive Z: is the root folder.
+// A Linux path as Wine programs see it: inside the prefix's drive_c it is on drive C:
+// (the programs of the prefix know their own folders by those names), elsewhere on
+// drive Z:, the root folder.
 std::string CaminhoWindows(const std::string &Caminho) {
-  std::string Saida = "Z:" + Caminho;
+  const std::string DriveC = UsuarioDesktopAtual().PrefixoWine + "drive_c/";
+  std::string Saida = Caminho.rfind(DriveC, 0) == 0 ? "C:\\" + Caminho.substr(DriveC.size()) : "Z:" + Caminho;
   for (char &C : Saida)
     if (C == '/')
       C = '\\';
@@ -74,16 +84,57 @@ std::string PosixPlatform::WindowsDirectory() {
 std::string PosixPlatform::SystemDirectory() { return WindowsDirectory() + "system32/"; }
 std::string PosixPlatform::FontsDirectory() { return WindowsDirectory() + "Fonts/"; }
 
+bool PosixPlatform::SystemFoldersNeedPreparing() {
+  return !Existe(UsuarioDesktopAtual().PrefixoWine + "system.reg") || !Existe(SystemDirectory()) ||
+         !Existe(FontsDirectory());
+}
+
 // A prefix is made by Wine on its first start; an installation must not leave that to
 // the first start of the retail programs, nor copy into a folder that is not there
 // yet. A prefix without its registry has never been started: wineboot makes it.
 bool PosixPlatform::PrepareSystemFolders() {
-  const std::string Prefixo = UsuarioDesktopAtual().PrefixoWine;
-  if (Existe(Prefixo + "system.reg") && Existe(SystemDirectory()) && Existe(FontsDirectory()))
+  if (!SystemFoldersNeedPreparing())
     return true;
   if (ExecutarWine({"wineboot", "--init"}, LimiteCriacaoPrefixoMs) != 0)
     return false;
   return Existe(SystemDirectory()) && Existe(FontsDirectory());
+}
+
+TDestinoBiblioteca PosixPlatform::LibraryDestination(const std::string &LibraryPath) {
+  const std::string Prefixo = UsuarioDesktopAtual().PrefixoWine;
+  return DestinoDaBiblioteca(
+      FileArchitecture(LibraryPath),
+      PastasDoPrefixoWine(Prefixo, Existe(Prefixo + "system.reg"), Existe(WindowsDirectory() + "syswow64")));
+}
+
+// The probe is a tiny 32-bit console program built with the installer: beside the
+// programs in the build folder; once installed, in the package's own folder beside
+// bin/ (/usr/bin/ and /usr/lib/kap-instalador/).
+std::string PosixPlatform::Sonda32() {
+  const std::string Pasta = ExecutableDir();
+  std::vector<std::string> Caminhos{Pasta + NomeSonda32};
+  const std::string Bin = "/bin/";
+  if (Pasta.size() > Bin.size() && Pasta.compare(Pasta.size() - Bin.size(), Bin.size(), Bin) == 0)
+    Caminhos.push_back(Pasta.substr(0, Pasta.size() - Bin.size()) + "/lib/kap-instalador/" + NomeSonda32);
+  for (const std::string &Caminho : Caminhos)
+    if (Existe(Caminho))
+      return Caminho;
+  return {};
+}
+
+// Debian's 64-bit Wine runs 32-bit programs only with its 32-bit part (wine32, of the
+// i386 architecture) installed: the probe, run for the desktop user in their prefix,
+// tells. Without the probe there is nothing to ask, and the registrations that follow
+// say themselves what fails.
+TExecucao32Bits PosixPlatform::Runs32BitPrograms() {
+  if (FindProgram("wine").empty())
+    return TExecucao32Bits::SemWine;
+  const std::string Sonda = Sonda32();
+  if (Sonda.empty())
+    return TExecucao32Bits::Executa;
+  return ExecutarWine({CaminhoWindows(Sonda)}, LimiteSondaMs) == RespostaSonda32
+             ? TExecucao32Bits::Executa
+             : TExecucao32Bits::WineSem32Bits;
 }
 
 bool PosixPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
@@ -100,9 +151,16 @@ bool PosixPlatform::CopyToSystemFolder(const std::string &Source, const std::str
 }
 
 // Awaited: regsvr32 answers whether the library registered, and under Wine that can
-// come long after the start.
-bool PosixPlatform::RegisterLibrary(const std::string &LibraryPath) {
-  return ExecutarWine({"regsvr32", "/s", CaminhoWindows(LibraryPath)}, LimiteRegistroMs) == 0;
+// come long after the start. The regsvr32 of the library's architecture is named by its
+// place in the prefix; one that is not there (a 64-bit Wine without its 32-bit part)
+// cannot be started.
+TResultadoRegistro PosixPlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                  const std::string &LibraryPath) {
+  if (FindProgram("wine").empty() || Regsvr32.empty() || !Existe(Regsvr32))
+    return TResultadoRegistro::NaoIniciado;
+  const int Saida =
+      ExecutarWine({CaminhoWindows(Regsvr32), "/s", CaminhoWindows(LibraryPath)}, LimiteRegistroMs);
+  return Saida < 0 ? TResultadoRegistro::TempoEsgotado : ResultadoDoRegsvr32(Saida);
 }
 
 } // namespace Platform

@@ -10,6 +10,7 @@
 #include "ArquivoSeguro.h"
 
 #include "windows/Texto.h"
+#include "windows/UsuarioDoDesktop.h"
 
 #include <windows.h>
 
@@ -24,7 +25,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <random>
 #include <utility>
 
 namespace Platform {
@@ -219,30 +219,15 @@ HANDLE AbrirCaminho(const std::wstring &Caminho, int &Erro) {
   return Pasta;
 }
 
-std::string NomeTemporario(const std::string &Nome) {
-  static thread_local std::mt19937_64 Gerador{std::random_device{}()};
-  static const char Letras[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string Sufixo;
-  for (int I = 0; I < 16; ++I)
-    Sufixo += Letras[Gerador() % (sizeof(Letras) - 1)];
-  // Short enough for any path limit, whatever the length of the final name.
-  std::string Temporario = ".";
-  Temporario.append(Nome, 0, 80);
-  Temporario += '.';
-  Temporario += Sufixo;
-  Temporario += ".novo";
-  return Temporario;
-}
-
 // Renames the open file H to Nome in the folder Pasta, replacing a file there. The
 // name is relative to the folder's handle, so it lands in the very folder held; the
 // Win32 call would take the name as a path of the current folder, so the native call
 // it stands on is used.
-bool RenomearPeloManipulador(HANDLE H, HANDLE Pasta, const std::wstring &Nome) {
+bool RenomearPeloManipulador(HANDLE H, HANDLE Pasta, const std::wstring &Nome, bool Substituir = true) {
   const std::size_t Tamanho = sizeof(FILE_RENAME_INFO) + Nome.size() * sizeof(wchar_t);
   std::vector<unsigned char> Buffer(Tamanho, 0);
   auto *Info = reinterpret_cast<FILE_RENAME_INFO *>(Buffer.data());
-  Info->ReplaceIfExists = TRUE;
+  Info->ReplaceIfExists = Substituir ? TRUE : FALSE;
   Info->RootDirectory = Pasta;
   Info->FileNameLength = DWORD(Nome.size() * sizeof(wchar_t));
   std::memcpy(Info->FileName, Nome.data(), Nome.size() * sizeof(wchar_t));
@@ -354,6 +339,13 @@ void FecharPasta(int &Fd) {
 }
 
 } // namespace
+
+// Files take the permissions their folder passes on: there is no owner to give.
+DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  DonoArquivo Dono;
+  Dono.Modo = Modo;
+  return Dono;
+}
 
 // Descriptors handed out are the C runtime's, over the file's handle.
 void FecharDescritor(int Fd) {
@@ -514,6 +506,23 @@ std::vector<std::string> PastaSegura::Arquivos() const {
   return Nomes;
 }
 
+std::vector<std::pair<std::string, PastaSegura::Tipo>> PastaSegura::Entradas() const {
+  std::vector<std::pair<std::string, Tipo>> Lista;
+  try {
+    for (const auto &[Nome, Attr] : Listar(FCaminho)) {
+      const Tipo T = (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? Tipo::Link
+                     : (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? Tipo::Pasta
+                     : (Attr & FILE_ATTRIBUTE_DEVICE)      ? Tipo::Outro
+                                                           : Tipo::Arquivo;
+      Lista.emplace_back(Utf8(Nome), T);
+    }
+  } catch (const ErroArquivo &E) {
+    Falhar(E.Codigo(), "", "listar a pasta");
+  }
+  std::sort(Lista.begin(), Lista.end());
+  return Lista;
+}
+
 void PastaSegura::Remover(const std::string &Nome) const {
   if (!NomeSimples(Nome))
     Falhar(EINVAL, Nome, "remover");
@@ -531,6 +540,31 @@ void PastaSegura::Esvaziar() const {
     Falhar(E.Codigo(), "", "esvaziar a pasta");
   }
 }
+
+std::size_t PastaSegura::RemoverTemporarios() const {
+  std::vector<std::pair<std::wstring, DWORD>> Entradas;
+  try {
+    Entradas = Listar(FCaminho);
+  } catch (const ErroArquivo &E) {
+    Falhar(E.Codigo(), "", "listar a pasta");
+  }
+  std::size_t Removidos = 0;
+  for (const auto &[NomeLargo, Attr] : Entradas) {
+    const std::string Nome = Utf8(NomeLargo);
+    if (!EhNomeTemporario(Nome) ||
+        ((Attr & FILE_ATTRIBUTE_DIRECTORY) && !(Attr & FILE_ATTRIBUTE_REPARSE_POINT)))
+      continue;
+    if (RemoverEntrada(Largo(FCaminho, Nome), Attr))
+      ++Removidos;
+    else if (GetLastError() != ERROR_FILE_NOT_FOUND)
+      Falhar(UltimoErro(), Nome, "remover");
+  }
+  return Removidos;
+}
+
+// The owner decides: what the system, the administrators or the running user own,
+// another user could not have made. (The folder's permissions are those it inherits.)
+bool PastaSegura::Privada() const { return LinkConfiavel(Manipulador(FFd)); }
 
 namespace {
 // The regular file at Caminho opened for reading, or INVALID_HANDLE_VALUE with Erro
@@ -663,6 +697,24 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   Remover(Nome);
 }
 
+void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura &Destino,
+                                     const std::string &NomeDestino) const {
+  if (!NomeSimples(Nome) || !NomeSimples(NomeDestino))
+    Falhar(EINVAL, Nome, "mover");
+  // The entry itself, a folder as well as a file; a reparse point is not followed.
+  const HANDLE H = CreateFileW(Largo(FCaminho, Nome).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (H == INVALID_HANDLE_VALUE)
+    Falhar(UltimoErro(), Nome, "ler");
+  const bool Movido =
+      RenomearPeloManipulador(H, Manipulador(Destino.FFd), Platform::Largo(NomeDestino), false);
+  const DWORD Erro = GetLastError();
+  CloseHandle(H);
+  if (!Movido)
+    Destino.Falhar(ErroDe(Erro), NomeDestino, "gravar");
+}
+
 // A symbolic link: Windows gives it to administrators and, in developer mode, to
 // everyone; elsewhere the creation fails and says so.
 void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
@@ -750,8 +802,8 @@ bool PastaSegura::Travar() const {
   return true;
 }
 
-ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono)
-    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono) {
+ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono, Modo Forma)
+    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
   if (!NomeSimples(FNome))
     Falhar(EINVAL, "criar o arquivo");
   HANDLE Copia = nullptr;
@@ -759,22 +811,64 @@ ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo
                        FALSE, DUPLICATE_SAME_ACCESS))
     Falhar(UltimoErro(), "criar o arquivo");
   FPasta = Inteiro(Copia);
+  if (FModo == Modo::Direto) {
+    CriarDireto();
+    return;
+  }
+  // A file for its owner alone (a mode without group or other bits: it holds a secret)
+  // is made with its own permissions, not those its folder passes on, from its first
+  // moment: no name ever shows it to other users.
+  PSECURITY_DESCRIPTOR Privado = nullptr;
+  if ((FDono.Modo & 0077) == 0 &&
+      !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+          Platform::Largo(DescritorDoArquivoPrivado()).c_str(), SDDL_REVISION_1, &Privado, nullptr)) {
+    const int Erro = UltimoErro();
+    CloseHandle(Manipulador(std::exchange(FPasta, -1)));
+    Falhar(Erro, "criar o arquivo");
+  }
+  SECURITY_ATTRIBUTES Seguranca{sizeof(SECURITY_ATTRIBUTES), Privado, FALSE};
+  DWORD Ultimo = ERROR_SUCCESS;
   for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
     FTemporario = NomeTemporario(FNome);
     // CREATE_NEW fails on anything already at the name, a planted link included.
-    const HANDLE H =
-        CreateFileW(Largo(FCaminhoPasta, FTemporario).c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    const HANDLE H = CreateFileW(Largo(FCaminhoPasta, FTemporario).c_str(), GENERIC_WRITE | DELETE, 0,
+                                 Privado ? &Seguranca : nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    Ultimo = GetLastError();
     if (H != INVALID_HANDLE_VALUE) {
+      LocalFree(Privado);
       FFd = Inteiro(H);
       return;
     }
-    if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (Ultimo != ERROR_FILE_EXISTS && Ultimo != ERROR_ALREADY_EXISTS)
       break;
   }
-  const int Erro = GetLastError() == ERROR_FILE_EXISTS ? EEXIST : UltimoErro();
+  LocalFree(Privado);
+  const int Erro = Ultimo == ERROR_FILE_EXISTS ? EEXIST : ErroDe(Ultimo);
   FTemporario.clear();
+  CloseHandle(Manipulador(std::exchange(FPasta, -1))); // no destructor runs after a throw here
   Falhar(Erro, "criar o arquivo");
+}
+
+// The file at its own name. An entry that an archive names twice: the later one takes
+// the place of the first.
+void ArquivoNovo::CriarDireto() {
+  const std::wstring Caminho = Largo(FCaminhoPasta, FNome);
+  HANDLE H = INVALID_HANDLE_VALUE;
+  for (int Tentativa = 0; Tentativa < 2 && H == INVALID_HANDLE_VALUE; ++Tentativa) {
+    H = CreateFileW(Caminho.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (H == INVALID_HANDLE_VALUE &&
+        (GetLastError() != ERROR_FILE_EXISTS || !RemoverEntrada(Caminho, AtributosDe(Caminho))))
+      break;
+  }
+  if (H == INVALID_HANDLE_VALUE) {
+    const int Erro = UltimoErro();
+    CloseHandle(Manipulador(std::exchange(FPasta, -1)));
+    Falhar(Erro, "criar o arquivo");
+  }
+  FFd = Inteiro(H);
+  FTemporario = FNome; // deleted again when the file is not finished
 }
 
 ArquivoNovo::~ArquivoNovo() {
@@ -830,6 +924,12 @@ void ArquivoNovo::Concluir(bool NoDisco) {
     Falhar(EBADF, "gravar o arquivo");
   if (NoDisco && !FlushFileBuffers(Manipulador(FFd)))
     Falhar(UltimoErro(), "gravar o arquivo");
+  if (FModo == Modo::Direto) {
+    FTemporario.clear();
+    if (!CloseHandle(Manipulador(std::exchange(FFd, -1))))
+      Falhar(UltimoErro(), "gravar o arquivo");
+    return;
+  }
   const DWORD Attr = AtributosDe(Largo(FCaminhoPasta, FNome));
   if (Attr != INVALID_FILE_ATTRIBUTES) {
     if ((Attr & FILE_ATTRIBUTE_DIRECTORY) && !(Attr & FILE_ATTRIBUTE_REPARSE_POINT))

@@ -1,7 +1,9 @@
 // Installation side effects: COM library registration, fonts, shell links, Internet
 // shortcuts and opening a web address.
 #include "ArquivoSeguro.h"
+#include "windows/Com.h"
 #include "windows/Texto.h"
+#include "windows/UsuarioDoDesktop.h"
 #include "windows/WindowsPlatform.h"
 
 #include <windows.h>
@@ -22,11 +24,6 @@ namespace {
 // A registration that has not answered by then is taken as failed.
 constexpr DWORD EsperaRegsvr32Ms = 120 * 1000;
 
-std::string PastaDe(const std::string &Caminho) {
-  const std::size_t Barra = Caminho.find_last_of("\\/");
-  return Barra == std::string::npos ? std::string(".\\") : Caminho.substr(0, Barra + 1);
-}
-
 std::string NomeDe(const std::string &Caminho) {
   const std::size_t Barra = Caminho.find_last_of("\\/");
   return Barra == std::string::npos ? Caminho : Caminho.substr(Barra + 1);
@@ -37,41 +34,6 @@ std::string SemExtensao(const std::string &Nome) {
   const std::size_t Ponto = Nome.rfind('.');
   return Ponto == std::string::npos || Ponto == 0 ? Nome : Nome.substr(0, Ponto);
 }
-
-// COM for the calling thread while in scope; a thread already in another apartment
-// keeps it.
-class TCom {
-public:
-  TCom() : FResultado(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
-  ~TCom() {
-    if (SUCCEEDED(FResultado))
-      CoUninitialize();
-  }
-  TCom(const TCom &) = delete;
-  TCom &operator=(const TCom &) = delete;
-  bool Pronto() const { return SUCCEEDED(FResultado) || FResultado == RPC_E_CHANGED_MODE; }
-
-private:
-  HRESULT FResultado;
-};
-
-template <typename T> class TRef {
-public:
-  TRef() = default;
-  ~TRef() {
-    if (FP)
-      FP->Release();
-  }
-  TRef(const TRef &) = delete;
-  TRef &operator=(const TRef &) = delete;
-  T **operator&() { return &FP; }
-  T *operator->() const { return FP; }
-  T *get() const { return FP; }
-  explicit operator bool() const { return FP != nullptr; }
-
-private:
-  T *FP = nullptr;
-};
 
 // The bytes of a shell link as the shell would save it.
 bool BytesDoLink(const TDefinicaoAtalho &Definicao, std::string &Bytes) {
@@ -125,16 +87,6 @@ bool BytesDoLink(const TDefinicaoAtalho &Definicao, std::string &Bytes) {
   return Bytes.size() > PosicaoFlags + 4;
 }
 
-bool GravarNaPasta(const std::string &Destino, const std::string &Bytes) {
-  try {
-    const PastaSegura Pasta = PastaSegura::Abrir(PastaDe(Destino));
-    Pasta.Gravar(NomeDe(Destino), Bytes, Pasta.DonoDaPasta(0644));
-    return true;
-  } catch (const ErroArquivo &) {
-    return false;
-  }
-}
-
 // The name the fonts key of the registry gives a font: its file name and kind.
 std::wstring NomeNoRegistro(const std::string &FontPath) {
   const std::string Nome = NomeDe(FontPath);
@@ -149,20 +101,22 @@ std::wstring NomeNoRegistro(const std::string &FontPath) {
 
 } // namespace
 
-// "regsvr32.exe /s <library>" from the system folder, awaited: its exit status says
-// whether the library registered. One that does not answer in time is stopped.
-bool WindowsPlatform::RegisterLibrary(const std::string &LibraryPath) {
-  const std::string Sistema = SystemDirectory();
-  if (Sistema.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos)
-    return false;
-  const std::wstring Programa = Largo(Sistema + "regsvr32.exe");
+// "regsvr32.exe /s <library>" with the regsvr32 of the library's architecture, awaited:
+// its exit status says whether the library registered. One that does not answer in
+// time is stopped.
+TResultadoRegistro WindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                    const std::string &LibraryPath) {
+  if (Regsvr32.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos ||
+      Regsvr32.find('"') != std::string::npos)
+    return TResultadoRegistro::NaoIniciado;
+  const std::wstring Programa = Largo(Regsvr32);
   std::wstring Linha = L"\"" + Programa + L"\" /s \"" + Largo(LibraryPath) + L"\"";
   STARTUPINFOW Inicio{};
   Inicio.cb = sizeof(Inicio);
   PROCESS_INFORMATION Processo{};
   if (!CreateProcessW(Programa.c_str(), Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       nullptr, &Inicio, &Processo))
-    return false;
+    return TResultadoRegistro::NaoIniciado;
   CloseHandle(Processo.hThread);
   DWORD Saida = 1;
   const DWORD Espera = WaitForSingleObject(Processo.hProcess, EsperaRegsvr32Ms);
@@ -170,10 +124,12 @@ bool WindowsPlatform::RegisterLibrary(const std::string &LibraryPath) {
     TerminateProcess(Processo.hProcess, 1);
     WaitForSingleObject(Processo.hProcess, 5000);
   } else if (!GetExitCodeProcess(Processo.hProcess, &Saida)) {
-    Saida = 1;
+    Saida = DWORD(-1);
   }
   CloseHandle(Processo.hProcess);
-  return Espera == WAIT_OBJECT_0 && Saida == 0;
+  if (Espera != WAIT_OBJECT_0)
+    return TResultadoRegistro::TempoEsgotado;
+  return ResultadoDoRegsvr32(int(Saida));
 }
 
 // The font file (already in the Fonts folder) is added to the running session and
@@ -208,11 +164,14 @@ bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   if (!Com.Pronto())
     return false;
   std::string Bytes;
-  return BytesDoLink(Definicao, Bytes) && GravarNaPasta(Definicao.Destination, Bytes);
+  return BytesDoLink(Definicao, Bytes) && GravarNoDesktop(Definicao.Destination, Bytes);
 }
 
-// Never over an existing file, like the copy into the system folders elsewhere.
+// Never over an existing file, like the copy into the system folders elsewhere. A Wine
+// prefix without Wine's 32-bit part may lack its syswow64 folder (Windows always has
+// SysWOW64): it is made, so that the library waits where the 32-bit programs will look.
 bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+  CreateDirectoryW(Largo(PastaDe(Destination)).c_str(), nullptr); // already there: nothing done
   return CopyFileW(Largo(Source).c_str(), Largo(Destination).c_str(), TRUE) != 0;
 }
 
@@ -227,15 +186,15 @@ bool WindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Def
       "[DEFAULT]\r\nBASEURL=" + Definicao.Url + "\r\n[InternetShortcut]\r\nURL=" + Definicao.Url + "\r\n";
   if (!Definicao.IconUrl.empty())
     Texto += "IconIndex=1\r\nIconFile=" + Definicao.IconUrl + "\r\n";
-  return GravarNaPasta(Definicao.Destination, Texto);
+  return GravarNoDesktop(Definicao.Destination, Texto);
 }
 
+bool WindowsPlatform::DesktopUserMayWrite(const std::string &Folder) { return DesktopAceita(Folder); }
+
+// A browser started by an elevated program would browse as administrator: the link is
+// opened through the desktop's own shell instead (see UsuarioDoDesktop.cpp).
 bool WindowsPlatform::OpenUrl(const std::string &Url) {
-  if (Url.empty())
-    return false;
-  const auto Resultado = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(nullptr, L"open", Largo(Url).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return Resultado > 32; // larger than 32: the shell took it
+  return !Url.empty() && AbrirComoUsuarioDoDesktop(Url);
 }
 
 } // namespace Platform

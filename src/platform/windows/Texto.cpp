@@ -33,4 +33,9 @@ std::string ComBarra(std::string Pasta) {
   return Pasta;
 }
 
+std::string PastaDe(const std::string &Caminho) {
+  const std::size_t Barra = Caminho.find_last_of("\\/");
+  return Barra == std::string::npos ? std::string(".\\") : Caminho.substr(0, Barra + 1);
+}
+
 } // namespace Platform

@@ -9,6 +9,8 @@ std::string Utf8(const std::wstring &Largo);
 std::string Utf8(const wchar_t *Largo);
 // Folder with a trailing backslash ("" stays "").
 std::string ComBarra(std::string Pasta);
+// The folder part of a path, with its separator (".\\" when the path has none).
+std::string PastaDe(const std::string &Caminho);
 } // namespace Platform
 
 struct _GUID;

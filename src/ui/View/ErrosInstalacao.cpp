@@ -1,14 +1,15 @@
 #include "View/ErrosInstalacao.h"
 
-#include "View/Componentes/ScrollBox.h"
+#include "View/Componentes/ListaErros.h"
 #include "View/Cores.h"
-#include "View/PanelErro.h"
+#include "View/DelegadoErro.h"
+#include "View/ModeloErros.h"
 
 #include <QPushButton>
 #include <QScrollBar>
 
 TViewErrosInstalacao::TViewErrosInstalacao(QWidget *AOwner, const TErrosInstalacao &Erros)
-    : TViewEtapa(AOwner), FErros(Erros) {
+    : TViewEtapa(AOwner) {
   setWindowTitle(QStringLiteral("Falhas ocorridas durante a instalação"));
   SetBorda(Cores::BordaEtapa);
   auto *Corpo = new QWidget(this);
@@ -18,21 +19,13 @@ TViewErrosInstalacao::TViewErrosInstalacao(QWidget *AOwner, const TErrosInstalac
   Button1->setGeometry(197, 0, 226, 25);
   connect(Button1, &QPushButton::clicked, this, &TViewErrosInstalacao::Button1Click);
 
-  ScrollErros = new TScrollBox(Corpo);
+  ScrollErros = new TListaErros(Corpo);
   ScrollErros->setObjectName(QStringLiteral("ScrollErros"));
   ScrollErros->setGeometry(0, 250 - 212, 620, 212);
-  ScrollErros->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ScrollErros->verticalScrollBar()->setTracking(true);
-  ScrollErros->setFocusPolicy(Qt::StrongFocus);
-  for (int I = 0; I < FErros.size(); ++I)
-    ScrollErros->AddControl(GetPanelErro(FErros[I], *this, I), false);
-  update();
-}
-
-TViewErrosInstalacao::~TViewErrosInstalacao() {
-  const QList<QWidget *> Paineis = ScrollErros->Controls();
-  for (auto It = Paineis.rbegin(); It != Paineis.rend(); ++It)
-    delete *It;
+  Modelo = new TModeloErros(Erros, this);
+  ScrollErros->setItemDelegate(new TDelegadoErro(ImageErro(), ScrollErros));
+  ScrollErros->setModel(Modelo);
 }
 
 void TViewErrosInstalacao::showEvent(QShowEvent *Event) {

@@ -206,6 +206,11 @@ void TViewEtapaServidoresAvancado::MostrarResultado() {
 bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usuario, QString &Senha) {
   Usuario = TConfiguracao::DatabaseUsuario();
   Senha = TConfiguracao::DatabaseSenha();
+  // A port no server can have: the client would quietly take 3306 for some of them.
+  if (TConnectionParam::PortaInvalida(IP)) {
+    Messages::Error(MensagemErroConexao(2009, QString()));
+    return false;
+  }
   qint32 Codigo = 0;
   QString Mensagem;
   const IConnectionParamPtr Parametros =

@@ -1,0 +1,297 @@
+#include "Engine/PassagemFinal.h"
+
+#include "Exceptions.h"
+#include "Helper/PontoDeTeste.h"
+
+#include <QSet>
+#include <map>
+
+namespace {
+
+using Platform::DonoArquivo;
+using Platform::PastaSegura;
+using TTipo = PastaSegura::Tipo;
+
+const QByteArray Cabecalho = QByteArrayLiteral("KAP passagem 1");
+const DonoArquivo Privada{{}, {}, 0700};
+
+template <typename F> auto ComoEInOut(F Acao) {
+  try {
+    return Acao();
+  } catch (const Platform::ErroArquivo &E) {
+    throw EInOutError(QString::fromUtf8(E.what()));
+  }
+}
+
+// The folders of one tree (the terminal folder, Novo, Antigo) by the path below it,
+// opened once. A move of a whole folder changes what paths mean: Esquecer then.
+class TArvore {
+public:
+  explicit TArvore(const PastaSegura &Raiz) : FRaiz(Raiz) {}
+
+  // The folder that holds the entry Partes; made (with Dono) when Dono is given, else
+  // none when missing. A link on the way is refused.
+  const PastaSegura *Mae(const QStringList &Partes, const DonoArquivo *Dono) {
+    const PastaSegura *Atual = &FRaiz;
+    QString Caminho;
+    for (qsizetype I = 0; I + 1 < Partes.size(); ++I) {
+      Caminho += Partes.at(I) + QLatin1Char('/');
+      auto Aberta = FPastas.find(Caminho);
+      if (Aberta == FPastas.end()) {
+        const std::string Nome = Partes.at(I).toStdString();
+        if (!Dono && Atual->TipoDe(Nome) == TTipo::Nenhum)
+          return nullptr;
+        Aberta = FPastas.emplace(Caminho, Atual->Subpasta(Nome, Dono)).first;
+      }
+      Atual = &Aberta->second;
+    }
+    return Atual;
+  }
+
+  TTipo TipoDe(const QStringList &Partes) {
+    const PastaSegura *Pasta = Mae(Partes, nullptr);
+    return Pasta ? Pasta->TipoDe(Partes.last().toStdString()) : TTipo::Nenhum;
+  }
+
+  void Esquecer() { FPastas.clear(); }
+
+private:
+  const PastaSegura &FRaiz;
+  std::map<QString, PastaSegura> FPastas;
+};
+
+// The three trees of a pass.
+struct TArvores {
+  TArvores(const PastaSegura &PastaTerminal, const PastaSegura &PastaNovo, const PastaSegura &PastaAntigo)
+      : Terminal(PastaTerminal), Novo(PastaNovo), Antigo(PastaAntigo) {}
+  TArvore Terminal, Novo, Antigo;
+};
+
+// Puts Item in place, from whatever point an earlier attempt reached: what is still in
+// Novo is not placed yet, and what it replaces goes to Antigo first (unless it is
+// there already). Answers whether it moved anything.
+bool Colocar(const TItemPassagem &Item, TArvores &A, const DonoArquivo &DonoPastas) {
+  const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));
+  const std::string Nome = Partes.last().toStdString();
+  const PastaSegura *Novo = A.Novo.Mae(Partes, nullptr);
+  if (!Novo || Novo->TipoDe(Nome) == TTipo::Nenhum)
+    return false;
+  const PastaSegura &Terminal = *A.Terminal.Mae(Partes, &DonoPastas);
+  if (Item.Pasta) {
+    Novo->MoverSemSubstituir(Nome, Terminal, Nome);
+    A.Novo.Esquecer();
+    return true;
+  }
+  const TTipo Atual = Terminal.TipoDe(Nome);
+  // A folder is never set aside: it may hold what is not the package's.
+  if (Atual == TTipo::Pasta)
+    throw EInOutError(
+        QStringLiteral("Há uma pasta no lugar do arquivo \"%1\" na pasta do terminal.").arg(Item.Caminho));
+  if (Atual != TTipo::Nenhum && A.Antigo.TipoDe(Partes) == TTipo::Nenhum)
+    Terminal.Mover(Nome, *A.Antigo.Mae(Partes, &Privada), Nome);
+  Novo->Mover(Nome, Terminal, Nome);
+  return true;
+}
+
+// Puts back what Colocar did for Item, from whatever point it reached: the new entry
+// back into Novo, the old one back into place.
+void Desfazer(const TItemPassagem &Item, TArvores &A) {
+  const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));
+  const std::string Nome = Partes.last().toStdString();
+  if (A.Novo.TipoDe(Partes) != TTipo::Nenhum && A.Antigo.TipoDe(Partes) == TTipo::Nenhum)
+    return; // never moved
+  const PastaSegura *Terminal = A.Terminal.Mae(Partes, nullptr);
+  if (!Terminal)
+    return;
+  if (A.Novo.TipoDe(Partes) == TTipo::Nenhum && Terminal->TipoDe(Nome) != TTipo::Nenhum) {
+    const PastaSegura &Novo = *A.Novo.Mae(Partes, &Privada);
+    if (Item.Pasta) {
+      Terminal->MoverSemSubstituir(Nome, Novo, Nome);
+      A.Terminal.Esquecer();
+      return;
+    }
+    Terminal->Mover(Nome, Novo, Nome);
+  }
+  if (const PastaSegura *Antigo = A.Antigo.Mae(Partes, nullptr);
+      Antigo && Antigo->TipoDe(Nome) != TTipo::Nenhum)
+    Antigo->Mover(Nome, *Terminal, Nome);
+}
+
+void DesfazerTudo(const QList<TItemPassagem> &Itens, TArvores &A) {
+  for (auto Item = Itens.crbegin(); Item != Itens.crend(); ++Item)
+    Desfazer(*Item, A);
+}
+
+qint64 ContarArquivos(const PastaSegura &Pasta) {
+  qint64 Total = 0;
+  for (const auto &[Nome, Tipo] : Pasta.Entradas())
+    Total += Tipo == TTipo::Pasta ? ContarArquivos(Pasta.Subpasta(Nome)) : 1;
+  return Total;
+}
+
+void Percorrer(const PastaSegura &Novo, const PastaSegura &Terminal, const QString &Prefixo,
+               TPlanoPassagem &Plano) {
+  for (const auto &[NomeStd, Tipo] : Novo.Entradas()) {
+    const QString Caminho = Prefixo + QString::fromStdString(NomeStd);
+    const TTipo NoTerminal = Terminal.TipoDe(NomeStd);
+    if (Tipo != TTipo::Pasta) {
+      if (NoTerminal == TTipo::Pasta)
+        Plano.Conflitos.append({Caminho, QStringLiteral("há uma pasta com este nome na pasta do terminal")});
+      else
+        Plano.Itens.append({Caminho, false, 1});
+    } else if (NoTerminal == TTipo::Nenhum) {
+      Plano.Itens.append({Caminho, true, ContarArquivos(Novo.Subpasta(NomeStd))});
+    } else if (NoTerminal == TTipo::Pasta) {
+      Percorrer(Novo.Subpasta(NomeStd), Terminal.Subpasta(NomeStd), Caminho + QLatin1Char('/'), Plano);
+    } else {
+      Plano.Conflitos.append(
+          {Caminho, QStringLiteral("há um arquivo ou link com o nome desta pasta na pasta do terminal")});
+    }
+  }
+}
+
+// The temporary files a killed run left in the folders the pass moves into, removed
+// once per folder.
+class TVarredura {
+public:
+  explicit TVarredura(TArvore &Terminal) : FTerminal(Terminal) {}
+  void Varrer(const QString &Caminho) {
+    const QStringList Partes = Caminho.split(QLatin1Char('/'));
+    const QString Mae = Partes.mid(0, Partes.size() - 1).join(QLatin1Char('/'));
+    if (FVarridas.contains(Mae))
+      return;
+    FVarridas.insert(Mae);
+    if (const PastaSegura *Pasta = FTerminal.Mae(Partes, nullptr))
+      Pasta->RemoverTemporarios();
+  }
+
+private:
+  TArvore &FTerminal;
+  QSet<QString> FVarridas;
+};
+
+} // namespace
+
+TPlanoPassagem TPassagemFinal::Planejar(const PastaSegura &Novo, const PastaSegura &Terminal) {
+  return ComoEInOut([&] {
+    TPlanoPassagem Plano;
+    Percorrer(Novo, Terminal, QString(), Plano);
+    return Plano;
+  });
+}
+
+QByteArray TPassagemFinal::Diario(const QList<TItemPassagem> &Itens) {
+  QByteArray Texto = Cabecalho + '\n';
+  for (const TItemPassagem &Item : Itens) {
+    Texto += Item.Pasta ? QByteArrayLiteral("P ") : QByteArrayLiteral("A ");
+    Texto += QByteArray::number(Item.Arquivos) + ' ' + Item.Caminho.toUtf8().toPercentEncoding("/") + '\n';
+  }
+  return Texto;
+}
+
+QList<TItemPassagem> TPassagemFinal::LerDiario(const QByteArray &Texto) {
+  const QList<QByteArray> Linhas = Texto.split('\n');
+  const auto Danificado = [] {
+    return EInOutError(QStringLiteral("o diário da instalação está danificado"));
+  };
+  if (Linhas.size() < 2 || Linhas.first() != Cabecalho || !Linhas.last().isEmpty())
+    throw Danificado();
+  QList<TItemPassagem> Itens;
+  for (qsizetype I = 1; I + 1 < Linhas.size(); ++I) {
+    const QList<QByteArray> Campos = Linhas.at(I).split(' ');
+    bool Ok = false;
+    TItemPassagem Item;
+    Item.Pasta = Campos.value(0) == "P";
+    Item.Arquivos = Campos.value(1).toLongLong(&Ok);
+    Item.Caminho = QString::fromUtf8(QByteArray::fromPercentEncoding(Campos.value(2)));
+    const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));
+    if (Campos.size() != 3 || (!Item.Pasta && Campos.value(0) != "A") || !Ok || Partes.contains(QString()) ||
+        Partes.contains(QStringLiteral(".")) || Partes.contains(QStringLiteral("..")))
+      throw Danificado();
+    Itens << Item;
+  }
+  return Itens;
+}
+
+qint64 TPassagemFinal::Executar(const PastaSegura &Terminal, const PastaSegura &Temp,
+                                const QList<TItemPassagem> &Itens, const DonoArquivo &DonoPastas) {
+  GravarDiario(Temp, Itens);
+  return Mover(Terminal, Temp, Itens, DonoPastas);
+}
+
+// The journal whole at its name (renamed there), then one flush for it and for all that
+// was prepared: both are on the disk before anything moves.
+void TPassagemFinal::GravarDiario(const PastaSegura &Temp, const QList<TItemPassagem> &Itens) {
+  ComoEInOut([&] {
+    const QByteArray Texto = Diario(Itens);
+    Platform::ArquivoNovo Arquivo(Temp, NomeDiario, Privada);
+    Arquivo.Gravar(Texto.constData(), std::size_t(Texto.size()));
+    Arquivo.Concluir(false);
+    Temp.Sincronizar();
+  });
+}
+
+qint64 TPassagemFinal::Mover(const PastaSegura &Terminal, const PastaSegura &Temp,
+                             const QList<TItemPassagem> &Itens, const DonoArquivo &DonoPastas) {
+  return ComoEInOut([&] {
+    const PastaSegura Novo = Temp.Subpasta(NomeNovo);
+    const PastaSegura Antigo = Temp.Subpasta(NomeAntigo, &Privada);
+    TArvores A(Terminal, Novo, Antigo);
+    TVarredura Varredura(A.Terminal);
+    qint64 Colocados = 0;
+    try {
+      for (const TItemPassagem &Item : Itens) {
+        Varredura.Varrer(Item.Caminho);
+        Colocar(Item, A, DonoPastas);
+        Colocados += Item.Arquivos;
+        PontoDeTeste("passagem");
+      }
+    } catch (const std::exception &E) {
+      const QString Motivo = ExceptionMessage(E);
+      try {
+        A.Terminal.Esquecer();
+        A.Novo.Esquecer();
+        DesfazerTudo(Itens, A);
+      } catch (const std::exception &Desfeito) {
+        throw EInOutError(Motivo +
+                          QStringLiteral(" Também não foi possível pôr de volta os arquivos anteriores (") +
+                          ExceptionMessage(Desfeito) +
+                          QStringLiteral("); a próxima instalação nesta pasta tentará de novo."));
+      }
+      Temp.Remover(NomeDiario);
+      throw EInOutError(Motivo);
+    }
+    Temp.Remover(NomeDiario);
+    return Colocados;
+  });
+}
+
+std::optional<TRetomada> TPassagemFinal::Retomar(const PastaSegura &Terminal, const PastaSegura &Temp,
+                                                 const DonoArquivo &DonoPastas) {
+  return ComoEInOut([&]() -> std::optional<TRetomada> {
+    const std::optional<std::string> Texto = Temp.Ler(NomeDiario);
+    if (!Texto)
+      return std::nullopt;
+    const QList<TItemPassagem> Itens = LerDiario(QByteArray::fromStdString(*Texto));
+    const PastaSegura Novo = Temp.Subpasta(NomeNovo, &Privada);
+    const PastaSegura Antigo = Temp.Subpasta(NomeAntigo, &Privada);
+    TArvores A(Terminal, Novo, Antigo);
+    TVarredura Varredura(A.Terminal);
+    TRetomada Retomada;
+    try {
+      for (const TItemPassagem &Item : Itens) {
+        Varredura.Varrer(Item.Caminho);
+        if (Colocar(Item, A, DonoPastas))
+          Retomada.Arquivos += Item.Arquivos;
+      }
+    } catch (const std::exception &) {
+      A.Terminal.Esquecer();
+      A.Novo.Esquecer();
+      DesfazerTudo(Itens, A);
+      Retomada.Concluida = false;
+      Retomada.Arquivos = 0;
+    }
+    Temp.Remover(NomeDiario);
+    return Retomada;
+  });
+}
