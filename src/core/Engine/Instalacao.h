@@ -8,7 +8,7 @@
 #include "Engine/FalhaBiblioteca.h"
 #include "Engine/ObservadorInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
-#include "Interrupcao.h"
+#include "Threading/CancelToken.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,8 +36,11 @@ public:
   void LiberarPasta() { FPastaTerminal.reset(); }
   // Asks the run to stop, from any thread, as a signal asks a command-line run: the
   // running sub-step stops at its next check and removes its temporary files, and no
-  // other sub-step runs. Does not wait.
-  void SolicitarInterrupcao() { FPedidoInterrupcao.Solicitar(); }
+  // other sub-step runs. Does not wait. The same as cancelling Cancelamento.
+  void SolicitarInterrupcao() { FCancelamento->Cancel(); }
+  // The run's token, which every piece of the run asks whether to stop; it also counts
+  // as cancelled once a signal asked the process to stop.
+  const ICancelTokenPtr &Cancelamento() const { return FCancelamento; }
   // True when the run stopped early at the user's request (a signal or
   // SolicitarInterrupcao).
   bool Interrompida() const { return FInterrompida; }
@@ -81,7 +84,7 @@ private:
   bool FPastaOcupada = false;
   bool FInterrompida = false;
   bool FPacoteColocado = false; // a final pass placed the package's files
-  Platform::Interrupcao::Pedido FPedidoInterrupcao;
+  ICancelTokenPtr FCancelamento;
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;
 };
