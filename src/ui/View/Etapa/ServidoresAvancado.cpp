@@ -2,7 +2,8 @@
 
 #include "Helper/Configuracao.h"
 #include "Helper/Constantes.h"
-#include "Helper/EsperaResponsiva.h"
+#include "Helper/EntradaRetida.h"
+#include "Helper/Espera.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
 #include "Helper/MensagensConexao.h"
@@ -144,10 +145,10 @@ void TViewEtapaServidoresAvancado::ButtonPesquisarClick() {
   TFrameServidores::RemoveAllControls(*ScrollServidores);
   {
     // Input given during the search is handed on when this block ends.
-    TEsperaResponsiva Espera;
-    FEspera = &Espera;
+    TEntradaRetida Retida;
+    FEntradaRetida = &Retida;
     TratarExcecoes([this] { Pesquisar(); });
-    FEspera = nullptr;
+    FEntradaRetida = nullptr;
     MostrarAguarde(false);
     repaint();
     MostrarResultado();
@@ -160,10 +161,10 @@ void TViewEtapaServidoresAvancado::MostrarAguarde(bool Mostrar) {
 }
 
 template <typename F> auto TViewEtapaServidoresAvancado::SemCongelar(F Trabalho) -> decltype(Trabalho()) {
-  if (FEspera)
-    return FEspera->Executar(Trabalho);
-  TEsperaResponsiva Espera;
-  return Espera.Executar(Trabalho);
+  if (FEntradaRetida)
+    return TEspera::Executar(Trabalho, FEntradaRetida);
+  TEntradaRetida Retida;
+  return TEspera::Executar(Trabalho, &Retida);
 }
 
 void TViewEtapaServidoresAvancado::Pesquisar() {
