@@ -1,6 +1,6 @@
 #include "View/Etapa/ServidoresAvancado.h"
 
-#include "Helper/Configuracao.h"
+#include "Engine/ServidorInformado.h"
 #include "Helper/Constantes.h"
 #include "Helper/EntradaRetida.h"
 #include "Helper/Espera.h"
@@ -10,8 +10,6 @@
 #include "Helper/Servidores.h"
 #include "Helper/TratamentoErros.h"
 #include "Platform.h"
-#include "Service/ConnectionParam.h"
-#include "Service/Database.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
 #include "View/Componentes/LabelClicavel.h"
@@ -174,7 +172,7 @@ void TViewEtapaServidoresAvancado::Pesquisar() {
   if (!TryConnection(Host, Usuario, Senha))
     return;
   FServidores = SemCongelar([&] {
-    TServidores Servidores = ServerService::GetAllIp(Host, Usuario, Senha);
+    TServidores Servidores = TServidorInformado::Bancos(Host, Usuario, Senha);
     ServerService::Sort(Servidores);
     return Servidores;
   });
@@ -205,20 +203,12 @@ void TViewEtapaServidoresAvancado::MostrarResultado() {
 }
 
 bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usuario, QString &Senha) {
-  Usuario = TConfiguracao::DatabaseUsuario();
-  Senha = TConfiguracao::DatabaseSenha();
-  // A port no server can have: the client would quietly take 3306 for some of them.
-  if (TConnectionParam::PortaInvalida(IP)) {
-    Messages::Error(MensagemErroConexao(2009, QString()));
-    return false;
-  }
-  qint32 Codigo = 0;
-  QString Mensagem;
-  const IConnectionParamPtr Parametros =
-      TConnectionParam::Get(IP, QStringLiteral("atualizador"), Usuario, Senha);
-  if (SemCongelar([&] { return TDatabase::TryConnection(Parametros, Codigo, Mensagem); }))
+  const TConexaoServidor Conexao = SemCongelar([&] { return TServidorInformado::Conectar(IP); });
+  Usuario = Conexao.Usuario;
+  Senha = Conexao.Senha;
+  if (Conexao.Conectou)
     return true;
-  if (TDatabase::IsAutenticationError(Codigo)) {
+  if (Conexao.LoginRecusado) {
     if (!Messages::Confirm(TMensagensConexao::PerguntaLoginManual, false))
       return false;
     const TViewLoginServidorResult Login = TViewLoginServidor::Execute(this, IP);
@@ -228,7 +218,7 @@ bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usu
     Senha = Login.Senha;
     return true;
   }
-  Messages::Error(MensagemErroConexao(Codigo, Mensagem));
+  Messages::Error(Conexao.Falha);
   return false;
 }
 
