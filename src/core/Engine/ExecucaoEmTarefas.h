@@ -18,7 +18,7 @@ public:
   static std::shared_ptr<TExecucaoEmTarefas> Iniciar(const TParametrosInstalacao &Parametros,
                                                      std::shared_ptr<IObservadorInstalacao> Observador);
 
-  // The running sub-step stops at its next check (TInstalacao::SolicitarInterrupcao,
+  // The running sub-step stops at its next check (the run's token is cancelled,
   // temporary files removed), no sub-step starts after it, and the end of the run is not
   // handed over (the front end is going away). Does not wait.
   void SolicitarParada();

@@ -34,15 +34,13 @@ public:
   bool PastaOcupada() const { return FPastaOcupada; }
   // Lets the terminal folder go (a run that ends does it itself).
   void LiberarPasta() { FPastaTerminal.reset(); }
-  // Asks the run to stop, from any thread, as a signal asks a command-line run: the
-  // running sub-step stops at its next check and removes its temporary files, and no
-  // other sub-step runs. Does not wait. The same as cancelling Cancelamento.
-  void SolicitarInterrupcao() { FCancelamento->Cancel(); }
   // The run's token, which every piece of the run asks whether to stop; it also counts
-  // as cancelled once a signal asked the process to stop.
+  // as cancelled once a signal asked the process to stop. Cancelling it, from any
+  // thread, asks the run to stop as a signal asks a command-line run: the running
+  // sub-step stops at its next check and removes its temporary files, and no other
+  // sub-step runs.
   const ICancelTokenPtr &Cancelamento() const { return FCancelamento; }
-  // True when the run stopped early at the user's request (a signal or
-  // SolicitarInterrupcao).
+  // True when the run stopped early at the user's request (a signal or the token).
   bool Interrompida() const { return FInterrompida; }
   // What the copy sub-step placed: files moved into the terminal folders by its final
   // pass (what really changed there), bytes downloaded.
