@@ -173,17 +173,17 @@ void TViewEtapaServidoresAutomatico::TimerPesquisarTimer() {
   TFrameServidores::RemoveAllControls(*ScrollServidores);
   FCancelToken = TCancelToken::Create();
   const ICancelTokenPtr Token = FCancelToken;
-  FTask = TTaskWithCancelToken::Create(TTask::Create([View = QPointer<TViewEtapaServidoresAutomatico>(this),
-                                                      Token, Pesquisando = FPesquisando] {
-                                         Pesquisando->store(true);
-                                         try {
-                                           Pesquisar(View, Token);
-                                         } catch (...) {
-                                         }
-                                         Pesquisando->store(false);
-                                       }),
-                                       Token)
-              ->Start();
+  // The task holds the view only as a QPointer, read on the user-interface thread.
+  const auto Corpo = [View = QPointer<TViewEtapaServidoresAutomatico>(this), Token,
+                      Pesquisando = FPesquisando] {
+    Pesquisando->store(true);
+    try {
+      Pesquisar(View, Token);
+    } catch (...) {
+    }
+    Pesquisando->store(false);
+  };
+  FTask = TTaskWithCancelToken::Create(TTask::Create(Corpo), Token)->Start();
 }
 
 // The body of the search task. It reaches the view only on the user-interface thread,
