@@ -25,6 +25,7 @@
 #include "Engine/PassagemFinal.h"
 #include "Engine/ReconstrucaoArquivo.h"
 #include "Engine/RelatorProgresso.h"
+#include "Interrupcao.h"
 #include "Service/Database.h"
 
 #include <QCoreApplication>
@@ -225,7 +226,7 @@ Platform::PastaSegura PastaNova(const QString &Caminho) {
 bool Reconstruir(const QString &Host, const QString &Senha, const TArquivoPacote &A, const QString &Pasta,
                  TRelatorProgresso &Progresso) {
   TConexoesPacote Conexoes(Conectar(Host, Senha, QStringLiteral("atualizador")));
-  TBaixaPartes Baixa(Conexoes, Progresso);
+  TBaixaPartes Baixa(Conexoes, Progresso, Platform::Interrupcao::Cancelamento());
   const Platform::PastaSegura Saida = PastaNova(Pasta);
   Progresso.Iniciar(TFaseProgresso::Download, A.Partes);
   const bool Confere = TReconstrucaoArquivo::Executar(Baixa, A, Saida, A.NomeArquivo, {},

@@ -26,6 +26,33 @@ TEST(CancelToken, FreshThenCancelledOnEveryThread) {
   }
 }
 
+// The token is the platform's cancellation: a facility of the platform stops on it; a
+// token that follows another cancellation (a run's token and the stop request by a
+// signal) answers for both, while its procedures run only on its own Cancel.
+TEST(CancelToken, IsThePlatformsCancellationAndCanFollowAnother) {
+  class TOrigem final : public Platform::ICancellation {
+  public:
+    bool IsCancelled() override { return Cancelada.load(); }
+    std::atomic<bool> Cancelada{false};
+  };
+  TOrigem Origem;
+  const ICancelTokenPtr Proprio = TCancelToken::Create();
+  const ICancelTokenPtr Seguidor = TCancelToken::Create(Origem);
+  int Procedimentos = 0;
+  Seguidor->RegisterTaskCancel([&] { ++Procedimentos; });
+  Platform::ICancellation &ComoPlataforma = *Seguidor;
+  EXPECT_FALSE(ComoPlataforma.IsCancelled());
+  Origem.Cancelada = true;
+  EXPECT_TRUE(ComoPlataforma.IsCancelled());
+  EXPECT_THROW(Seguidor->CheckCanceled(), EOperationCanceled);
+  EXPECT_FALSE(Proprio->IsCancelled());
+  EXPECT_EQ(Procedimentos, 0);
+  Origem.Cancelada = false;
+  Seguidor->Cancel();
+  EXPECT_TRUE(Seguidor->IsCancelled());
+  EXPECT_EQ(Procedimentos, 1);
+}
+
 void ProcedimentoSimples() {}
 
 TEST(CancelToken, ProceduresRunInOrderOnEveryCancel) {

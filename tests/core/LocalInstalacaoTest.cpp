@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 namespace {
 struct TCasoLocal {
   QString Drive;
@@ -62,5 +67,37 @@ TEST(LocalInstalacao, ARaizDadaLevaAMesmaPastaDoTerminal) {
   EXPECT_EQ(P.PastaTerminal(), Escritorio);
   P.Servidor.Tipo = TTipoServidor::tsLoja;
   EXPECT_EQ(P.PastaTerminal(), TLocalInstalacao(Drive).PastaTerminal(TTipoServidor::tsLoja));
+}
+
+// Both front ends make the root here: the wizard only its last level (the drive must be
+// there), the command line every missing level; a link planted where the root belongs
+// is refused, never followed.
+TEST(LocalInstalacao, ARaizEFeitaPeloModuloSeguro) {
+  QTemporaryDir Tmp;
+  ASSERT_TRUE(Tmp.isValid());
+  const QString Base = Tmp.path() + QStringLiteral("/");
+  struct TCaso {
+    const char *Nome;
+    QString Raiz;
+    bool Acima;
+    bool Criada;
+  };
+  const TCaso Casos[] = {
+      {"one level", Base + "SistemaKAP/", false, true},
+      {"already there", Base + "SistemaKAP/", false, true},
+      {"two levels, wizard", Base + "falta/SistemaKAP/", false, false},
+      {"two levels, command line", Base + "a/b/SistemaKAP", true, true},
+  };
+  for (const TCaso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    EXPECT_EQ(TLocalInstalacao::CriarRaiz(C.Raiz, C.Acima), C.Criada);
+    EXPECT_EQ(QFileInfo(C.Raiz).isDir(), C.Criada);
+  }
+  EXPECT_FALSE(QFileInfo::exists(Base + "falta"));
+#ifndef _WIN32
+  ASSERT_TRUE(QFile::link(Base + "alvo", Base + "Plantada"));
+  EXPECT_FALSE(TLocalInstalacao::CriarRaiz(Base + "Plantada/", true));
+  EXPECT_FALSE(QFileInfo::exists(Base + "alvo"));
+#endif
 }
 } // namespace

@@ -1,7 +1,9 @@
 // The server search against the fixture's discovery servers. Every search names its
 // range on loopback through <FaixaIP>.
+#include "Engine/ServidorInformado.h"
 #include "Exceptions.h"
 #include "Helper/Ansi.h"
+#include "Helper/MensagensConexao.h"
 #include "Service/FaixaIP.h"
 #include "Service/Logger.h"
 #include "Service/Messages.h"
@@ -224,6 +226,33 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   // A server that refuses the credentials: the error reaches the caller.
   Loja.IP = Address(SenhaDiferente);
   EXPECT_THROW(ServerService::ServidorValido(Loja), EDAError);
+}
+
+// The typed server of the manual step and of kapinst instalar: one flow that shows
+// nothing and answers with values each front end reports its own way.
+TEST_F(ServerService_, ATypedServerIsOneFlowThatShowsNothing) {
+  const QString Host = Address(DoisBancos);
+  const TConexaoServidor Conexao = TServidorInformado::Conectar(Host);
+  EXPECT_TRUE(Conexao.Conectou);
+  EXPECT_TRUE(Conexao.Falha.isEmpty());
+  const TServidores Bancos = TServidorInformado::Bancos(Host, Conexao.Usuario, Conexao.Senha);
+  const std::optional<TServidor> Loja = TServidorInformado::Banco(Bancos, QStringLiteral("DISC_LOJA_A"));
+  ASSERT_TRUE(Loja.has_value());
+  EXPECT_EQ(Loja->Database, QStringLiteral("disc_loja_a"));
+  EXPECT_FALSE(TServidorInformado::Banco(Bancos, QStringLiteral("disc_loja_z")).has_value());
+  EXPECT_TRUE(ServerService::MotivoInvalido(*Loja).isEmpty());
+
+  const TConexaoServidor Recusado = TServidorInformado::Conectar(Address(SenhaDiferente));
+  EXPECT_FALSE(Recusado.Conectou);
+  EXPECT_TRUE(Recusado.LoginRecusado);
+  EXPECT_FALSE(Recusado.Falha.isEmpty());
+
+  const TConexaoServidor PortaImpossivel = TServidorInformado::Conectar(Host + QStringLiteral(":70000"));
+  EXPECT_FALSE(PortaImpossivel.Conectou);
+  EXPECT_FALSE(PortaImpossivel.LoginRecusado);
+  EXPECT_EQ(PortaImpossivel.Falha, TMensagensConexao::Falha(2009, QString()));
+  EXPECT_TRUE(Mensagens->Avisos.isEmpty());
+  EXPECT_TRUE(Mensagens->Outras.isEmpty());
 }
 
 TEST_F(ServerService_, CancelledBeforeTheSearchProbesNothing) {

@@ -7,6 +7,7 @@
 #include "ObservadorConsole.h"
 
 #include "Engine/Instalacao.h"
+#include "Engine/ServidorInformado.h"
 #include "Exceptions.h"
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
@@ -15,10 +16,10 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
 #include "Service/Autenticacao.h"
-#include "Service/Database.h"
+#include "Service/ConnectionParam.h"
+#include "Service/Messages.h"
 #include "Service/Server.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <iostream>
@@ -36,9 +37,12 @@ struct TOpcoesInstalar {
   std::optional<QString> AreaDeTrabalho;
 };
 
-// The server, the connection or the identification refused the installation.
+// The server, the connection or the identification refused the installation. Mostrar
+// says why: a diagnostic line, or a warning as the wizard shows it (the checks of the
+// chosen server).
 struct ERecusa {
   QString Mensagem;
+  void (*Mostrar)(const QString &) = &ImprimirDiagnostico;
 };
 
 QString Obrigatorio(const TArgumentos &Argumentos, const char *Opcao) {
@@ -149,22 +153,17 @@ QString LerSenha() {
 // Like the manual server step, with the default credentials; a refused login is an
 // error here, since there is nobody to type others.
 TServidor EscolherServidor(const TOpcoesInstalar &O) {
-  const QString Usuario = TConfiguracao::DatabaseUsuario();
-  const QString Senha = TConfiguracao::DatabaseSenha();
-  qint32 Codigo = 0;
-  QString Mensagem;
-  if (!TDatabase::TryConnection(
-          TConnectionParam::Get(O.Servidor, QStringLiteral("atualizador"), Usuario, Senha), Codigo, Mensagem))
-    throw ERecusa{TMensagensConexao::Falha(Codigo, Mensagem)};
-  for (const TServidor &S : ServerService::GetAllIp(O.Servidor, Usuario, Senha)) {
-    if (S.Database.compare(O.Banco, Qt::CaseInsensitive) == 0) {
-      if (!ServerService::ServidorValido(S))
-        throw ERecusa{QString()}; // the check has shown its own warning
-      return S;
-    }
-  }
-  throw ERecusa{QStringLiteral("O banco de dados \"%1\" não é um banco de loja do servidor \"%2\".")
-                    .arg(O.Banco, O.Servidor)};
+  const TConexaoServidor Conexao = TServidorInformado::Conectar(O.Servidor);
+  if (!Conexao.Conectou)
+    throw ERecusa{Conexao.Falha};
+  const std::optional<TServidor> S = TServidorInformado::Banco(
+      TServidorInformado::Bancos(O.Servidor, Conexao.Usuario, Conexao.Senha), O.Banco);
+  if (!S)
+    throw ERecusa{QStringLiteral("O banco de dados \"%1\" não é um banco de loja do servidor \"%2\".")
+                      .arg(O.Banco, O.Servidor)};
+  if (const QString Motivo = ServerService::MotivoInvalido(*S); !Motivo.isEmpty())
+    throw ERecusa{Motivo, &Messages::Warning};
+  return *S;
 }
 
 // Like the authentication step.
@@ -184,12 +183,6 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
   return Usuario;
 }
 
-// A folder given on the command line, absolute, in the system's own form and with its
-// final separator.
-QString PastaAbsoluta(const QString &Pasta) {
-  return ComSeparadorFinal(QDir::toNativeSeparators(QFileInfo(Pasta).absoluteFilePath()));
-}
-
 TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   const QString Senha = LerSenha();
   TParametrosInstalacao P;
@@ -197,8 +190,10 @@ TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   P.Usuario = Identificar(P.Servidor, O, Senha);
   P.Atalhos = TAtalhos::Todos();
   P.Local = PastaAbsoluta(O.Local);
-  QDir().mkpath(P.Local);
-  P.Desktop = O.AreaDeTrabalho ? PastaAbsoluta(*O.AreaDeTrabalho) : GetDesktopPath();
+  // A root that cannot be made is reported by the run's folder sub-step, as one that
+  // vanished would be.
+  TLocalInstalacao::CriarRaiz(P.Local, true);
+  P.Desktop = TParametrosInstalacao::PastaDesktop(O.AreaDeTrabalho);
   return P;
 }
 
@@ -209,8 +204,7 @@ int Instalar(const TArgumentos &Argumentos) {
   try {
     Parametros = Preparar(Opcoes);
   } catch (const ERecusa &E) {
-    if (!E.Mensagem.isEmpty())
-      ImprimirDiagnostico(E.Mensagem);
+    E.Mostrar(E.Mensagem);
     return 3;
   } catch (const EDAError &E) {
     ImprimirDiagnostico(TMensagensConexao::Erro(E));

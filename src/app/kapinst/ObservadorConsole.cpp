@@ -36,7 +36,7 @@ void TObservadorConsole::Progresso(const TProgressoInstalacao &Progresso) {
 void TObservadorConsole::Mostrar() {
   if (!FTerminal)
     return;
-  const QString Linha = Platform::Interrupcao::Solicitada() ? LinhaInterrompendo
+  const QString Linha = Platform::Interrupcao::Sinal() != 0 ? LinhaInterrompendo
                         : FFiguras.isEmpty()                ? FStatus
                                                             : FStatus + QStringLiteral("  ") + FFiguras;
   if (Linha == FMostrado)

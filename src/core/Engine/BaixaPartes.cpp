@@ -1,7 +1,7 @@
 #include "Engine/BaixaPartes.h"
 
 #include "Exceptions.h"
-#include "Interrupcao.h"
+#include "Platform.h"
 #include "Service/Database.h"
 #include "Soquete.h"
 #include "Threading/Task.h"
@@ -147,9 +147,10 @@ private:
 // the sockets; without it for the limit, the download ends.
 class TVigia {
 public:
-  TVigia(TDownload &Download, TRelatorProgresso &Progresso, QString Servidor)
-      : FDownload(Download), FProgresso(Progresso), FServidor(std::move(Servidor)),
-        FLimite(TBaixaPartes::LimiteSemProgresso()),
+  TVigia(TDownload &Download, TRelatorProgresso &Progresso, Platform::ICancellation &Cancelamento,
+         QString Servidor)
+      : FDownload(Download), FProgresso(Progresso), FCancelamento(Cancelamento),
+        FServidor(std::move(Servidor)), FLimite(TBaixaPartes::LimiteSemProgresso()),
         FAviso(std::min<std::chrono::milliseconds>(5s, FLimite / 3)), FMarca(Download.BytesRecebidos()) {}
 
   void Progrediu() {
@@ -159,7 +160,7 @@ public:
 
   // Before each piece, and at least once a second while the caller waits for one.
   void VerificarInterrupcao() {
-    if (Platform::Interrupcao::Solicitada()) {
+    if (FCancelamento.IsCancelled()) {
       FDownload.Encerrar(true);
       throw EOperationCanceled();
     }
@@ -188,6 +189,7 @@ public:
 private:
   TDownload &FDownload;
   TRelatorProgresso &FProgresso;
+  Platform::ICancellation &FCancelamento;
   QString FServidor;
   std::chrono::milliseconds FLimite;
   std::chrono::milliseconds FAviso;
@@ -227,8 +229,9 @@ private:
 
 } // namespace
 
-TBaixaPartes::TBaixaPartes(TConexoesPacote &Conexoes, TRelatorProgresso &Progresso)
-    : FConexoes(Conexoes), FProgresso(Progresso) {}
+TBaixaPartes::TBaixaPartes(TConexoesPacote &Conexoes, TRelatorProgresso &Progresso,
+                           Platform::ICancellation &Cancelamento)
+    : FConexoes(Conexoes), FProgresso(Progresso), FCancelamento(Cancelamento) {}
 
 std::chrono::milliseconds TBaixaPartes::LimiteSemProgresso() {
   bool Ok = false;
@@ -242,7 +245,7 @@ void TBaixaPartes::Baixar(qint64 ExecutavelId, qint32 Partes,
     return;
   TDownload Download(FConexoes, ExecutavelId, Partes);
   TEstado &E = Download.Estado();
-  TVigia Vigia(Download, FProgresso, FConexoes.Servidor());
+  TVigia Vigia(Download, FProgresso, FCancelamento, FConexoes.Servidor());
   Download.Iniciar(0);
   for (qint32 Parte = 1; Parte <= Partes; ++Parte) {
     Vigia.VerificarInterrupcao();

@@ -9,6 +9,7 @@
 
 #include "Engine/ConexoesPacote.h"
 #include "Engine/RelatorProgresso.h"
+#include "Platform.h"
 
 #include <chrono>
 #include <functional>
@@ -21,7 +22,10 @@ public:
   // Bytes that must arrive for a wait to count as progress (a piece counts whole).
   static constexpr qint64 MinimoDeProgresso = 64 << 10;
 
-  TBaixaPartes(TConexoesPacote &Conexoes, TRelatorProgresso &Progresso);
+  // Cancelamento is asked before each piece and at least once a second while a piece
+  // is awaited.
+  TBaixaPartes(TConexoesPacote &Conexoes, TRelatorProgresso &Progresso,
+               Platform::ICancellation &Cancelamento);
 
   // How long a download may go without progress: KAP_LIMITE_SEM_PROGRESSO seconds when
   // that variable holds a positive number (the tests shorten it), else 60 s.
@@ -39,4 +43,5 @@ public:
 private:
   TConexoesPacote &FConexoes;
   TRelatorProgresso &FProgresso;
+  Platform::ICancellation &FCancelamento;
 };

@@ -1,97 +1,53 @@
 #include "Engine/ExecucaoEmTarefas.h"
 
-#include "Threading/AcoesDeFim.h"
+#include "Threading/Cancellation.h"
 
-TExecucaoEmTarefas::TExecucaoEmTarefas(const TParametrosInstalacao &Parametros,
-                                       std::shared_ptr<IObservadorInstalacao> Observador)
-    : FObservador(std::move(Observador)), FInstalacao(Parametros, *FObservador) {}
+TExecucaoEmTarefas::TExecucaoEmTarefas(std::shared_ptr<TEstado> Estado)
+    : FEstado(std::move(Estado)),
+      FTarefa(TTaskWithCancelToken::Create(TTask::Create([Estado = FEstado] { Executar(*Estado); }),
+                                           FEstado->Instalacao.Cancelamento())) {}
 
 std::shared_ptr<TExecucaoEmTarefas>
 TExecucaoEmTarefas::Iniciar(const TParametrosInstalacao &Parametros,
                             std::shared_ptr<IObservadorInstalacao> Observador) {
-  auto Execucao = std::make_shared<TExecucaoEmTarefas>(Parametros, std::move(Observador));
-  Execucao->CriarAmbiente();
+  std::shared_ptr<TExecucaoEmTarefas> Execucao(
+      new TExecucaoEmTarefas(std::make_shared<TEstado>(Parametros, std::move(Observador))));
+  Execucao->FTarefa->Start();
   return Execucao;
 }
 
-void TExecucaoEmTarefas::CriarAmbiente() {
-  const std::shared_ptr<TExecucaoEmTarefas> Self = shared_from_this();
-  for (std::size_t I = 0; I < FTarefas.size(); ++I)
-    FTarefas[I] = TTask::Create([Self, I] { Self->ExecutarSubEtapa(TSubEtapa(I)); });
-  FTarefas[0]->Start();
-}
-
-// The body of every task: the sub-step, then the next task or the end of the run as
-// its last action.
-void TExecucaoEmTarefas::ExecutarSubEtapa(TSubEtapa SubEtapa) {
-  const TSubEtapa Proxima = FInstalacao.Executar(SubEtapa);
-  ITaskPtr Seguinte;
-  {
-    std::lock_guard<std::mutex> Guard(FLock);
-    if (!FParada && Proxima != TSubEtapa::Fim)
-      Seguinte = FTarefas[std::size_t(Proxima)];
-  }
-  if (Seguinte) {
-    Seguinte->Start();
+// The body of the task: the sub-steps in order while nobody asked to stop, then the end
+// of the run. The end is handed over before the task ends, so a front end waiting for
+// the task has also seen the hand-over pass.
+void TExecucaoEmTarefas::Executar(TEstado &Estado) {
+  TInstalacao &Instalacao = Estado.Instalacao;
+  const auto Parada = [&Instalacao] { return Instalacao.Cancelamento()->GetCanceled(); };
+  TSubEtapa SubEtapa = TSubEtapa::CriarDiretorios;
+  do
+    SubEtapa = Instalacao.Executar(SubEtapa);
+  while (SubEtapa != TSubEtapa::Fim && !Parada());
+  Instalacao.LiberarPasta(); // a stopped run lets the next one take the folder
+  if (SubEtapa != TSubEtapa::Fim || Parada())
     return;
-  }
-  Terminar(Proxima == TSubEtapa::Fim);
-}
-
-// The end of the run is handed over first; only then does the run count as ended, so
-// that a front end waiting for it has also seen the hand-over pass.
-void TExecucaoEmTarefas::Terminar(bool EntregarFim) {
-  FInstalacao.LiberarPasta(); // a stopped run lets the next one take the folder
-  bool Entregar = false;
-  {
-    std::lock_guard<std::mutex> Guard(FLock);
-    Entregar = EntregarFim && !FParada;
-  }
   try {
-    if (Entregar)
-      FObservador->FimExecucao();
+    Estado.Observador->FimExecucao();
   } catch (...) {
-    // An observer that failed can be told nothing more; the run ends all the same,
-    // or its tasks would keep it alive and a front end waiting for it would wait on.
+    // An observer that failed can be told nothing more; the run ends all the same.
   }
-  TAcoesDeFim Acoes;
-  {
-    std::lock_guard<std::mutex> Guard(FLock);
-    FTerminada = true;
-    // The tasks hold this run; letting them go ends the cycle once the last one is over.
-    for (ITaskPtr &Tarefa : FTarefas)
-      Tarefa.reset();
-    Acoes.swap(FAoTerminar);
-  }
-  FFim.notify_all();
-  ExecutarAcoesDeFim(Acoes);
 }
 
-void TExecucaoEmTarefas::AoTerminar(std::function<void()> Acao) {
-  {
-    std::lock_guard<std::mutex> Guard(FLock);
-    if (!FTerminada) {
-      FAoTerminar.push_back(std::move(Acao));
-      return;
-    }
-  }
-  ExecutarAcoesDeFim({Acao});
-}
-
-void TExecucaoEmTarefas::SolicitarParada() {
-  {
-    std::lock_guard<std::mutex> Guard(FLock);
-    FParada = true;
-  }
-  FInstalacao.SolicitarInterrupcao();
-}
+void TExecucaoEmTarefas::SolicitarParada() { FTarefa->Cancel(); }
 
 bool TExecucaoEmTarefas::Terminada() const {
-  std::lock_guard<std::mutex> Guard(FLock);
-  return FTerminada;
+  const TTaskStatus Status = FTarefa->GetStatus();
+  return Status == TTaskStatus::Completed || Status == TTaskStatus::Canceled ||
+         Status == TTaskStatus::Exception;
 }
 
 bool TExecucaoEmTarefas::AguardarTermino(std::chrono::milliseconds Limite) {
-  std::unique_lock<std::mutex> Guard(FLock);
-  return FFim.wait_for(Guard, Limite, [this] { return FTerminada; });
+  try {
+    return FTarefa->Wait(Limite);
+  } catch (...) {
+    return true; // ended, with an error the run has already reported
+  }
 }

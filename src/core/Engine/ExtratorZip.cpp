@@ -109,7 +109,7 @@ public:
     archive_entry *Entrada = nullptr;
     int Estado;
     while ((Estado = archive_read_next_header(Leitor, &Entrada)) == ARCHIVE_OK || Estado == ARCHIVE_WARN) {
-      if (Platform::Interrupcao::Solicitada())
+      if (FOpcoes.Cancelamento && FOpcoes.Cancelamento->IsCancelled())
         throw EOperationCanceled();
       Tratar(Leitor, Entrada, Resultado);
       if (FOpcoes.AoLerEntrada)
@@ -205,7 +205,7 @@ private:
     la_int64_t Posicao = 0;
     int Estado;
     while ((Estado = archive_read_data_block(Leitor, &Bloco, &Tamanho, &Posicao)) == ARCHIVE_OK) {
-      if (Platform::Interrupcao::Solicitada())
+      if (FOpcoes.Cancelamento && FOpcoes.Cancelamento->IsCancelled())
         throw EOperationCanceled();
       // Sparse blocks come with their offset; a zip has none, so the data is contiguous.
       if (Limitado && qint64(Saida.Gravados() + Tamanho) > Declarado)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ArquivoSeguro.h"
+#include "Interrupcao.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,6 +29,9 @@ struct TOpcoesExtracao {
   // Otherwise each file is made under a temporary name and renamed, and the disk is
   // flushed at the end.
   bool Preparacao = false;
+  // Asked before each entry and each block written; once cancelled, the extraction
+  // raises EOperationCanceled. By default the process's stop request by a signal.
+  Platform::ICancellation *Cancelamento = &Platform::Interrupcao::Cancelamento();
 };
 
 class TExtratorZip {

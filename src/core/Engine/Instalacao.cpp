@@ -51,7 +51,8 @@ QString Computador() {
 } // namespace
 
 TInstalacao::TInstalacao(const TParametrosInstalacao &Parametros, IObservadorInstalacao &Observador)
-    : FParametros(Parametros), FObservador(Observador) {}
+    : FParametros(Parametros), FObservador(Observador),
+      FCancelamento(TCancelToken::Create(Platform::Interrupcao::Cancelamento())) {}
 
 void TInstalacao::SetStatus(const QString &Texto) { FObservador.SetStatus(Texto); }
 
@@ -74,10 +75,8 @@ TSubEtapa TInstalacao::Interromper() {
 
 TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
   TSubEtapa Proxima = TSubEtapa::Fim;
-  // The work of the sub-step, on this thread, sees this run's stop request.
-  const Platform::Interrupcao::Escopo Escopo(FPedidoInterrupcao);
   try {
-    if (Platform::Interrupcao::Solicitada())
+    if (FCancelamento->GetCanceled())
       return Interromper();
     switch (SubEtapa) {
     case TSubEtapa::CriarDiretorios:
@@ -173,7 +172,7 @@ TSubEtapa TInstalacao::CopiarArquivos() {
     AdicionarErro(TFalhasInstalacao::CopiarArquivos(ExceptionMessage(E)));
   }
   // A request that came during the final pass, which is never stopped half-way.
-  if (Platform::Interrupcao::Solicitada())
+  if (FCancelamento->GetCanceled())
     return Interromper();
   PontoDeTeste("configuracao");
   CreateConfFiles();
@@ -206,6 +205,7 @@ void TInstalacao::CopiarPacote() {
       FParametros.Servidor, [this](const TerroInstalacao &Erro) { AdicionarErro(Erro); }, FParametros.Dono);
   TRelatorProgresso Progresso([this](const TProgressoInstalacao &P) { FObservador.Progresso(P); });
   Pacote.SetProgresso(&Progresso);
+  Pacote.SetCancelamento(*FCancelamento);
   // The figures count also when a pass raises half-way.
   struct TContagem {
     TInstalacao &Instalacao;

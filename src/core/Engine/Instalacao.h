@@ -8,7 +8,7 @@
 #include "Engine/FalhaBiblioteca.h"
 #include "Engine/ObservadorInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
-#include "Interrupcao.h"
+#include "Threading/CancelToken.h"
 
 #include <QString>
 #include <QStringList>
@@ -34,12 +34,13 @@ public:
   bool PastaOcupada() const { return FPastaOcupada; }
   // Lets the terminal folder go (a run that ends does it itself).
   void LiberarPasta() { FPastaTerminal.reset(); }
-  // Asks the run to stop, from any thread, as a signal asks a command-line run: the
-  // running sub-step stops at its next check and removes its temporary files, and no
-  // other sub-step runs. Does not wait.
-  void SolicitarInterrupcao() { FPedidoInterrupcao.Solicitar(); }
-  // True when the run stopped early at the user's request (a signal or
-  // SolicitarInterrupcao).
+  // The run's token, which every piece of the run asks whether to stop; it also counts
+  // as cancelled once a signal asked the process to stop. Cancelling it, from any
+  // thread, asks the run to stop as a signal asks a command-line run: the running
+  // sub-step stops at its next check and removes its temporary files, and no other
+  // sub-step runs.
+  const ICancelTokenPtr &Cancelamento() const { return FCancelamento; }
+  // True when the run stopped early at the user's request (a signal or the token).
   bool Interrompida() const { return FInterrompida; }
   // What the copy sub-step placed: files moved into the terminal folders by its final
   // pass (what really changed there), bytes downloaded.
@@ -81,7 +82,7 @@ private:
   bool FPastaOcupada = false;
   bool FInterrompida = false;
   bool FPacoteColocado = false; // a final pass placed the package's files
-  Platform::Interrupcao::Pedido FPedidoInterrupcao;
+  ICancelTokenPtr FCancelamento;
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;
 };

@@ -1,8 +1,13 @@
 #include "Engine/LocalInstalacao.h"
 
+#include "ArquivoSeguro.h"
 #include "Engine/NomesInstalacao.h"
 #include "Helper/Caminhos.h"
 #include "Platform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 
 TLocalInstalacao::TLocalInstalacao(const QString &Drive) : FDrive(Drive) {}
 
@@ -15,4 +20,29 @@ QString TLocalInstalacao::Raiz() const {
 QString TLocalInstalacao::PastaTerminal(const QString &Raiz, TTipoServidor Tipo) {
   return Raiz + (Tipo == TTipoServidor::tsEscritorio ? TNomesInstalacao::_DIR_ESCRITORIO
                                                      : TNomesInstalacao::_DIR_RETAGUARDA);
+}
+
+bool TLocalInstalacao::CriarRaiz(const QString &Raiz, bool Acima) {
+  QString Existente = QDir::cleanPath(QFileInfo(Raiz).absoluteFilePath());
+  QStringList Faltam;
+  while (!QFileInfo(Existente).isDir()) {
+    const QFileInfo Info(Existente);
+    if (Info.path() == Existente || Info.fileName().isEmpty())
+      return false; // not even the drive is there
+    Faltam.prepend(Info.fileName());
+    Existente = Info.path();
+  }
+  if (Faltam.size() > 1 && !Acima)
+    return false;
+  try {
+    Platform::DonoArquivo Dono;
+    Dono.Modo = 0755;
+    Platform::PastaSegura Pasta =
+        Platform::PastaSegura::Abrir(ComSeparadorFinal(QDir::toNativeSeparators(Existente)).toStdString());
+    for (const QString &Nome : Faltam)
+      Pasta = Pasta.Subpasta(Nome.toStdString(), &Dono);
+  } catch (const std::exception &) {
+    // Said by the answer: the caller tells the user its own way.
+  }
+  return QFileInfo(Raiz).isDir();
 }

@@ -28,6 +28,13 @@ public:
   // the root itself): "SistemaKAP_esc" for an office server, "SistemaKAP_ret" for any
   // other. Raiz ends with a separator.
   static QString PastaTerminal(const QString &Raiz, TTipoServidor Tipo);
+  // Makes the installation root Raiz where it is missing, through the safe-file module
+  // (a link planted on the way is refused, never followed), with the running user's
+  // owner and mode 0755; with Acima also every folder missing above it (a root typed on
+  // the command line), else only its last level (the wizard's root sits on a drive that
+  // must be there). True when Raiz is a folder afterwards. Both front ends make the
+  // root here.
+  static bool CriarRaiz(const QString &Raiz, bool Acima);
   // The root's folder name on every drive.
   static QString NomeRaiz() { return QStringLiteral("SistemaKAP"); }
 

@@ -237,7 +237,7 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
     GravarVersao(Pastas, Terminal, Plano);
   // The last moment an interruption leaves the folder as it was; the pass is short and
   // is not stopped half-way.
-  if (Platform::Interrupcao::Solicitada())
+  if (FCancelamento->IsCancelled())
     throw EOperationCanceled();
   Colocar(Terminal, Pastas, Plano, Dir);
   if (FFalhas > 0)
@@ -247,7 +247,7 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
 // Every file of the package into the staging folder. A lost connection ends the
 // downloads: the next file would only wait the same way. Answers whether they all ran.
 bool TPacoteAtualizador::Baixar(const TPastasTemporarias &Pastas) {
-  TBaixaPartes Baixa(FConexoes, *FProgresso);
+  TBaixaPartes Baixa(FConexoes, *FProgresso, *FCancelamento);
   for (const TArquivoPacote &Arquivo : FArquivos) {
     try {
       BaixarArquivo(Baixa, Pastas, Arquivo);
@@ -287,6 +287,7 @@ void TPacoteAtualizador::Extrair(const PastaSegura &Unzip, const PastaSegura &No
   TOpcoesExtracao Opcoes;
   Opcoes.Dono = FDono;
   Opcoes.Preparacao = true;
+  Opcoes.Cancelamento = FCancelamento;
   Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
   Opcoes.AoLerEntrada = [this] {
     FProgresso->Avancar();

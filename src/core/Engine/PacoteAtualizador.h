@@ -11,6 +11,7 @@
 #include "Engine/ConexoesPacote.h"
 #include "Engine/RelatorProgresso.h"
 #include "Helper/Caminhos.h"
+#include "Interrupcao.h"
 #include "Platform.h"
 #include "Types/Instalador.h"
 #include "Types/Servidores.h"
@@ -41,6 +42,9 @@ public:
 
   // Where the folder passes report their figures; none by default.
   void SetProgresso(TRelatorProgresso *Progresso) { FProgresso = Progresso; }
+  // What the passes ask whether to stop (the run's token); by default the process's stop
+  // request by a signal.
+  void SetCancelamento(Platform::ICancellation &Cancelamento) { FCancelamento = &Cancelamento; }
   // What the passes so far did: files placed into terminal folders (what really
   // changed there), bytes downloaded.
   qint64 ArquivosInstalados() const { return FArquivosInstalados; }
@@ -94,6 +98,7 @@ private:
   Platform::DonoArquivo FDono;
   TRelatorProgresso FSemProgresso;
   TRelatorProgresso *FProgresso = &FSemProgresso;
+  Platform::ICancellation *FCancelamento = &Platform::Interrupcao::Cancelamento();
   qint64 FArquivosInstalados = 0;
   qint64 FBytesBaixados = 0;
   bool FPacoteColocado = false;

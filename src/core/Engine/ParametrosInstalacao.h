@@ -8,6 +8,7 @@
 #include "Types/Usuario.h"
 
 #include <QString>
+#include <optional>
 
 struct TParametrosInstalacao {
   TServidor Servidor; // the chosen store database and the credentials that work on it
@@ -18,6 +19,11 @@ struct TParametrosInstalacao {
   // Owner of the terminal folder and of every file installed into it (the mode is set per
   // file); by default the running user.
   Platform::DonoArquivo Dono;
+
+  // The desktop folder of a run, worked out here for both front ends: the folder given
+  // (the command line's), as PastaAbsoluta makes it, else the user's desktop
+  // (<DesktopUsuario> of the configuration, or the system's desktop folder).
+  static QString PastaDesktop(const std::optional<QString> &Informada = std::nullopt);
 
   // The folder the terminal is installed into, under Local (no trailing separator).
   QString PastaTerminal() const { return TLocalInstalacao::PastaTerminal(Local, Servidor.Tipo); }

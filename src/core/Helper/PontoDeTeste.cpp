@@ -44,6 +44,6 @@ void PontoDeTeste(const char *Nome) {
   }
   // A stop request (a signal) lets the run go on from here, as it would have had the
   // request come at this very moment.
-  while (!Platform::Interrupcao::Solicitada())
+  while (!Platform::Interrupcao::Cancelamento().IsCancelled())
     QThread::msleep(50);
 }

@@ -39,14 +39,19 @@ void ServerService::Sort(TServidores &Servidores) {
 }
 
 bool ServerService::ServidorValido(const TServidor &Servidor) {
-  if (GetPacoteId(Servidor.IP, Servidor.Usuario, Servidor.Senha) <= 0) {
-    Messages::Warning(MensagemSemPacote);
-    return false;
-  }
-  if (IsVersaoValida(Servidor))
+  const QString Motivo = MotivoInvalido(Servidor);
+  if (Motivo.isEmpty())
     return true;
-  Messages::Warning(MensagemVersaoIncompativel);
+  Messages::Warning(Motivo);
   return false;
+}
+
+QString ServerService::MotivoInvalido(const TServidor &Servidor) {
+  if (GetPacoteId(Servidor.IP, Servidor.Usuario, Servidor.Senha) <= 0)
+    return MensagemSemPacote;
+  if (IsVersaoValida(Servidor))
+    return QString();
+  return MensagemVersaoIncompativel;
 }
 
 qint32 ServerService::GetPacoteId(const QString &IP, const QString &DatabaseUsuario,

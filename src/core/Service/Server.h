@@ -38,8 +38,12 @@ public:
   static TServidores GetAllIp(const QString &Ip, const QString &Usuario, const QString &Senha);
   // By address (each part as three digits) and database name, without regard to case.
   static void Sort(TServidores &Servidores);
-  // Package released and database structure usable; shows its own warnings. Errors
+  // Package released and database structure usable: empty, else why not (one of the
+  // two texts below), for the caller to report its own way. Shows nothing. Errors
   // connecting or checking the structure reach the caller.
+  static QString MotivoInvalido(const TServidor &Servidor);
+  // MotivoInvalido as the wizard's server steps use it: false after showing the reason
+  // as a warning through the front end's presenter.
   static bool ServidorValido(const TServidor &Servidor);
   // The newest released package id, 0 when none. The first form lets a failure to
   // connect reach the caller; the second answers 0 on any error.

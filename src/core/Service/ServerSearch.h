@@ -24,7 +24,9 @@
 #include <mutex>
 #include <vector>
 
-class TServerSearch {
+// The search is itself the cancellation its sweep asks between steps: it stops on its
+// caller's token, and on its own when an identification failed.
+class TServerSearch final : public Platform::ICancellation {
 public:
   static constexpr int MaximoLogins = 32; // logins and identifications at a time
 
@@ -39,13 +41,15 @@ public:
   // ServerService::GetAllNetwork).
   QStringList Incompletos() const;
 
+  // The token was cancelled or the search stopped itself; reports progress on the way.
+  bool IsCancelled() override;
+
 private:
   void AoTerminarSonda(const TIPRange &Range, std::uint64_t Index, bool Aceitou);
   void Enfileirar(const QString &IP);
   void AtenderFila();
   void EsperarLogins();
   void Identificar(const QString &IP);
-  bool DeveParar();
   void Falhou(std::exception_ptr Erro);
   void InformarProgresso(bool Sempre);
 

@@ -7,9 +7,15 @@ TCancelToken::~TCancelToken() {
   FTaskCancelProcs.clear();
 }
 
+ICancelTokenPtr TCancelToken::Create(Platform::ICancellation &Origem) {
+  auto Token = std::make_shared<TCancelToken>();
+  Token->FOrigem = &Origem;
+  return Token;
+}
+
 bool TCancelToken::GetCanceled() {
   std::lock_guard<std::recursive_mutex> Guard(FLock);
-  return FCanceled;
+  return FCanceled || (FOrigem && FOrigem->IsCancelled());
 }
 
 void TCancelToken::Cancel() {

@@ -53,7 +53,6 @@ void Instalar(const TAvisos &Avisos) {
   sigaction(SIGTERM, &Acao, nullptr);
 }
 
-bool Solicitada() { return SinalRecebido != 0 || Escopo::Solicitado(); }
 int Sinal() { return int(SinalRecebido); }
 
 } // namespace Platform::Interrupcao

@@ -56,7 +56,6 @@ void Interrupcao::Instalar(const TAvisos &Dados) {
   ErroEhConsole = GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &Modo) != FALSE;
   SetConsoleCtrlHandler(AoControle, TRUE);
 }
-bool Interrupcao::Solicitada() { return SinalRecebido.load() != 0 || Interrupcao::Escopo::Solicitado(); }
 int Interrupcao::Sinal() { return SinalRecebido.load(); }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "Lib/UMensagemPerdaConexaoServidorLib.h"
 
 #include "Exceptions.h"
+#include "Helper/Espera.h"
 #include "Helper/Imagens.h"
 #include "KapBuildSettings.h"
 #include "Lib/UConfigSistemaKAP.h"
@@ -8,13 +9,10 @@
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
 #include "Lib/ULogLibHelper.h"
 #include "Platform.h"
-#include "Threading/WorkerPool.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
-#include <QEventLoop>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,7 +22,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QtConcurrent>
 #include <atomic>
 #include <exception>
 
@@ -297,24 +294,9 @@ void TFMensagemPerdaConexaoServidorLib::TentarReconectar() {
 
 bool TFMensagemPerdaConexaoServidorLib::Conectar() {
   TGlobalConnection *Conexao = &FConnection;
-  QFutureWatcher<std::exception_ptr> Observador;
-  QEventLoop Espera;
-  connect(&Observador, &QFutureWatcher<std::exception_ptr>::finished, &Espera, &QEventLoop::quit);
-  Observador.setFuture(QtConcurrent::run(&TWorkerPool::Default(), [Conexao]() -> std::exception_ptr {
-    try {
-      Conexao->Open();
-      return nullptr;
-    } catch (...) {
-      return std::current_exception();
-    }
-  }));
-  if (!Observador.isFinished())
-    Espera.exec();
-  const std::exception_ptr Erro = Observador.result();
-  if (!Erro)
-    return true;
   try {
-    std::rethrow_exception(Erro);
+    TEspera::Executar([Conexao] { Conexao->Open(); });
+    return true;
   } catch (const std::exception &E) {
     TLogLibHelper::AddLogExcecao(FLog, E);
   } catch (...) {

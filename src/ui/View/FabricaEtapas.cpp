@@ -1,7 +1,6 @@
 #include "View/FabricaEtapas.h"
 
 #include "Engine/ParametrosInstalacao.h"
-#include "Helper/Instalador.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
@@ -21,7 +20,7 @@ TParametrosInstalacao ParametrosInstalacao(const TAssistente &A) {
   Parametros.Usuario = A.Usuario();
   Parametros.Atalhos = A.Atalhos();
   Parametros.Local = A.Local().Raiz();
-  Parametros.Desktop = GetDesktopPath();
+  Parametros.Desktop = TParametrosInstalacao::PastaDesktop();
   return Parametros;
 }
 } // namespace

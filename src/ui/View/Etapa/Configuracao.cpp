@@ -188,9 +188,7 @@ void TViewEtapaConfiguracao::AguardarExecucao() {
     return;
   // The window keeps painting while the sub-step ends; the run's end ends the wait.
   const std::shared_ptr<TExecucaoEmTarefas> Execucao = FExecucao;
-  TEsperaPorFim Espera;
-  Execucao->AoTerminar([&Espera] { Espera.Terminar(); });
-  Espera.Aguardar();
+  TEspera::Aguardar(Execucao->Tarefa());
 }
 
 bool TViewEtapaConfiguracao::EmAndamento() const {

@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -144,7 +143,7 @@ bool TViewEtapaInfoAdicional::GetProsseguir() {
     return true;
   if (!Messages::Confirm(QStringLiteral("O diretório informado não existe, deseja criá-lo?"), true))
     return Recusar(QString());
-  QDir().mkdir(Local); // one level: its parent is the drive
+  TLocalInstalacao::CriarRaiz(Local, false); // its parent is the drive
   QCoreApplication::processEvents();
   if (QFileInfo(Local).isDir())
     return true;

@@ -173,20 +173,23 @@ void TViewEtapaServidoresAutomatico::TimerPesquisarTimer() {
   TFrameServidores::RemoveAllControls(*ScrollServidores);
   FCancelToken = TCancelToken::Create();
   const ICancelTokenPtr Token = FCancelToken;
-  FTask = TTaskWithCancelToken::Create(TTask::Create([this, Token] { Pesquisar(Token); }), Token)->Start();
+  // The task holds the view only as a QPointer, read on the user-interface thread.
+  const auto Corpo = [View = QPointer<TViewEtapaServidoresAutomatico>(this), Token,
+                      Pesquisando = FPesquisando] {
+    Pesquisando->store(true);
+    try {
+      Pesquisar(View, Token);
+    } catch (...) {
+    }
+    Pesquisando->store(false);
+  };
+  FTask = TTaskWithCancelToken::Create(TTask::Create(Corpo), Token)->Start();
 }
 
-void TViewEtapaServidoresAutomatico::Pesquisar(const ICancelTokenPtr &Token) {
-  const std::shared_ptr<std::atomic<bool>> Pesquisando = FPesquisando;
-  Pesquisando->store(true);
-  try {
-    ExecutarPesquisa(Token);
-  } catch (...) {
-  }
-  Pesquisando->store(false);
-}
-
-void TViewEtapaServidoresAutomatico::ExecutarPesquisa(const ICancelTokenPtr &Token) {
+// The body of the search task. It reaches the view only on the user-interface thread,
+// inside its hand-overs, and only while the view exists.
+void TViewEtapaServidoresAutomatico::Pesquisar(const QPointer<TViewEtapaServidoresAutomatico> &View,
+                                               const ICancelTokenPtr &Token) {
   TServidores Resultado;
   try {
     Resultado = ServerService::GetAllNetwork(Token);
@@ -204,21 +207,25 @@ void TViewEtapaServidoresAutomatico::ExecutarPesquisa(const ICancelTokenPtr &Tok
     return;
   if (!Resultado.isEmpty()) {
     ServerService::Sort(Resultado);
-    Synchronize([this, &Resultado, &Token] {
-      if (Token->GetCanceled())
-        return; // cancelled while this call waited for the user-interface thread
-      FServidores = Resultado;
-      TFrameServidores::AddFrame(*ScrollServidores,
-                                 TViewFrameServidoresFactory::CreateNew(
-                                     this, FServidores, [this](int Index, const TServidor &Servidor) {
-                                       SetServidorSelecionado(Index, Servidor);
-                                     }));
+    Synchronize([&View, &Resultado, &Token] {
+      // Not when cancelled while this call waited for the user-interface thread.
+      if (View && !Token->GetCanceled())
+        View->MostrarServidores(Resultado);
     });
   }
-  Synchronize([this, &Token] {
-    if (!Token->GetCanceled())
-      AtivarPagina(PageSelecao);
+  Synchronize([&View, &Token] {
+    if (View && !Token->GetCanceled())
+      View->AtivarPagina(View->PageSelecao);
   });
+}
+
+void TViewEtapaServidoresAutomatico::MostrarServidores(const TServidores &Servidores) {
+  FServidores = Servidores;
+  TFrameServidores::AddFrame(
+      *ScrollServidores,
+      TViewFrameServidoresFactory::CreateNew(this, FServidores, [this](int Index, const TServidor &Servidor) {
+        SetServidorSelecionado(Index, Servidor);
+      }));
 }
 
 QString TViewEtapaServidoresAutomatico::TextoQuantidade(int N) {
@@ -289,7 +296,7 @@ void TViewEtapaServidoresAutomatico::WaitForCancelPesquisa() {
       std::vector<ITaskPtr> Buscas = std::exchange(FAnteriores, {});
       Buscas.push_back(FTask);
       for (const ITaskPtr &Busca : Buscas)
-        AguardarTarefa(Busca);
+        TEspera::Aguardar(Busca);
       LabelAguarde->setText(TextoAguarde);
     }
   } catch (...) {

@@ -6,6 +6,7 @@
 #include "Types/Servidores.h"
 #include "View/Etapa.h"
 
+#include <QPointer>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -71,8 +72,8 @@ private:
   void MostrarPropagandas();
   void PagePesquisaExit();
   void PageSelecaoShow();
-  void Pesquisar(const ICancelTokenPtr &Token);
-  void ExecutarPesquisa(const ICancelTokenPtr &Token);
+  static void Pesquisar(const QPointer<TViewEtapaServidoresAutomatico> &View, const ICancelTokenPtr &Token);
+  void MostrarServidores(const TServidores &Servidores);
 
   std::shared_ptr<std::atomic<bool>> FPesquisando = std::make_shared<std::atomic<bool>>(false);
   TServidores FServidores;

@@ -1,16 +1,15 @@
 #include "View/Etapa/ServidoresAvancado.h"
 
-#include "Helper/Configuracao.h"
+#include "Engine/ServidorInformado.h"
 #include "Helper/Constantes.h"
-#include "Helper/EsperaResponsiva.h"
+#include "Helper/EntradaRetida.h"
+#include "Helper/Espera.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
 #include "Helper/MensagensConexao.h"
 #include "Helper/Servidores.h"
 #include "Helper/TratamentoErros.h"
 #include "Platform.h"
-#include "Service/ConnectionParam.h"
-#include "Service/Database.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
 #include "View/Componentes/LabelClicavel.h"
@@ -144,10 +143,10 @@ void TViewEtapaServidoresAvancado::ButtonPesquisarClick() {
   TFrameServidores::RemoveAllControls(*ScrollServidores);
   {
     // Input given during the search is handed on when this block ends.
-    TEsperaResponsiva Espera;
-    FEspera = &Espera;
+    TEntradaRetida Retida;
+    FEntradaRetida = &Retida;
     TratarExcecoes([this] { Pesquisar(); });
-    FEspera = nullptr;
+    FEntradaRetida = nullptr;
     MostrarAguarde(false);
     repaint();
     MostrarResultado();
@@ -160,10 +159,10 @@ void TViewEtapaServidoresAvancado::MostrarAguarde(bool Mostrar) {
 }
 
 template <typename F> auto TViewEtapaServidoresAvancado::SemCongelar(F Trabalho) -> decltype(Trabalho()) {
-  if (FEspera)
-    return FEspera->Executar(Trabalho);
-  TEsperaResponsiva Espera;
-  return Espera.Executar(Trabalho);
+  if (FEntradaRetida)
+    return TEspera::Executar(Trabalho, FEntradaRetida);
+  TEntradaRetida Retida;
+  return TEspera::Executar(Trabalho, &Retida);
 }
 
 void TViewEtapaServidoresAvancado::Pesquisar() {
@@ -173,7 +172,7 @@ void TViewEtapaServidoresAvancado::Pesquisar() {
   if (!TryConnection(Host, Usuario, Senha))
     return;
   FServidores = SemCongelar([&] {
-    TServidores Servidores = ServerService::GetAllIp(Host, Usuario, Senha);
+    TServidores Servidores = TServidorInformado::Bancos(Host, Usuario, Senha);
     ServerService::Sort(Servidores);
     return Servidores;
   });
@@ -204,20 +203,12 @@ void TViewEtapaServidoresAvancado::MostrarResultado() {
 }
 
 bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usuario, QString &Senha) {
-  Usuario = TConfiguracao::DatabaseUsuario();
-  Senha = TConfiguracao::DatabaseSenha();
-  // A port no server can have: the client would quietly take 3306 for some of them.
-  if (TConnectionParam::PortaInvalida(IP)) {
-    Messages::Error(MensagemErroConexao(2009, QString()));
-    return false;
-  }
-  qint32 Codigo = 0;
-  QString Mensagem;
-  const IConnectionParamPtr Parametros =
-      TConnectionParam::Get(IP, QStringLiteral("atualizador"), Usuario, Senha);
-  if (SemCongelar([&] { return TDatabase::TryConnection(Parametros, Codigo, Mensagem); }))
+  const TConexaoServidor Conexao = SemCongelar([&] { return TServidorInformado::Conectar(IP); });
+  Usuario = Conexao.Usuario;
+  Senha = Conexao.Senha;
+  if (Conexao.Conectou)
     return true;
-  if (TDatabase::IsAutenticationError(Codigo)) {
+  if (Conexao.LoginRecusado) {
     if (!Messages::Confirm(TMensagensConexao::PerguntaLoginManual, false))
       return false;
     const TViewLoginServidorResult Login = TViewLoginServidor::Execute(this, IP);
@@ -227,7 +218,7 @@ bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usu
     Senha = Login.Senha;
     return true;
   }
-  Messages::Error(MensagemErroConexao(Codigo, Mensagem));
+  Messages::Error(Conexao.Falha);
   return false;
 }
 

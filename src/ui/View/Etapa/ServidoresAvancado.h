@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class TEsperaResponsiva;
+class TEntradaRetida;
 class TLabelClicavel;
 class TPainel;
 class TScrollBox;
@@ -63,5 +63,5 @@ private:
 
   TServidores FServidores;
   TServidor FServidorSelecionado;
-  TEsperaResponsiva *FEspera = nullptr; // the running search's, while there is one
+  TEntradaRetida *FEntradaRetida = nullptr; // the running search's, while there is one
 };

@@ -1,8 +1,4 @@
-#include "Helper/EsperaResponsiva.h"
-
-#include "Helper/Espera.h"
-#include "Threading/Synchronize.h"
-#include "Threading/Task.h"
+#include "Helper/EntradaRetida.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -26,11 +22,9 @@ bool EntradaDoUsuario(QEvent::Type Tipo) {
 }
 } // namespace
 
-TEsperaResponsiva::TEsperaResponsiva() = default;
-
 // The input is handed on through the event queue, so it is handled once the step's
 // action that made this object has returned, like input that arrived after it.
-TEsperaResponsiva::~TEsperaResponsiva() {
+TEntradaRetida::~TEntradaRetida() {
   for (TRetido &R : FRetidos) {
     if (!R.Destino)
       continue;
@@ -44,8 +38,18 @@ TEsperaResponsiva::~TEsperaResponsiva() {
   }
 }
 
-bool TEsperaResponsiva::eventFilter(QObject *Objeto, QEvent *Evento) {
-  if (!FAguardando || !EntradaDoUsuario(Evento->type()))
+void TEntradaRetida::Iniciar() {
+  FRetendo = true;
+  qApp->installEventFilter(this);
+}
+
+void TEntradaRetida::Terminar() {
+  qApp->removeEventFilter(this);
+  FRetendo = false;
+}
+
+bool TEntradaRetida::eventFilter(QObject *Objeto, QEvent *Evento) {
+  if (!FRetendo || !EntradaDoUsuario(Evento->type()))
     return QObject::eventFilter(Objeto, Evento);
   if (Evento->type() == QEvent::Close) {
     auto *Janela = qobject_cast<QWidget *>(Objeto);
@@ -59,29 +63,4 @@ bool TEsperaResponsiva::eventFilter(QObject *Objeto, QEvent *Evento) {
   if (Evento->type() != QEvent::ShortcutOverride)
     FRetidos.push_back({Objeto, std::unique_ptr<QEvent>(Evento->clone())});
   return true;
-}
-
-void TEsperaResponsiva::Aguardar(const std::function<void()> &Trabalho) {
-  if (!qobject_cast<QApplication *>(QCoreApplication::instance()) || !IsMainThread() || FAguardando) {
-    Trabalho();
-    return;
-  }
-  TEsperaPorFim Espera;
-  std::exception_ptr Erro;
-  FAguardando = true;
-  qApp->installEventFilter(this);
-  // The wait outlives the task: it only ends when the task's last act, the end, ran.
-  TTask::Run([&] {
-    try {
-      Trabalho();
-    } catch (...) {
-      Erro = std::current_exception();
-    }
-    Espera.Terminar();
-  });
-  Espera.Aguardar();
-  qApp->removeEventFilter(this);
-  FAguardando = false;
-  if (Erro)
-    std::rethrow_exception(Erro);
 }

@@ -1,0 +1,36 @@
+// The option of TEspera that holds the user's input during a wait: while a wait given
+// this object runs, the keys, clicks, the wheel and the closing of a window are held;
+// when this object ends they are handed on, in their order, through the event queue,
+// that is after the whole action (a search with its messages) that made it.
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class TEntradaRetida : public QObject {
+  Q_OBJECT
+public:
+  TEntradaRetida() = default;
+  ~TEntradaRetida() override;
+
+  // True while a wait holds the input.
+  bool Retendo() const { return FRetendo; }
+
+  // Called by TEspera around a wait: the input is held from Iniciar to Terminar.
+  void Iniciar();
+  void Terminar();
+
+protected:
+  bool eventFilter(QObject *Objeto, QEvent *Evento) override;
+
+private:
+  struct TRetido {
+    QPointer<QObject> Destino;
+    std::unique_ptr<QEvent> Evento; // null: a request to close the window
+  };
+  std::vector<TRetido> FRetidos;
+  bool FRetendo = false;
+};
