@@ -10,6 +10,8 @@
 //   Desktop.Gravar("Caixa.desktop", Texto, Desktop.DonoDaPasta(0755));
 #pragma once
 
+#include "Manipulador.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -22,6 +24,13 @@
 namespace Platform {
 
 // Owner and mode a file or folder gets. No Uid/Gid: the running user's.
+//   POSIX: Uid and Gid are set on the descriptor (fchown) when given, Modo always
+//   (fchmod); a file made for another user is theirs before it shows at its name.
+//   Windows: there is no owner to give (the installer runs as an administrator and what
+//   it makes is the administrators'); Uid and Gid are not used. Of Modo only one thing
+//   counts: a mode without group or other bits (0600) makes the file with permissions
+//   for its creator, the administrators and the system alone, from its first moment;
+//   any other mode leaves the file the permissions its folder passes on.
 struct DonoArquivo {
   std::optional<std::uint32_t> Uid;
   std::optional<std::uint32_t> Gid;
@@ -44,9 +53,6 @@ private:
 // The reason of an errno value, in Portuguese ("não há espaço livre no disco").
 std::string DescricaoErro(int Codigo);
 
-// Closes a descriptor handed out by PastaSegura::AbrirParaLer.
-void FecharDescritor(int Fd);
-
 // The name of a temporary file made beside Nome: "." + Nome (cut short) + "." + 16
 // random lower-case letters or digits + ".novo". Every temporary file the installer makes
 // in a folder it writes has this form, so that a later run can recognise and remove
@@ -65,11 +71,11 @@ public:
   // root or the running user is refused (ErroArquivo), as is a path that is no folder.
   static PastaSegura Abrir(const std::string &Caminho);
 
-  PastaSegura(PastaSegura &&Outra) noexcept;
-  PastaSegura &operator=(PastaSegura &&Outra) noexcept;
+  PastaSegura(PastaSegura &&Outra) noexcept = default;
+  PastaSegura &operator=(PastaSegura &&Outra) noexcept = default;
   PastaSegura(const PastaSegura &) = delete;
   PastaSegura &operator=(const PastaSegura &) = delete;
-  ~PastaSegura();
+  ~PastaSegura() = default;
 
   const std::string &Caminho() const { return FCaminho; } // as opened, with a trailing '/'
   // Another handle on the same folder (not on whatever its path names now).
@@ -104,9 +110,9 @@ public:
   // The bytes of the regular file Nome; nothing when it is missing, a link or not a
   // regular file. Raises when it is larger than Limite or cannot be read.
   std::optional<std::string> Ler(const std::string &Nome, std::size_t Limite = 16u << 20) const;
-  // A descriptor open for reading on the regular file Nome (a link is refused); the
-  // caller closes it.
-  int AbrirParaLer(const std::string &Nome) const;
+  // A descriptor open for reading on the regular file Nome (a link is refused), closed
+  // when its owner goes.
+  TDescritor AbrirParaLer(const std::string &Nome) const;
   // Writes Nome whole with Conteudo, replacing what was there (a link is replaced, not
   // followed).
   void Gravar(const std::string &Nome, std::string_view Conteudo, const DonoArquivo &Dono) const;
@@ -121,7 +127,10 @@ public:
   void CriarLink(const std::string &Nome, const std::string &Alvo) const;
 
   // Writes everything still in memory for the folder's file system to the disk; a
-  // write that failed meanwhile raises.
+  // write that failed meanwhile raises. POSIX: syncfs of the folder's file system.
+  // Windows: FlushFileBuffers of the folder's volume, which only an administrator may
+  // open; the files ArquivoNovo made had their own data flushed when they were
+  // finished, so a run that may not open the volume has nothing left to flush.
   void Sincronizar() const;
   // Bytes an unprivileged writer may still put on the folder's file system.
   std::uint64_t EspacoLivre() const;
@@ -132,14 +141,22 @@ public:
   // destroyed. False when another process holds it.
   bool Travar() const;
 
-  int Descritor() const { return FFd; }
+  // The folder's descriptor (POSIX) or HANDLE (Windows), owned by this object.
+  TAbertoNoSistema::TValor Nativo() const { return FPasta.Valor(); }
 
 private:
-  PastaSegura(int Fd, std::string Caminho);
+  PastaSegura(TAbertoNoSistema Pasta, std::string Caminho);
   [[noreturn]] void Falhar(int Codigo, const std::string &Nome, const char *Acao) const;
+  void RemoverEm(const std::string &Nome, int Profundidade) const;
+  void EsvaziarEm(int Profundidade) const;
+  void Copiar(const std::string &Nome, const TAbertoNoSistema &Origem, const PastaSegura &Destino,
+              const std::string &NomeDestino, const DonoArquivo &Dono) const;
 
-  int FFd = -1;
+  TAbertoNoSistema FPasta;
   std::string FCaminho;
+#ifdef _WIN32
+  mutable TManipulador FTrava; // the named mutex Travar took
+#endif
 };
 
 // A new file written in pieces into a folder under an unpredictable temporary name, put
@@ -160,16 +177,19 @@ public:
   std::uint64_t Gravados() const { return FGravados; }
   // Flushes to the disk, sets owner and mode, closes and renames onto the name. A caller
   // that writes many files may leave the flush to one PastaSegura::Sincronizar at the
-  // end (NoDisco false): a flush per file costs a journal commit each.
+  // end (NoDisco false): a flush per file costs a journal commit each. (Windows flushes
+  // every file here all the same: one flush for many files needs the whole volume,
+  // which only an administrator may open.)
   void Concluir(bool NoDisco = true);
 
 private:
   [[noreturn]] void Falhar(int Codigo, const char *Acao);
   void Descartar() noexcept;
   void CriarDireto();
+  void CriarTemporario();
 
-  int FPasta = -1; // own duplicate of the folder's descriptor
-  int FFd = -1;
+  TAbertoNoSistema FPasta; // own duplicate of the folder's handle
+  TAbertoNoSistema FArquivo;
   std::string FCaminhoPasta;
   std::string FNome;
   std::string FTemporario;

@@ -107,10 +107,10 @@ TEST_F(ArquivoSeguro, AFifoAtTheNameIsRefusedWithoutWaiting) {
   EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + "Log.txt").toStdString(), "x\r\n"), ErroArquivo);
   // A regular file still reads through its descriptor as usual.
   Gravar(Fora + "regular", "bytes");
-  const int Fd = PastaSegura::Abrir(Fora.toStdString()).AbrirParaLer("regular");
+  Platform::TDescritor Fd = PastaSegura::Abrir(Fora.toStdString()).AbrirParaLer("regular");
   char Lido[8] = {};
-  EXPECT_EQ(read(Fd, Lido, sizeof(Lido)), 5);
-  Platform::FecharDescritor(Fd);
+  EXPECT_EQ(read(Fd.Valor(), Lido, sizeof(Lido)), 5);
+  EXPECT_TRUE(Fd.Fechar());
 }
 
 TEST_F(ArquivoSeguro, AFolderLinkOfAnotherUserIsRefused) {

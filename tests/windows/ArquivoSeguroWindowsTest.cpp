@@ -263,6 +263,20 @@ TEST_F(ArquivoSeguroWindows, ANewFileNotConcludedLeavesNothing) {
   EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"pasta"}));
 }
 
+// Files finished without their own flush, then one flush for the folder's disk: where
+// the volume may be opened it is flushed, and a flush that worked raises nothing.
+TEST_F(ArquivoSeguroWindows, FilesLeftToOneFlushAreWrittenByIt) {
+  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  for (const char *Nome : {"um.bin", "dois.bin"}) {
+    ArquivoNovo Arquivo(P, Nome, DonoArquivo{});
+    Arquivo.Gravar("abc", 3);
+    Arquivo.Concluir(false);
+  }
+  EXPECT_NO_THROW(P.Sincronizar());
+  EXPECT_EQ(Conteudo(Pasta + "um.bin"), "abc");
+  EXPECT_EQ(Conteudo(Pasta + "dois.bin"), "abc");
+}
+
 TEST_F(ArquivoSeguroWindows, MovedBetweenFolders) {
   const PastaSegura P = PastaSegura::Abrir(Pasta);
   const PastaSegura F = PastaSegura::Abrir(Fora);
@@ -274,12 +288,12 @@ TEST_F(ArquivoSeguroWindows, MovedBetweenFolders) {
 
 TEST_F(ArquivoSeguroWindows, ReadThroughADescriptor) {
   const PastaSegura P = PastaSegura::Abrir(Fora);
-  const int Fd = P.AbrirParaLer("segredo");
-  ASSERT_GE(Fd, 0);
+  Platform::TDescritor Fd = P.AbrirParaLer("segredo");
+  ASSERT_GE(Fd.Valor(), 0);
   char Bytes[16] = {};
-  EXPECT_EQ(_read(Fd, Bytes, sizeof(Bytes)), 8);
+  EXPECT_EQ(_read(Fd.Valor(), Bytes, sizeof(Bytes)), 8);
   EXPECT_EQ(std::string(Bytes), "original");
-  Platform::FecharDescritor(Fd);
+  EXPECT_TRUE(Fd.Fechar());
   EXPECT_THROW(P.AbrirParaLer("nao-existe"), ErroArquivo);
   EXPECT_EQ(P.Ler("nao-existe"), std::nullopt);
   EXPECT_THROW(P.Ler("segredo", 3), ErroArquivo); // over the limit

@@ -227,12 +227,6 @@ private:
   std::map<QString, Platform::PastaSegura> FPastas;
 };
 
-// A descriptor of the archive, closed on the way out.
-struct TDescritor {
-  int Fd;
-  ~TDescritor() { Platform::FecharDescritor(Fd); }
-};
-
 quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
   quint64 Valor = 0;
   for (int I = Tamanho - 1; I >= 0; --I)
@@ -247,15 +241,15 @@ TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, 
                                          const TOpcoesExtracao &Opcoes) {
   const Platform::TextoUtf8NestaThread Utf8;
   try {
-    const qint64 Necessario = TamanhoDeclarado(TDescritor{PastaZip.AbrirParaLer(NomeZip.toStdString())}.Fd);
+    const qint64 Necessario = TamanhoDeclarado(PastaZip.AbrirParaLer(NomeZip.toStdString()).Valor());
     const qint64 Livre = qint64(qMin<quint64>(Destino.EspacoLivre(), quint64(INT64_MAX)));
     if (Necessario > Livre)
       throw EInOutError(
           QStringLiteral("o conteúdo do arquivo ocupa %1 MB e só há %2 MB livres no disco de "
                          "\"%3\"; nada foi extraído")
               .arg(Megabytes(Necessario), Megabytes(Livre), QString::fromStdString(Destino.Caminho())));
-    const TDescritor Arquivo{PastaZip.AbrirParaLer(NomeZip.toStdString())};
-    TLeitor Leitor = AbrirLeitor(Arquivo.Fd);
+    const Platform::TDescritor Arquivo = PastaZip.AbrirParaLer(NomeZip.toStdString());
+    TLeitor Leitor = AbrirLeitor(Arquivo.Valor());
     TResultadoExtracao Resultado;
     TExtracao(Destino, Opcoes).Executar(Leitor.get(), Resultado);
     if (!Opcoes.Preparacao)
@@ -285,15 +279,15 @@ TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &
 qint64 TExtratorZip::ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip) {
   constexpr qsizetype TamanhoFim = 22;
   constexpr qsizetype TamanhoLocalizador = 20;
-  int Fd = -1;
+  Platform::TDescritor Arquivo;
   try {
-    Fd = PastaZip.AbrirParaLer(NomeZip.toStdString());
+    Arquivo = PastaZip.AbrirParaLer(NomeZip.toStdString());
   } catch (const Platform::ErroArquivo &) {
     return -1;
   }
-  const TDescritor Arquivo{Fd};
   QFile Zip;
-  if (!Zip.open(Arquivo.Fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || Zip.size() < TamanhoFim)
+  if (!Zip.open(Arquivo.Valor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+      Zip.size() < TamanhoFim)
     return -1;
   const qint64 Inicio = std::max<qint64>(0, Zip.size() - TamanhoFim - 0xFFFF);
   if (!Zip.seek(Inicio))

@@ -3,6 +3,7 @@
 // answered its SYNs.
 #pragma once
 
+#include "Manipulador.h"
 #include "Platform.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ public:
 
 private:
   struct TSlot {
-    int Fd = -1;
+    TDescritor Fd;
     std::uint64_t Index = 0;
     std::uint32_t Geracao = 0;
   };

@@ -1,5 +1,6 @@
 #include "ArquivoSeguro.h"
 #include "posix/ComoUsuario.h"
+#include "posix/Listagem.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
@@ -140,24 +141,12 @@ bool EntregarPasta(int Fd, bool Privado, int Profundidade) {
     return false;
   if (Profundidade <= 0)
     return false;
-  const int Copia = dup(Fd);
-  if (Copia < 0)
+  const std::optional<std::vector<TEntradaListada>> Entradas = ListarDescritor(Fd);
+  if (!Entradas)
     return false;
-  DIR *Lista = fdopendir(Copia);
-  if (Lista == nullptr) {
-    close(Copia);
-    return false;
-  }
   bool Ok = true;
-  std::vector<std::string> Nomes;
-  while (const dirent *E = readdir(Lista)) {
-    const std::string Nome = E->d_name;
-    if (Nome != "." && Nome != "..")
-      Nomes.push_back(Nome);
-  }
-  closedir(Lista);
-  for (const std::string &Nome : Nomes)
-    Ok = EntregarEntrada(Fd, Nome.c_str(), Privado, Profundidade - 1) && Ok;
+  for (const TEntradaListada &Entrada : *Entradas)
+    Ok = EntregarEntrada(Fd, Entrada.Nome.c_str(), Privado, Profundidade - 1) && Ok;
   return Ok;
 }
 
@@ -168,41 +157,19 @@ bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade) 
   if (S_ISLNK(S.st_mode))
     return true;
   if (S_ISDIR(S.st_mode)) {
-    const int Fd = openat(Dir, Nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (Fd < 0)
-      return false;
-    const bool Ok = EntregarPasta(Fd, Privado, Profundidade);
-    close(Fd);
-    return Ok;
+    const TDescritor Fd(openat(Dir, Nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return Fd && EntregarPasta(Fd.Valor(), Privado, Profundidade);
   }
   if (!S_ISREG(S.st_mode))
     return true;
-  const int Fd = openat(Dir, Nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0)
+  const TDescritor Fd(openat(Dir, Nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!Fd)
     return false;
   struct stat Aberto {};
-  bool Ok = fstat(Fd, &Aberto) == 0 && S_ISREG(Aberto.st_mode);
+  bool Ok = fstat(Fd.Valor(), &Aberto) == 0 && S_ISREG(Aberto.st_mode);
   if (Ok && Aberto.st_nlink == 1)
-    Ok = EntregarDescritor(Fd, Aberto, Privado);
-  close(Fd);
+    Ok = EntregarDescritor(Fd.Valor(), Aberto, Privado);
   return Ok;
-}
-
-// The names in the folder open as Fd.
-std::vector<std::string> NomesEm(int Fd) {
-  std::vector<std::string> Nomes;
-  const int Copia = dup(Fd);
-  DIR *Lista = Copia < 0 ? nullptr : fdopendir(Copia);
-  if (Lista == nullptr) {
-    if (Copia >= 0)
-      close(Copia);
-    return Nomes;
-  }
-  rewinddir(Lista);
-  while (const dirent *E = readdir(Lista))
-    Nomes.emplace_back(E->d_name);
-  closedir(Lista);
-  return Nomes;
 }
 
 // The program's own icon, taken from the .exe (icoutils) as the desktop user (the
@@ -223,10 +190,8 @@ std::string ExtrairIcone(const std::string &Programa) {
   const std::string Temporaria = Modelo;
   // Listed through the folder made here: the user may rename it and put a link at its
   // name once it is theirs, and root lists no folder of their choosing.
-  const int Fd = open(Temporaria.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (Fd < 0 || (PorOutro && fchown(Fd, U.Uid, U.Gid) != 0)) {
-    if (Fd >= 0)
-      close(Fd);
+  const TDescritor Fd(open(Temporaria.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!Fd || (PorOutro && fchown(Fd.Valor(), U.Uid, U.Gid) != 0)) {
     rmdir(Temporaria.c_str());
     return {};
   }
@@ -240,9 +205,10 @@ std::string ExtrairIcone(const std::string &Programa) {
                         Temporaria, Limite) == 0) {
     // The first icon group, then its largest picture.
     std::vector<std::string> Icos;
-    for (const std::string &Nome : NomesEm(Fd))
-      if (Nome.size() > 4 && Nome.compare(Nome.size() - 4, 4, ".ico") == 0)
-        Icos.push_back(Nome);
+    for (const TEntradaListada &Entrada :
+         ListarDescritor(Fd.Valor()).value_or(std::vector<TEntradaListada>()))
+      if (Entrada.Nome.size() > 4 && Entrada.Nome.ends_with(".ico"))
+        Icos.push_back(Entrada.Nome);
     std::sort(Icos.begin(), Icos.end());
     if (!Icos.empty() &&
         ExecutarEsperando({Icotool, "-x", "-o", Temporaria + "/", Temporaria + "/" + Icos[0]}, Ambiente, Como,
@@ -250,7 +216,9 @@ std::string ExtrairIcone(const std::string &Programa) {
       static const std::regex Tamanho(R"(_(\d+)x(\d+)x(\d+)\.png$)");
       long Maior = -1;
       std::string Escolhido;
-      for (const std::string &Nome : NomesEm(Fd)) {
+      for (const TEntradaListada &Entrada :
+           ListarDescritor(Fd.Valor()).value_or(std::vector<TEntradaListada>())) {
+        const std::string &Nome = Entrada.Nome;
         std::smatch M;
         if (std::regex_search(Nome, M, Tamanho)) {
           const long Area = std::stol(M[1]) * std::stol(M[2]) * 64 + std::stol(M[3]);
@@ -268,7 +236,6 @@ std::string ExtrairIcone(const std::string &Programa) {
     }
   }
   ExecutarEsperando({Rm, "-rf", "--", Temporaria}, Ambiente, Como, "/", Limite);
-  close(Fd);
   return Icone;
 }
 
@@ -323,14 +290,10 @@ bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
     Nome.pop_back();
   if (Nome.empty())
     return false;
-  const int Dir = open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Dir < 0)
-    return false;
+  const TDescritor Dir(open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat S {};
-  const bool Ok = fstatat(Dir, Nome.c_str(), &S, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(S.st_mode) &&
-                  EntregarEntrada(Dir, Nome.c_str(), Private, Profundidade);
-  close(Dir);
-  return Ok;
+  return Dir && fstatat(Dir.Valor(), Nome.c_str(), &S, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(S.st_mode) &&
+         EntregarEntrada(Dir.Valor(), Nome.c_str(), Private, Profundidade);
 }
 
 bool PosixPlatform::DesktopUserMayWrite(const std::string &Folder) {

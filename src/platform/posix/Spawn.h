@@ -2,6 +2,8 @@
 // user.
 #pragma once
 
+#include "Manipulador.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -11,6 +13,15 @@
 namespace Platform {
 
 struct UsuarioDesktop;
+
+// A close-on-exec pipe between this process and a child: each side closes the end it
+// does not use (Fechar; after fork that is a plain system call, safe in the copy of a
+// threaded process). Both ends are empty, with errno, when no pipe could be made.
+struct TCanal {
+  TDescritor Leitura;
+  TDescritor Escrita;
+};
+TCanal CriarCanal();
 
 // Full path of a program found on PATH, or "" when there is none.
 std::string FindProgram(const std::string &Name);

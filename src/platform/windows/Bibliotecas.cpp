@@ -1,6 +1,7 @@
 // Libraries by architecture on Windows: a 64-bit Windows keeps the 32-bit programs'
 // system folder apart (SysWOW64, reached through GetSystemWow64DirectoryW, which fails
 // on a 32-bit Windows), with its own 32-bit regsvr32.
+#include "Manipulador.h"
 #include "windows/Texto.h"
 #include "windows/WindowsPlatform.h"
 
@@ -31,14 +32,14 @@ bool SobWine() {
 static TPastasDeSistema PastasDoSistema(WindowsPlatform &P) { return {P.SystemDirectory(), Pasta32Bits()}; }
 
 TArquiteturaPE WindowsPlatform::FileArchitecture(const std::string &Path) {
-  const HANDLE Arquivo = CreateFileW(Largo(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (Arquivo == INVALID_HANDLE_VALUE)
+  const TManipulador Arquivo(CreateFileW(Largo(Path).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!Arquivo)
     return TArquiteturaPE::NaoPE;
   char Buffer[BytesCabecalhoPE];
   DWORD Lidos = 0;
-  const BOOL Ok = ReadFile(Arquivo, Buffer, sizeof(Buffer), &Lidos, nullptr);
-  CloseHandle(Arquivo);
+  const BOOL Ok = ReadFile(Arquivo.Valor(), Buffer, sizeof(Buffer), &Lidos, nullptr);
   return Ok ? ArquiteturaPE(std::string_view(Buffer, Lidos)) : TArquiteturaPE::NaoPE;
 }
 

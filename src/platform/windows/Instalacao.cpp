@@ -117,16 +117,16 @@ TResultadoRegistro WindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
   if (!CreateProcessW(Programa.c_str(), Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       nullptr, &Inicio, &Processo))
     return TResultadoRegistro::NaoIniciado;
-  CloseHandle(Processo.hThread);
+  TManipulador(Processo.hThread).Fechar();
+  const TManipulador Executando(Processo.hProcess);
   DWORD Saida = 1;
-  const DWORD Espera = WaitForSingleObject(Processo.hProcess, EsperaRegsvr32Ms);
+  const DWORD Espera = WaitForSingleObject(Executando.Valor(), EsperaRegsvr32Ms);
   if (Espera != WAIT_OBJECT_0) {
-    TerminateProcess(Processo.hProcess, 1);
-    WaitForSingleObject(Processo.hProcess, 5000);
-  } else if (!GetExitCodeProcess(Processo.hProcess, &Saida)) {
+    TerminateProcess(Executando.Valor(), 1);
+    WaitForSingleObject(Executando.Valor(), 5000);
+  } else if (!GetExitCodeProcess(Executando.Valor(), &Saida)) {
     Saida = DWORD(-1);
   }
-  CloseHandle(Processo.hProcess);
   if (Espera != WAIT_OBJECT_0)
     return TResultadoRegistro::TempoEsgotado;
   return ResultadoDoRegsvr32(int(Saida));

@@ -1,5 +1,6 @@
 // Service control: the service control manager of a host (this machine when Host is
 // empty) confirms a service runs or starts it.
+#include "Manipulador.h"
 #include "windows/Texto.h"
 #include "windows/WindowsPlatform.h"
 
@@ -10,21 +11,15 @@
 namespace Platform {
 namespace {
 
-// Closes a service control handle when it goes out of scope.
-class TManipuladorServico {
-public:
-  explicit TManipuladorServico(SC_HANDLE H) : FH(H) {}
-  ~TManipuladorServico() {
-    if (FH)
-      CloseServiceHandle(FH);
-  }
-  TManipuladorServico(const TManipuladorServico &) = delete;
-  TManipuladorServico &operator=(const TManipuladorServico &) = delete;
-  SC_HANDLE Get() const { return FH; }
-
-private:
-  SC_HANDLE FH;
+// A handle of the service control manager or of a service, given back with
+// CloseServiceHandle.
+struct TTipoServico {
+  using TValor = SC_HANDLE;
+  static constexpr TValor Nenhum = nullptr;
+  static bool Vazio(TValor H) noexcept { return H == nullptr; }
+  static bool Fechar(TValor H) noexcept { return CloseServiceHandle(H) != FALSE; }
 };
+using TManipuladorServico = TAberto<TTipoServico>;
 
 } // namespace
 
@@ -37,23 +32,23 @@ ServiceState WindowsPlatform::EnsureServiceRunning(const std::string &Host, cons
   const std::wstring Maquina = Host.empty() ? std::wstring() : L"\\\\" + Largo(Host);
   TManipuladorServico Gerenciador(
       OpenSCManagerW(Maquina.empty() ? nullptr : Maquina.c_str(), nullptr, SC_MANAGER_CONNECT));
-  if (!Gerenciador.Get())
+  if (!Gerenciador.Valor())
     return ServiceState::NotConfirmed;
   TManipuladorServico Servico(
-      OpenServiceW(Gerenciador.Get(), Largo(Name).c_str(), SERVICE_QUERY_STATUS | SERVICE_START));
-  if (!Servico.Get())
+      OpenServiceW(Gerenciador.Valor(), Largo(Name).c_str(), SERVICE_QUERY_STATUS | SERVICE_START));
+  if (!Servico.Valor())
     return ServiceState::NotConfirmed;
   SERVICE_STATUS Estado{};
-  if (!QueryServiceStatus(Servico.Get(), &Estado))
+  if (!QueryServiceStatus(Servico.Valor(), &Estado))
     return ServiceState::NotConfirmed;
   if (Estado.dwCurrentState == SERVICE_RUNNING)
     return ServiceState::Running;
-  if (!StartServiceW(Servico.Get(), 0, nullptr) && GetLastError() != ERROR_SERVICE_ALREADY_RUNNING)
+  if (!StartServiceW(Servico.Valor(), 0, nullptr) && GetLastError() != ERROR_SERVICE_ALREADY_RUNNING)
     return ServiceState::NotConfirmed;
   // Asked again until it runs, stops trying, or the wait is over.
   const ULONGLONG Limite = GetTickCount64() + ULONGLONG(StartWaitMs > 0 ? StartWaitMs : 0);
   for (;;) {
-    if (!QueryServiceStatus(Servico.Get(), &Estado))
+    if (!QueryServiceStatus(Servico.Valor(), &Estado))
       return ServiceState::NotConfirmed;
     if (Estado.dwCurrentState == SERVICE_RUNNING)
       return ServiceState::Running;
