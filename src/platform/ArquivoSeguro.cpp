@@ -22,8 +22,8 @@ std::string NoSistema::Mensagem(const char *Acao, const std::string &Caminho, in
 void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo) {
   const std::size_t Barra = Caminho.find_last_of(NoSistema::Separadores);
   const std::string Nome = Barra == std::string::npos ? Caminho : Caminho.substr(Barra + 1);
-  const PastaSegura Pasta =
-      PastaSegura::Abrir(Barra == std::string::npos ? "." : Caminho.substr(0, Barra + 1));
+  const TPastaSegura Pasta =
+      TPastaSegura::Abrir(Barra == std::string::npos ? "." : Caminho.substr(0, Barra + 1));
   int Erro = NoSistema::NomeSimples(Nome) ? 0 : EINVAL;
   TAbertoNoSistema Arquivo;
   if (Erro == 0)
@@ -31,21 +31,21 @@ void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo)
   if (Erro == 0) {
     try {
       NoSistema::GravarTudo(Arquivo, Conteudo.data(), Conteudo.size());
-    } catch (const ErroArquivo &E) {
+    } catch (const EArquivo &E) {
       Erro = E.Codigo();
     }
   }
   if (!Arquivo.Fechar() && Erro == 0)
     Erro = NoSistema::ErroAtual();
   if (Erro != 0)
-    throw ErroArquivo(Erro, NoSistema::Mensagem("gravar", Caminho, Erro));
+    throw EArquivo(Erro, NoSistema::Mensagem("gravar", Caminho, Erro));
 }
 
-void PastaSegura::Falhar(int Codigo, const std::string &Nome, const char *Acao) const {
-  throw ErroArquivo(Codigo, NoSistema::Mensagem(Acao, FCaminho + Nome, Codigo));
+void TPastaSegura::Falhar(int Codigo, const std::string &Nome, const char *Acao) const {
+  throw EArquivo(Codigo, NoSistema::Mensagem(Acao, FCaminho + Nome, Codigo));
 }
 
-std::vector<std::string> PastaSegura::Arquivos() const {
+std::vector<std::string> TPastaSegura::Arquivos() const {
   std::vector<std::string> Nomes;
   for (auto &[Nome, TipoDaEntrada] : Entradas())
     if (TipoDaEntrada == Tipo::Arquivo)
@@ -53,56 +53,56 @@ std::vector<std::string> PastaSegura::Arquivos() const {
   return Nomes;
 }
 
-std::vector<std::pair<std::string, PastaSegura::Tipo>> PastaSegura::Entradas() const {
+std::vector<std::pair<std::string, TPastaSegura::Tipo>> TPastaSegura::Entradas() const {
   std::vector<std::pair<std::string, Tipo>> Lista;
   try {
     Lista = NoSistema::Listar(*this);
-  } catch (const ErroArquivo &E) {
+  } catch (const EArquivo &E) {
     Falhar(E.Codigo(), "", "listar a pasta");
   }
   std::sort(Lista.begin(), Lista.end());
   return Lista;
 }
 
-void PastaSegura::Remover(const std::string &Nome) const {
+void TPastaSegura::Remover(const std::string &Nome) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "remover");
   try {
     RemoverEm(Nome, 0);
-  } catch (const ErroArquivo &E) {
+  } catch (const EArquivo &E) {
     Falhar(E.Codigo(), Nome, "remover");
   }
 }
 
-void PastaSegura::Esvaziar() const {
+void TPastaSegura::Esvaziar() const {
   try {
     EsvaziarEm(0);
-  } catch (const ErroArquivo &E) {
+  } catch (const EArquivo &E) {
     Falhar(E.Codigo(), "", "esvaziar a pasta");
   }
 }
 
 // A folder is held while it is emptied, so that it cannot be swapped for a link
 // meanwhile; a link is removed itself, never followed.
-void PastaSegura::RemoverEm(const std::string &Nome, int Profundidade) const {
+void TPastaSegura::RemoverEm(const std::string &Nome, int Profundidade) const {
   const bool EhPasta = TipoDe(Nome) == Tipo::Pasta;
   if (EhPasta)
     Subpasta(Nome).EsvaziarEm(Profundidade + 1);
   NoSistema::RemoverEntrada(*this, Nome, EhPasta);
 }
 
-void PastaSegura::EsvaziarEm(int Profundidade) const {
+void TPastaSegura::EsvaziarEm(int Profundidade) const {
   if (Profundidade > LimiteDeProfundidade)
-    throw ErroArquivo(ELOOP, "");
+    throw EArquivo(ELOOP, "");
   for (const auto &Entrada : NoSistema::Listar(*this))
     RemoverEm(Entrada.first, Profundidade);
 }
 
-std::size_t PastaSegura::RemoverTemporarios() const {
+std::size_t TPastaSegura::RemoverTemporarios() const {
   std::vector<std::pair<std::string, Tipo>> Lista;
   try {
     Lista = NoSistema::Listar(*this);
-  } catch (const ErroArquivo &E) {
+  } catch (const EArquivo &E) {
     Falhar(E.Codigo(), "", "listar a pasta");
   }
   std::size_t Removidos = 0;
@@ -111,14 +111,14 @@ std::size_t PastaSegura::RemoverTemporarios() const {
       continue;
     try {
       Removidos += NoSistema::RemoverEntrada(*this, Nome, false) ? 1 : 0;
-    } catch (const ErroArquivo &E) {
+    } catch (const EArquivo &E) {
       Falhar(E.Codigo(), Nome, "remover");
     }
   }
   return Removidos;
 }
 
-std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t Limite) const {
+std::optional<std::string> TPastaSegura::Ler(const std::string &Nome, std::size_t Limite) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
   int Erro = 0;
@@ -131,7 +131,7 @@ std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t
   const auto Lendo = [&](const auto &Chamada) {
     try {
       return Chamada();
-    } catch (const ErroArquivo &E) {
+    } catch (const EArquivo &E) {
       Falhar(E.Codigo(), Nome, "ler");
     }
   };
@@ -147,7 +147,7 @@ std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t
   return Bytes;
 }
 
-TDescritor PastaSegura::AbrirParaLer(const std::string &Nome) const {
+TDescritor TPastaSegura::AbrirParaLer(const std::string &Nome) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "ler");
   int Erro = 0;
@@ -160,22 +160,24 @@ TDescritor PastaSegura::AbrirParaLer(const std::string &Nome) const {
   return Descritor;
 }
 
-void PastaSegura::Gravar(const std::string &Nome, std::string_view Conteudo, const DonoArquivo &Dono) const {
-  ArquivoNovo Arquivo(*this, Nome, Dono);
+void TPastaSegura::Gravar(const std::string &Nome, std::string_view Conteudo,
+                          const TDonoArquivo &Dono) const {
+  TArquivoNovo Arquivo(*this, Nome, Dono);
   Arquivo.Gravar(Conteudo.data(), Conteudo.size());
   Arquivo.Concluir();
 }
 
 // Another file system: copied through a new file, then the original removed.
-void PastaSegura::Copiar(const std::string &Nome, const TAbertoNoSistema &Origem, const PastaSegura &Destino,
-                         const std::string &NomeDestino, const DonoArquivo &Dono) const {
-  ArquivoNovo Copia(Destino, NomeDestino, Dono);
+void TPastaSegura::Copiar(const std::string &Nome, const TAbertoNoSistema &Origem,
+                          const TPastaSegura &Destino, const std::string &NomeDestino,
+                          const TDonoArquivo &Dono) const {
+  TArquivoNovo Copia(Destino, NomeDestino, Dono);
   char Bloco[TamanhoDoBloco];
   for (;;) {
     std::size_t N = 0;
     try {
       N = NoSistema::LerBloco(Origem, Bloco, sizeof(Bloco));
-    } catch (const ErroArquivo &E) {
+    } catch (const EArquivo &E) {
       Falhar(E.Codigo(), Nome, "ler");
     }
     if (N == 0)
@@ -185,17 +187,17 @@ void PastaSegura::Copiar(const std::string &Nome, const TAbertoNoSistema &Origem
   Copia.Concluir();
 }
 
-void ArquivoNovo::Falhar(int Codigo, const char *Acao) {
+void TArquivoNovo::Falhar(int Codigo, const char *Acao) {
   Descartar();
-  throw ErroArquivo(Codigo, NoSistema::Mensagem(Acao, FCaminhoPasta + FNome, Codigo));
+  throw EArquivo(Codigo, NoSistema::Mensagem(Acao, FCaminhoPasta + FNome, Codigo));
 }
 
-void ArquivoNovo::Gravar(const void *Dados, std::size_t Tamanho) {
+void TArquivoNovo::Gravar(const void *Dados, std::size_t Tamanho) {
   if (!FArquivo)
     Falhar(EBADF, "gravar o arquivo");
   try {
     NoSistema::GravarTudo(FArquivo, static_cast<const char *>(Dados), Tamanho);
-  } catch (const ErroArquivo &E) {
+  } catch (const EArquivo &E) {
     Falhar(E.Codigo(), "gravar o arquivo");
   }
   FGravados += Tamanho;

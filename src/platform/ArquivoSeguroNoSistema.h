@@ -1,5 +1,5 @@
 // What each side of the safe-file module gives the part both sides share
-// (ArquivoSeguro.cpp). These raise ErroArquivo with only the errno value: the shared part
+// (ArquivoSeguro.cpp). These raise EArquivo with only the errno value: the shared part
 // words the message, naming the file and what was being done.
 #pragma once
 
@@ -27,15 +27,15 @@ bool NomeSimples(const std::string &Nome);
 
 // Every entry directly in the folder with its type (a link is not followed), in the
 // order the system lists them; not "." nor "..".
-std::vector<std::pair<std::string, PastaSegura::Tipo>> Listar(const PastaSegura &Pasta);
+std::vector<std::pair<std::string, TPastaSegura::Tipo>> Listar(const TPastaSegura &Pasta);
 
 // Removes the entry Nome itself (a file, a link, an empty folder), never what a link
 // points at; EhPasta says what the entry was found to be. False when nothing was there.
-bool RemoverEntrada(const PastaSegura &Pasta, const std::string &Nome, bool EhPasta);
+bool RemoverEntrada(const TPastaSegura &Pasta, const std::string &Nome, bool EhPasta);
 
 // The regular file Nome open for reading. Nothing, with Erro, when it cannot be: ENOENT
 // when it is missing, ELOOP when it is a link, EINVAL when it is no regular file.
-TAbertoNoSistema AbrirArquivo(const PastaSegura &Pasta, const std::string &Nome, int &Erro);
+TAbertoNoSistema AbrirArquivo(const TPastaSegura &Pasta, const std::string &Nome, int &Erro);
 // The file as a descriptor for readers that take one (the same on POSIX; on Windows one
 // of the C runtime, which then owns the handle). Nothing when none is left.
 TDescritor ComoDescritor(TAbertoNoSistema Arquivo);
@@ -47,7 +47,7 @@ void GravarTudo(const TAbertoNoSistema &Arquivo, const char *Dados, std::size_t 
 // The file Nome of the folder open for appending, made when missing (see
 // AcrescentarAoArquivo); Erro is 0, or the errno value of what is wrong with it (EPERM: a
 // link or a second name in its place).
-TAbertoNoSistema AbrirParaAcrescentar(const PastaSegura &Pasta, const std::string &Nome, int &Erro);
+TAbertoNoSistema AbrirParaAcrescentar(const TPastaSegura &Pasta, const std::string &Nome, int &Erro);
 
 // The errno value of the system call that failed last on this thread.
 int ErroAtual();

@@ -17,7 +17,7 @@ struct TParametrosInstalacao {
   QString Desktop;    // desktop folder that receives the shortcuts, with a trailing separator
   // Owner of the terminal folder and of every file installed into it (the mode is set per
   // file); by default the running user.
-  Platform::DonoArquivo Dono;
+  Platform::TDonoArquivo Dono;
 
   // The folder the terminal is installed into, under Local (no trailing separator).
   QString PastaTerminal() const { return TLocalInstalacao::PastaTerminal(Local, Servidor.Tipo); }

@@ -108,7 +108,7 @@ std::optional<mode_t> MascaraDoProcesso() {
 }
 
 // Owner and mode on the descriptor: the path may have been swapped meanwhile.
-int AplicarDono(int Fd, const DonoArquivo &Dono) {
+int AplicarDono(int Fd, const TDonoArquivo &Dono) {
   if (Dono.Uid || Dono.Gid) {
     if (fchown(Fd, Dono.Uid ? uid_t(*Dono.Uid) : uid_t(-1), Dono.Gid ? gid_t(*Dono.Gid) : gid_t(-1)) != 0)
       return errno;
@@ -147,43 +147,43 @@ bool NoSistema::NomeSimples(const std::string &Nome) {
          Nome.find('\0') == std::string::npos;
 }
 
-std::vector<std::pair<std::string, PastaSegura::Tipo>> NoSistema::Listar(const PastaSegura &Pasta) {
+std::vector<std::pair<std::string, TPastaSegura::Tipo>> NoSistema::Listar(const TPastaSegura &Pasta) {
   const std::optional<std::vector<TEntradaListada>> Lista = ListarDescritor(Pasta.Nativo());
   if (!Lista)
-    throw ErroArquivo(errno, "");
-  std::vector<std::pair<std::string, PastaSegura::Tipo>> Nomes;
+    throw EArquivo(errno, "");
+  std::vector<std::pair<std::string, TPastaSegura::Tipo>> Nomes;
   for (const auto &[Nome, TipoListado] : *Lista) {
     // The type the folder's listing gives; asked of the entry only where it gives none.
     switch (TipoListado) {
     case DT_REG:
-      Nomes.emplace_back(Nome, PastaSegura::Tipo::Arquivo);
+      Nomes.emplace_back(Nome, TPastaSegura::Tipo::Arquivo);
       break;
     case DT_DIR:
-      Nomes.emplace_back(Nome, PastaSegura::Tipo::Pasta);
+      Nomes.emplace_back(Nome, TPastaSegura::Tipo::Pasta);
       break;
     case DT_LNK:
-      Nomes.emplace_back(Nome, PastaSegura::Tipo::Link);
+      Nomes.emplace_back(Nome, TPastaSegura::Tipo::Link);
       break;
     case DT_UNKNOWN:
       Nomes.emplace_back(Nome, Pasta.TipoDe(Nome));
       break;
     default:
-      Nomes.emplace_back(Nome, PastaSegura::Tipo::Outro);
+      Nomes.emplace_back(Nome, TPastaSegura::Tipo::Outro);
       break;
     }
   }
   return Nomes;
 }
 
-bool NoSistema::RemoverEntrada(const PastaSegura &Pasta, const std::string &Nome, bool EhPasta) {
+bool NoSistema::RemoverEntrada(const TPastaSegura &Pasta, const std::string &Nome, bool EhPasta) {
   if (unlinkat(Pasta.Nativo(), Nome.c_str(), EhPasta ? AT_REMOVEDIR : 0) == 0)
     return true;
   if (errno != ENOENT)
-    throw ErroArquivo(errno, Nome);
+    throw EArquivo(errno, Nome);
   return false;
 }
 
-TAbertoNoSistema NoSistema::AbrirArquivo(const PastaSegura &Pasta, const std::string &Nome, int &Erro) {
+TAbertoNoSistema NoSistema::AbrirArquivo(const TPastaSegura &Pasta, const std::string &Nome, int &Erro) {
   TDescritor Arquivo = AbrirArquivoParaLer(Pasta.Nativo(), Nome);
   Erro = Arquivo ? 0 : errno;
   return Arquivo;
@@ -194,14 +194,14 @@ TDescritor NoSistema::ComoDescritor(TAbertoNoSistema Arquivo) { return Arquivo; 
 std::uint64_t NoSistema::Tamanho(const TAbertoNoSistema &Arquivo) {
   struct stat Estado {};
   if (fstat(Arquivo.Valor(), &Estado) != 0)
-    throw ErroArquivo(errno, "");
+    throw EArquivo(errno, "");
   return std::uint64_t(Estado.st_size);
 }
 
 std::size_t NoSistema::LerBloco(const TAbertoNoSistema &Arquivo, char *Bloco, std::size_t Tamanho) {
   const ssize_t N = SemEintr([&] { return read(Arquivo.Valor(), Bloco, Tamanho); });
   if (N < 0)
-    throw ErroArquivo(errno, "");
+    throw EArquivo(errno, "");
   return std::size_t(N);
 }
 
@@ -209,15 +209,15 @@ void NoSistema::GravarTudo(const TAbertoNoSistema &Arquivo, const char *Dados, s
   while (Tamanho > 0) {
     const ssize_t N = SemEintr([&] { return write(Arquivo.Valor(), Dados, Tamanho); });
     if (N < 0)
-      throw ErroArquivo(errno, "");
+      throw EArquivo(errno, "");
     if (N == 0)
-      throw ErroArquivo(EIO, "");
+      throw EArquivo(EIO, "");
     Dados += N;
     Tamanho -= std::size_t(N);
   }
 }
 
-TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const PastaSegura &Pasta, const std::string &Nome,
+TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const TPastaSegura &Pasta, const std::string &Nome,
                                                  int &Erro) {
   TDescritor Arquivo(SemEintr([&] {
     // O_NONBLOCK: a FIFO planted at the name must not keep the open waiting for a reader.
@@ -240,8 +240,8 @@ int NoSistema::ErroAtual() { return errno; }
 
 // ---- the owner of files made for the desktop user -------------------------------------
 
-DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
-  DonoArquivo Dono;
+TDonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   if (AgindoPorOutroUsuario()) {
     Dono.Uid = UsuarioDesktopAtual().Uid;
@@ -250,28 +250,28 @@ DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
   return Dono;
 }
 
-// ---- PastaSegura ------------------------------------------------------------------------
+// ---- TPastaSegura ------------------------------------------------------------------------
 
-PastaSegura::PastaSegura(TAbertoNoSistema Pasta, std::string Caminho)
+TPastaSegura::TPastaSegura(TAbertoNoSistema Pasta, std::string Caminho)
     : FPasta(std::move(Pasta)), FCaminho(ComBarra(std::move(Caminho))) {}
 
-PastaSegura PastaSegura::Duplicar() const {
+TPastaSegura TPastaSegura::Duplicar() const {
   TDescritor Copia = Duplicado(Nativo());
   if (!Copia)
     Falhar(errno, "", "abrir a pasta");
-  return PastaSegura(std::move(Copia), FCaminho);
+  return TPastaSegura(std::move(Copia), FCaminho);
 }
 
-PastaSegura PastaSegura::Abrir(const std::string &Caminho) {
+TPastaSegura TPastaSegura::Abrir(const std::string &Caminho) {
   TDescritor Pasta = Caminho.empty() ? (errno = ENOENT, TDescritor()) : AbrirDe(AT_FDCWD, Caminho, 0);
   if (!Pasta) {
     const int Erro = errno;
-    throw ErroArquivo(Erro, NoSistema::Mensagem("abrir a pasta", Caminho, Erro));
+    throw EArquivo(Erro, NoSistema::Mensagem("abrir a pasta", Caminho, Erro));
   }
-  return PastaSegura(std::move(Pasta), Caminho);
+  return TPastaSegura(std::move(Pasta), Caminho);
 }
 
-PastaSegura PastaSegura::Subpasta(const std::string &Nome, const DonoArquivo *Dono) const {
+TPastaSegura TPastaSegura::Subpasta(const std::string &Nome, const TDonoArquivo *Dono) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "abrir a pasta");
   TDescritor Sub = AbrirSubpasta(Nativo(), Nome);
@@ -288,10 +288,10 @@ PastaSegura PastaSegura::Subpasta(const std::string &Nome, const DonoArquivo *Do
     const int Erro = errno;
     Falhar(Erro == ENOTDIR && TipoDe(Nome) == Tipo::Link ? ELOOP : Erro, Nome, "abrir a pasta");
   }
-  return PastaSegura(std::move(Sub), FCaminho + Nome);
+  return TPastaSegura(std::move(Sub), FCaminho + Nome);
 }
 
-PastaSegura::Tipo PastaSegura::TipoDe(const std::string &Nome) const {
+TPastaSegura::Tipo TPastaSegura::TipoDe(const std::string &Nome) const {
   struct stat Estado {};
   if (fstatat(Nativo(), Nome.c_str(), &Estado, AT_SYMLINK_NOFOLLOW) != 0)
     return Tipo::Nenhum;
@@ -304,14 +304,14 @@ PastaSegura::Tipo PastaSegura::TipoDe(const std::string &Nome) const {
   return Tipo::Outro;
 }
 
-bool PastaSegura::Privada() const {
+bool TPastaSegura::Privada() const {
   struct stat Estado {};
   return fstat(Nativo(), &Estado) == 0 && S_ISDIR(Estado.st_mode) && Estado.st_uid == geteuid() &&
          (Estado.st_mode & 022) == 0;
 }
 
-void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
-                        const std::string &NomeDestino) const {
+void TPastaSegura::Mover(const std::string &Nome, const TPastaSegura &Destino,
+                         const std::string &NomeDestino) const {
   if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
     Falhar(EINVAL, Nome, "mover");
   if (Destino.TipoDe(NomeDestino) == Tipo::Pasta)
@@ -326,12 +326,12 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   struct stat Estado {};
   fstat(Origem.Valor(), &Estado);
   Copiar(Nome, Origem, Destino, NomeDestino,
-         DonoArquivo{Estado.st_uid, Estado.st_gid, std::uint32_t(Estado.st_mode & 07777)});
+         TDonoArquivo{Estado.st_uid, Estado.st_gid, std::uint32_t(Estado.st_mode & 07777)});
   unlinkat(Nativo(), Nome.c_str(), 0);
 }
 
-void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura &Destino,
-                                     const std::string &NomeDestino) const {
+void TPastaSegura::MoverSemSubstituir(const std::string &Nome, const TPastaSegura &Destino,
+                                      const std::string &NomeDestino) const {
   if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
     Falhar(EINVAL, Nome, "mover");
   if (renameat2(Nativo(), Nome.c_str(), Destino.Nativo(), NomeDestino.c_str(), RENAME_NOREPLACE) == 0)
@@ -346,7 +346,7 @@ void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura 
     Destino.Falhar(errno, NomeDestino, "gravar");
 }
 
-void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
+void TPastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "criar o link");
   for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
@@ -370,22 +370,22 @@ void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) co
   Falhar(EEXIST, Nome, "criar o link");
 }
 
-void PastaSegura::Sincronizar() const {
+void TPastaSegura::Sincronizar() const {
   // syncfs reports a write-back error of any file of the file system that happened
   // since this descriptor was opened.
   if (syncfs(Nativo()) != 0)
     Falhar(errno, "", "gravar no disco");
 }
 
-std::uint64_t PastaSegura::EspacoLivre() const {
+std::uint64_t TPastaSegura::EspacoLivre() const {
   struct statvfs Estado {};
   if (fstatvfs(Nativo(), &Estado) != 0)
     Falhar(errno, "", "consultar o espaço livre de");
   return std::uint64_t(Estado.f_bavail) * std::uint64_t(Estado.f_frsize);
 }
 
-DonoArquivo PastaSegura::DonoDaPasta(std::uint32_t Modo) const {
-  DonoArquivo Dono;
+TDonoArquivo TPastaSegura::DonoDaPasta(std::uint32_t Modo) const {
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   struct stat Estado {};
   if (geteuid() == 0 && fstat(Nativo(), &Estado) == 0) {
@@ -395,7 +395,7 @@ DonoArquivo PastaSegura::DonoDaPasta(std::uint32_t Modo) const {
   return Dono;
 }
 
-bool PastaSegura::Travar() const {
+bool TPastaSegura::Travar() const {
   if (SemEintr([&] { return flock(Nativo(), LOCK_EX | LOCK_NB); }) == 0)
     return true;
   if (errno == EWOULDBLOCK)
@@ -403,9 +403,9 @@ bool PastaSegura::Travar() const {
   Falhar(errno, "", "travar a pasta");
 }
 
-// ---- ArquivoNovo ------------------------------------------------------------------------
+// ---- TArquivoNovo ------------------------------------------------------------------------
 
-ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono, Modo Forma)
+TArquivoNovo::TArquivoNovo(const TPastaSegura &Pasta, std::string Nome, TDonoArquivo Dono, Modo Forma)
     : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
   if (!NoSistema::NomeSimples(FNome))
     Falhar(EINVAL, "criar o arquivo");
@@ -419,7 +419,7 @@ ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo
 }
 
 // A new file under an unpredictable name.
-void ArquivoNovo::CriarTemporario() {
+void TArquivoNovo::CriarTemporario() {
   for (int Tentativa = 0; Tentativa < 100 && !FArquivo; ++Tentativa) {
     const std::string Temporario = NomeTemporario(FNome);
     FArquivo = TDescritor(SemEintr([&] {
@@ -437,7 +437,7 @@ void ArquivoNovo::CriarTemporario() {
 
 // The file at its own name, with its owner and mode before anything is written. An
 // entry that an archive names twice: the later one takes the place of the first.
-void ArquivoNovo::CriarDireto() {
+void TArquivoNovo::CriarDireto() {
   for (int Tentativa = 0; Tentativa < 2 && !FArquivo; ++Tentativa) {
     FArquivo = TDescritor(SemEintr([&] {
       return openat(FPasta.Valor(), FNome.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
@@ -458,16 +458,16 @@ void ArquivoNovo::CriarDireto() {
     Falhar(Erro, "definir o dono do arquivo");
 }
 
-ArquivoNovo::~ArquivoNovo() { Descartar(); }
+TArquivoNovo::~TArquivoNovo() { Descartar(); }
 
-void ArquivoNovo::Descartar() noexcept {
+void TArquivoNovo::Descartar() noexcept {
   FArquivo.Fechar();
   if (!FTemporario.empty() && FPasta)
     unlinkat(FPasta.Valor(), FTemporario.c_str(), 0);
   FTemporario.clear();
 }
 
-void ArquivoNovo::Concluir(bool NoDisco) {
+void TArquivoNovo::Concluir(bool NoDisco) {
   if (!FArquivo)
     Falhar(EBADF, "gravar o arquivo");
   if (NoDisco && fsync(FArquivo.Valor()) != 0)

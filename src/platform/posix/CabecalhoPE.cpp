@@ -42,7 +42,7 @@ ssize_t LerInicio(const char *Caminho, char *Buffer, std::size_t Tamanho) {
 
 // The same, done by a child running as User; what it read comes through a pipe. The
 // child uses only calls that are safe after fork in a threaded process.
-std::string LerComo(const UsuarioDesktop &User, const std::string &Caminho) {
+std::string LerComo(const TUsuarioDesktop &User, const std::string &Caminho) {
   const std::vector<gid_t> Grupos = User.Grupos; // copied before fork: no allocation after
   TCanal Canal = CriarCanal();
   if (!Canal.Leitura)
@@ -83,7 +83,7 @@ std::string LerComo(const UsuarioDesktop &User, const std::string &Caminho) {
 
 } // namespace
 
-TArquiteturaPE PosixPlatform::FileArchitecture(const std::string &Path) {
+TArquiteturaPE TPosixPlatform::FileArchitecture(const std::string &Path) {
   if (AgindoPorOutroUsuario())
     return ArquiteturaPE(LerComo(UsuarioDesktopAtual(), Path));
   char Buffer[BytesCabecalhoPE];

@@ -86,12 +86,12 @@ int ChecarFonte(const char *Caminho) {
 
 } // namespace
 
-bool FonteValidaComo(const UsuarioDesktop *Como, const std::string &FontPath) {
+bool FonteValidaComo(const TUsuarioDesktop *Como, const std::string &FontPath) {
   return ExecutarNoFilho(Como, LimiteFonteMs, 0, [&](int) { return ChecarFonte(FontPath.c_str()); }).Erro ==
          0;
 }
 
-bool PosixPlatform::AddFont(const std::string &FontPath) {
+bool TPosixPlatform::AddFont(const std::string &FontPath) {
   return FonteValidaComo(AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr, FontPath);
 }
 

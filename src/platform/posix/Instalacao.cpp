@@ -109,17 +109,17 @@ bool GravarParaOUsuario(const std::string &Pasta, const std::string &Nome, const
                         std::uint32_t Modo) {
   if (AgindoPorOutroUsuario())
     return GravarComo(&UsuarioDesktopAtual(), Pasta, Nome, Conteudo, Modo) == 0;
-  DonoArquivo Dono;
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   try {
-    PastaSegura::Abrir(Pasta).Gravar(Nome, Conteudo, Dono);
+    TPastaSegura::Abrir(Pasta).Gravar(Nome, Conteudo, Dono);
     return true;
-  } catch (const ErroArquivo &) {
+  } catch (const EArquivo &) {
     return false;
   }
 }
 
-const UsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr; }
+const TUsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr; }
 
 // Gives one entry of a folder (already open as Dir) to the desktop user. Links are
 // left alone and never followed; a file with a second name somewhere else is not
@@ -127,7 +127,7 @@ const UsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesk
 bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade);
 
 bool EntregarDescritor(int Fd, const struct stat &S, bool Privado) {
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   if (AgindoPorOutroUsuario() && S.st_uid == 0 && fchown(Fd, U.Uid, U.Gid) != 0)
     return false;
   if (Privado && fchmod(Fd, S_ISDIR(S.st_mode) ? 0700 : 0600) != 0)
@@ -182,7 +182,7 @@ std::string ExtrairIcone(const std::string &Programa) {
   if (Wrestool.empty() || Icotool.empty() || Install.empty() || Rm.empty() ||
       stat(Programa.c_str(), &S) != 0 || !S_ISREG(S.st_mode))
     return {};
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   const bool PorOutro = AgindoPorOutroUsuario();
   std::string Modelo = "/tmp/kap-icone-XXXXXX";
   if (mkdtemp(Modelo.data()) == nullptr)
@@ -198,7 +198,7 @@ std::string ExtrairIcone(const std::string &Programa) {
   const char *Path = std::getenv("PATH");
   const std::vector<std::string> Ambiente = {"PATH=" + std::string(Path ? Path : "/usr/bin:/bin"),
                                              "HOME=" + U.Home};
-  const UsuarioDesktop *Como = PorOutro ? &U : nullptr;
+  const TUsuarioDesktop *Como = PorOutro ? &U : nullptr;
   constexpr int Limite = 30 * 1000;
   std::string Icone;
   if (ExecutarEsperando({Wrestool, "-x", "-t", "14", "-o", Temporaria + "/", Programa}, Ambiente, Como,
@@ -240,7 +240,7 @@ std::string ExtrairIcone(const std::string &Programa) {
 }
 
 // The runtime folder of the user's session, where systemd-logind makes it.
-std::string PastaDaSessao(const UsuarioDesktop &U) { return "/run/user/" + std::to_string(U.Uid); }
+std::string PastaDaSessao(const TUsuarioDesktop &U) { return "/run/user/" + std::to_string(U.Uid); }
 
 // Marks a launcher as trusted, so that desktops that ask before starting a launcher
 // (GNOME with its desktop icons) start it at once. The mark lives in the metadata
@@ -248,7 +248,7 @@ std::string PastaDaSessao(const UsuarioDesktop &U) { return "/run/user/" + std::
 // there is nothing to mark, and gio is never left to start a bus of its own.
 void MarcarConfiavel(const std::string &Entrada) {
   const std::string Gio = FindProgram("gio");
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   const std::vector<std::string> Ambiente = AmbienteDaSessao(U, PastaDaSessao(U));
   const bool ComBarramento = std::any_of(Ambiente.begin(), Ambiente.end(), [](const std::string &V) {
     return V.starts_with("DBUS_SESSION_BUS_ADDRESS=");
@@ -263,7 +263,7 @@ void MarcarConfiavel(const std::string &Entrada) {
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the desktop user. Wine has no elevation, so RunAsAdmin
 // changes nothing.
-bool PosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+bool TPosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   const std::string Pasta = PastaDe(Definicao.Destination);
   const std::string Nome = NomeBase(Definicao.Destination) + ".desktop";
   std::string Icone = ExtrairIcone(Definicao.Target);
@@ -275,12 +275,12 @@ bool PosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   return true;
 }
 
-bool PosixPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
+bool TPosixPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
   return GravarParaOUsuario(PastaDe(Definicao.Destination), NomeBase(Definicao.Destination) + ".desktop",
                             EntradaLink(Definicao), 0644);
 }
 
-bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
+bool TPosixPlatform::HandOver(const std::string &Path, bool Private) {
   // Deep enough for any package, bounded against a loop of bind mounts.
   constexpr int Profundidade = 64;
   const std::string Pasta =
@@ -296,14 +296,14 @@ bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
          EntregarEntrada(Dir.Valor(), Nome.c_str(), Private, Profundidade);
 }
 
-bool PosixPlatform::DesktopUserMayWrite(const std::string &Folder) {
+bool TPosixPlatform::DesktopUserMayWrite(const std::string &Folder) {
   return PastaGravavelPor(ComoQuem(), Folder) == 0;
 }
 
 // What the desktop's own "open" does: xdg-open hands the address to the user's
 // preferred browser. For another user it runs as them, in their session: a browser
 // started as root would browse with root's rights and files.
-bool PosixPlatform::OpenUrl(const std::string &Url) {
+bool TPosixPlatform::OpenUrl(const std::string &Url) {
   if (Url.empty() || Url.front() == '-') // never an option of xdg-open
     return false;
   const std::string Abrir = FindProgram("xdg-open");
@@ -314,7 +314,7 @@ bool PosixPlatform::OpenUrl(const std::string &Url) {
   return AbrirComo(UsuarioDesktopAtual(), Abrir, Url, PastaDaSessao(UsuarioDesktopAtual()));
 }
 
-bool AbrirComo(const UsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
+bool AbrirComo(const TUsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
                const std::string &Sessao) {
   return SpawnDetachedComo({Abrir, Url}, AmbienteDaSessao(U, Sessao), U, U.Home);
 }

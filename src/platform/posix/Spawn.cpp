@@ -82,7 +82,7 @@ namespace {
 // process is not root or Como is root.
 class TTroca {
 public:
-  explicit TTroca(const UsuarioDesktop *Como)
+  explicit TTroca(const TUsuarioDesktop *Como)
       : FTrocar(Como != nullptr && geteuid() == 0 && Como->Uid != 0),
         FGrupos(Como ? Como->Grupos : std::vector<gid_t>{}), FUid(Como ? Como->Uid : 0),
         FGid(Como ? Como->Gid : 0) {
@@ -158,7 +158,7 @@ bool SpawnDetached(const std::vector<std::string> &Arguments) {
 }
 
 bool SpawnDetachedComo(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                       const UsuarioDesktop &Como, const std::string &Pasta) {
+                       const TUsuarioDesktop &Como, const std::string &Pasta) {
   if (Arguments.empty() || Arguments[0].empty() || Arguments[0][0] != '/')
     return false;
   const std::vector<char *> Envp = Vetor(Ambiente);
@@ -203,7 +203,7 @@ void Matar(pid_t Filho) {
 } // namespace
 
 int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                      const UsuarioDesktop *Como, const std::string &Pasta, int LimiteMs) {
+                      const TUsuarioDesktop *Como, const std::string &Pasta, int LimiteMs) {
   if (Arguments.empty())
     return -1;
   // Made before fork: the child of a threaded process must not allocate.
@@ -234,16 +234,16 @@ int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vect
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using TRelogio = std::chrono::steady_clock;
 
-int Restante(Relogio::time_point Prazo) {
-  const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Prazo - Relogio::now()).count();
+int Restante(TRelogio::time_point Prazo) {
+  const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Prazo - TRelogio::now()).count();
   return Ms < 0 ? 0 : int(std::min<long long>(Ms, 1 << 30));
 }
 
 // Reads the child's answer until it closes its end (it ended) or the time is up.
 // False when the time ran out or the answer was longer than Limite (Erro says which).
-bool LerResposta(int Fd, Relogio::time_point Prazo, std::size_t Limite, std::string &Saida, int &Erro) {
+bool LerResposta(int Fd, TRelogio::time_point Prazo, std::size_t Limite, std::string &Saida, int &Erro) {
   char Bloco[4096];
   for (;;) {
     pollfd P{Fd, POLLIN, 0};
@@ -269,7 +269,7 @@ bool LerResposta(int Fd, Relogio::time_point Prazo, std::size_t Limite, std::str
 
 } // namespace
 
-TResultadoFilho ExecutarNoFilho(const UsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
+TResultadoFilho ExecutarNoFilho(const TUsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
                                 const std::function<int(int Saida)> &Trabalho) {
   TResultadoFilho R;
   const TTroca Troca(Como);
@@ -283,7 +283,7 @@ TResultadoFilho ExecutarNoFilho(const UsuarioDesktop *Como, int LimiteMs, std::s
     R.Erro = errno;
     return R;
   }
-  const auto Prazo = Relogio::now() + std::chrono::milliseconds(LimiteMs);
+  const auto Prazo = TRelogio::now() + std::chrono::milliseconds(LimiteMs);
   const pid_t Filho = fork();
   if (Filho < 0) {
     R.Erro = errno;

@@ -168,7 +168,7 @@ std::uint32_t Ler32(const std::uint8_t *P) { return std::uint32_t(Ler16(P)) << 1
 
 class TVarreduraBruta {
 public:
-  TVarreduraBruta(const AddressRange &Faixa, const SweepOptions &Opcoes, const SweepResult &AoTerminar)
+  TVarreduraBruta(const TAddressRange &Faixa, const TSweepOptions &Opcoes, const TSweepResult &AoTerminar)
       : FFaixa(Faixa), FOpcoes(Opcoes), FAoTerminar(AoTerminar),
         FTotal(std::min<std::uint64_t>(Faixa.Count, (std::uint64_t(1) << 32) - Faixa.First)) {}
 
@@ -583,9 +583,9 @@ private:
     return Ms;
   }
 
-  const AddressRange &FFaixa;
-  const SweepOptions &FOpcoes;
-  const SweepResult &FAoTerminar;
+  const TAddressRange &FFaixa;
+  const TSweepOptions &FOpcoes;
+  const TSweepResult &FAoTerminar;
   const std::uint64_t FTotal;
   std::unique_ptr<TDescritor> FEnvio, FRecepcao, FPorta, FRotas, FEpoll;
   std::optional<TConexoes> FConexoes; // declared after the epoll it uses, so it goes first
@@ -610,8 +610,8 @@ private:
 };
 } // namespace
 
-bool SweepWithRawSocket(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
-                        const SweepResult &OnResult, bool *HandedOver) {
+bool SweepWithRawSocket(const TAddressRange &Range, const TSweepOptions &Options, ICancellation &Cancel,
+                        const TSweepResult &OnResult, bool *HandedOver) {
   TVarreduraBruta Varredura(Range, Options, OnResult);
   if (!Varredura.Preparar())
     return false;

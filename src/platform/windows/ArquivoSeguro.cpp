@@ -220,11 +220,11 @@ bool RemoverPeloCaminho(const std::wstring &Caminho, DWORD Attr) {
                                            : DeleteFileW(Caminho.c_str()) != FALSE;
 }
 
-PastaSegura::Tipo TipoPelosAtributos(DWORD Attr) {
-  return (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? PastaSegura::Tipo::Link
-         : (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? PastaSegura::Tipo::Pasta
-         : (Attr & FILE_ATTRIBUTE_DEVICE)      ? PastaSegura::Tipo::Outro
-                                               : PastaSegura::Tipo::Arquivo;
+TPastaSegura::Tipo TipoPelosAtributos(DWORD Attr) {
+  return (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? TPastaSegura::Tipo::Link
+         : (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? TPastaSegura::Tipo::Pasta
+         : (Attr & FILE_ATTRIBUTE_DEVICE)      ? TPastaSegura::Tipo::Outro
+                                               : TPastaSegura::Tipo::Arquivo;
 }
 
 // A search of FindFirstFileExW, given back with FindClose.
@@ -280,8 +280,8 @@ bool NoSistema::NomeSimples(const std::string &Nome) {
          Nome.back() != ' ';
 }
 
-std::vector<std::pair<std::string, PastaSegura::Tipo>> NoSistema::Listar(const PastaSegura &Pasta) {
-  std::vector<std::pair<std::string, PastaSegura::Tipo>> Nomes;
+std::vector<std::pair<std::string, TPastaSegura::Tipo>> NoSistema::Listar(const TPastaSegura &Pasta) {
+  std::vector<std::pair<std::string, TPastaSegura::Tipo>> Nomes;
   WIN32_FIND_DATAW Dados{};
   const TAberto<TTipoBusca> Busca(FindFirstFileExW(Largo(Pasta.Caminho(), "*").c_str(), FindExInfoBasic,
                                                    &Dados, FindExSearchNameMatch, nullptr, 0));
@@ -289,7 +289,7 @@ std::vector<std::pair<std::string, PastaSegura::Tipo>> NoSistema::Listar(const P
     const DWORD Erro = GetLastError();
     if (Erro == ERROR_FILE_NOT_FOUND || Erro == ERROR_NO_MORE_FILES)
       return Nomes;
-    throw ErroArquivo(ErroDe(Erro), "");
+    throw EArquivo(ErroDe(Erro), "");
   }
   do {
     const std::wstring Nome = Dados.cFileName;
@@ -299,18 +299,18 @@ std::vector<std::pair<std::string, PastaSegura::Tipo>> NoSistema::Listar(const P
   return Nomes;
 }
 
-bool NoSistema::RemoverEntrada(const PastaSegura &Pasta, const std::string &Nome, bool) {
+bool NoSistema::RemoverEntrada(const TPastaSegura &Pasta, const std::string &Nome, bool) {
   const std::wstring Caminho = Largo(Pasta.Caminho(), Nome);
   const DWORD Attr = AtributosDe(Caminho);
   if (Attr != INVALID_FILE_ATTRIBUTES && RemoverPeloCaminho(Caminho, Attr))
     return true;
   const DWORD Erro = GetLastError();
   if (Erro != ERROR_FILE_NOT_FOUND && Erro != ERROR_PATH_NOT_FOUND)
-    throw ErroArquivo(ErroDe(Erro), Nome);
+    throw EArquivo(ErroDe(Erro), Nome);
   return false;
 }
 
-TAbertoNoSistema NoSistema::AbrirArquivo(const PastaSegura &Pasta, const std::string &Nome, int &Erro) {
+TAbertoNoSistema NoSistema::AbrirArquivo(const TPastaSegura &Pasta, const std::string &Nome, int &Erro) {
   return AbrirArquivoParaLer(Largo(Pasta.Caminho(), Nome), Erro);
 }
 
@@ -325,14 +325,14 @@ TDescritor NoSistema::ComoDescritor(TAbertoNoSistema Arquivo) {
 std::uint64_t NoSistema::Tamanho(const TAbertoNoSistema &Arquivo) {
   LARGE_INTEGER Tamanho{};
   if (!GetFileSizeEx(Arquivo.Valor(), &Tamanho))
-    throw ErroArquivo(EFBIG, "");
+    throw EArquivo(EFBIG, "");
   return std::uint64_t(Tamanho.QuadPart);
 }
 
 std::size_t NoSistema::LerBloco(const TAbertoNoSistema &Arquivo, char *Bloco, std::size_t Tamanho) {
   DWORD Lidos = 0;
   if (!ReadFile(Arquivo.Valor(), Bloco, DWORD(std::min<std::size_t>(Tamanho, 1u << 30)), &Lidos, nullptr))
-    throw ErroArquivo(UltimoErro(), "");
+    throw EArquivo(UltimoErro(), "");
   return Lidos;
 }
 
@@ -341,9 +341,9 @@ void NoSistema::GravarTudo(const TAbertoNoSistema &Arquivo, const char *Dados, s
     DWORD Escritos = 0;
     if (!WriteFile(Arquivo.Valor(), Dados, DWORD(std::min<std::size_t>(Tamanho, 1u << 30)), &Escritos,
                    nullptr))
-      throw ErroArquivo(UltimoErro(), "");
+      throw EArquivo(UltimoErro(), "");
     if (Escritos == 0)
-      throw ErroArquivo(EIO, "");
+      throw EArquivo(EIO, "");
     Dados += Escritos;
     Tamanho -= Escritos;
   }
@@ -352,7 +352,7 @@ void NoSistema::GravarTudo(const TAbertoNoSistema &Arquivo, const char *Dados, s
 // The log is opened as itself inside its folder, held meanwhile: a reparse point in
 // its place is opened, not followed, and refused, as is a second name (a hard link
 // made by someone else would make this an append to another file).
-TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const PastaSegura &Pasta, const std::string &Nome,
+TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const TPastaSegura &Pasta, const std::string &Nome,
                                                  int &Erro) {
   TManipulador Arquivo(CreateFileW(Largo(Pasta.Caminho(), Nome).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
@@ -374,18 +374,18 @@ int NoSistema::ErroAtual() { return UltimoErro(); }
 // ---- the owner of files made for the desktop user -------------------------------------
 
 // Files take the permissions their folder passes on: there is no owner to give.
-DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
-  DonoArquivo Dono;
+TDonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   return Dono;
 }
 
-// ---- PastaSegura ------------------------------------------------------------------------
+// ---- TPastaSegura ------------------------------------------------------------------------
 
-PastaSegura::PastaSegura(TAbertoNoSistema Pasta, std::string Caminho)
+TPastaSegura::TPastaSegura(TAbertoNoSistema Pasta, std::string Caminho)
     : FPasta(std::move(Pasta)), FCaminho(ComBarraInvertida(std::move(Caminho))) {}
 
-PastaSegura PastaSegura::Abrir(const std::string &Caminho) {
+TPastaSegura TPastaSegura::Abrir(const std::string &Caminho) {
   int Erro = ENOENT;
   TManipulador H;
   std::string Completo;
@@ -408,8 +408,8 @@ PastaSegura PastaSegura::Abrir(const std::string &Caminho) {
     }
   }
   if (!H)
-    throw ErroArquivo(Erro, NoSistema::Mensagem("abrir a pasta", Caminho, Erro));
-  return PastaSegura(std::move(H), Completo);
+    throw EArquivo(Erro, NoSistema::Mensagem("abrir a pasta", Caminho, Erro));
+  return TPastaSegura(std::move(H), Completo);
 }
 
 namespace {
@@ -421,14 +421,14 @@ TManipulador Duplicado(HANDLE H) {
 }
 } // namespace
 
-PastaSegura PastaSegura::Duplicar() const {
+TPastaSegura TPastaSegura::Duplicar() const {
   TManipulador Copia = Duplicado(Nativo());
   if (!Copia)
     Falhar(UltimoErro(), "", "abrir a pasta");
-  return PastaSegura(std::move(Copia), FCaminho);
+  return TPastaSegura(std::move(Copia), FCaminho);
 }
 
-PastaSegura PastaSegura::Subpasta(const std::string &Nome, const DonoArquivo *Dono) const {
+TPastaSegura TPastaSegura::Subpasta(const std::string &Nome, const TDonoArquivo *Dono) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "abrir a pasta");
   const std::wstring Caminho = Largo(FCaminho, Nome);
@@ -450,10 +450,10 @@ PastaSegura PastaSegura::Subpasta(const std::string &Nome, const DonoArquivo *Do
   if (!Atributos(H.Valor(), Attr) || (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ||
       !(Attr & FILE_ATTRIBUTE_DIRECTORY))
     Falhar((Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? ELOOP : ENOTDIR, Nome, "abrir a pasta");
-  return PastaSegura(std::move(H), FCaminho + Nome);
+  return TPastaSegura(std::move(H), FCaminho + Nome);
 }
 
-PastaSegura::Tipo PastaSegura::TipoDe(const std::string &Nome) const {
+TPastaSegura::Tipo TPastaSegura::TipoDe(const std::string &Nome) const {
   if (!NoSistema::NomeSimples(Nome))
     return Tipo::Nenhum;
   const DWORD Attr = AtributosDe(Largo(FCaminho, Nome));
@@ -462,13 +462,13 @@ PastaSegura::Tipo PastaSegura::TipoDe(const std::string &Nome) const {
 
 // The owner decides: what the system, the administrators or the running user own,
 // another user could not have made. (The folder's permissions are those it inherits.)
-bool PastaSegura::Privada() const { return LinkConfiavel(Nativo()); }
+bool TPastaSegura::Privada() const { return LinkConfiavel(Nativo()); }
 
-void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
-                        const std::string &NomeDestino) const {
+void TPastaSegura::Mover(const std::string &Nome, const TPastaSegura &Destino,
+                         const std::string &NomeDestino) const {
   if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
     Falhar(EINVAL, Nome, "mover");
-  const PastaSegura::Tipo NoDestino = Destino.TipoDe(NomeDestino);
+  const TPastaSegura::Tipo NoDestino = Destino.TipoDe(NomeDestino);
   if (NoDestino == Tipo::Pasta)
     Destino.Falhar(EISDIR, NomeDestino, "substituir");
   DWORD Erro = ERROR_SUCCESS;
@@ -490,12 +490,12 @@ void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
   const TManipulador Origem = AbrirArquivoParaLer(Largo(FCaminho, Nome), Codigo);
   if (!Origem)
     Falhar(Codigo, Nome, "ler");
-  Copiar(Nome, Origem, Destino, NomeDestino, DonoArquivo{});
+  Copiar(Nome, Origem, Destino, NomeDestino, TDonoArquivo{});
   Remover(Nome);
 }
 
-void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura &Destino,
-                                     const std::string &NomeDestino) const {
+void TPastaSegura::MoverSemSubstituir(const std::string &Nome, const TPastaSegura &Destino,
+                                      const std::string &NomeDestino) const {
   if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
     Falhar(EINVAL, Nome, "mover");
   // The entry itself, a folder as well as a file; a reparse point is not followed.
@@ -511,7 +511,7 @@ void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura 
 
 // A symbolic link: Windows gives it to administrators and, in developer mode, to
 // everyone; elsewhere the creation fails and says so.
-void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
+void TPastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "criar o link");
   std::string AlvoWindows = Alvo;
@@ -542,12 +542,12 @@ void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) co
   Falhar(EEXIST, Nome, "criar o link");
 }
 
-// Every file ArquivoNovo made was flushed when it was finished; what is left in memory is
+// Every file TArquivoNovo made was flushed when it was finished; what is left in memory is
 // the file system's own record of names and sizes, which a flush of the whole volume
 // writes. Only an administrator may open a volume: a run that may not has nothing of its
 // own left unwritten. A flush that fails raises (see Descarga.h for a volume that takes
 // none).
-void PastaSegura::Sincronizar() const {
+void TPastaSegura::Sincronizar() const {
   const std::wstring Volume = VolumeDe(Platform::Largo(FCaminho));
   if (Volume.empty())
     return;
@@ -557,7 +557,7 @@ void PastaSegura::Sincronizar() const {
     Falhar(UltimoErro(), "", "gravar no disco");
 }
 
-std::uint64_t PastaSegura::EspacoLivre() const {
+std::uint64_t TPastaSegura::EspacoLivre() const {
   ULARGE_INTEGER Livre{};
   if (!GetDiskFreeSpaceExW(Platform::Largo(FCaminho).c_str(), &Livre, nullptr, nullptr))
     Falhar(UltimoErro(), "", "consultar o espaço livre de");
@@ -565,17 +565,17 @@ std::uint64_t PastaSegura::EspacoLivre() const {
 }
 
 // Files take the permissions their folder passes on: there is no owner to give.
-DonoArquivo PastaSegura::DonoDaPasta(std::uint32_t Modo) const {
-  DonoArquivo Dono;
+TDonoArquivo TPastaSegura::DonoDaPasta(std::uint32_t Modo) const {
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   return Dono;
 }
 
 // One lock per folder, whatever path or handle reaches it: a named mutex after the
 // folder's volume and file index, created by the first run and held until its
-// PastaSegura goes. A byte-range lock needs a file, which would add an entry to the
+// TPastaSegura goes. A byte-range lock needs a file, which would add an entry to the
 // folder; a mutex leaves the folder as it is.
-bool PastaSegura::Travar() const {
+bool TPastaSegura::Travar() const {
   BY_HANDLE_FILE_INFORMATION Info{};
   if (!GetFileInformationByHandle(Nativo(), &Info))
     Falhar(UltimoErro(), "", "travar a pasta");
@@ -600,9 +600,9 @@ bool PastaSegura::Travar() const {
   return true;
 }
 
-// ---- ArquivoNovo ------------------------------------------------------------------------
+// ---- TArquivoNovo ------------------------------------------------------------------------
 
-ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono, Modo Forma)
+TArquivoNovo::TArquivoNovo(const TPastaSegura &Pasta, std::string Nome, TDonoArquivo Dono, Modo Forma)
     : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
   if (!NoSistema::NomeSimples(FNome))
     Falhar(EINVAL, "criar o arquivo");
@@ -618,7 +618,7 @@ ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo
 // A new file under an unpredictable name. A file for its owner alone (a mode without
 // group or other bits: it holds a secret) is made with its own permissions, not those its
 // folder passes on, from its first moment: no name ever shows it to other users.
-void ArquivoNovo::CriarTemporario() {
+void TArquivoNovo::CriarTemporario() {
   PSECURITY_DESCRIPTOR Privado = nullptr;
   if ((FDono.Modo & 0077) == 0 &&
       !ConvertStringSecurityDescriptorToSecurityDescriptorW(
@@ -645,7 +645,7 @@ void ArquivoNovo::CriarTemporario() {
 
 // The file at its own name. An entry that an archive names twice: the later one takes
 // the place of the first.
-void ArquivoNovo::CriarDireto() {
+void TArquivoNovo::CriarDireto() {
   const std::wstring Caminho = Largo(FCaminhoPasta, FNome);
   for (int Tentativa = 0; Tentativa < 2 && !FArquivo; ++Tentativa) {
     FArquivo = TManipulador(CreateFileW(Caminho.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
@@ -659,10 +659,10 @@ void ArquivoNovo::CriarDireto() {
   FTemporario = FNome; // deleted again when the file is not finished
 }
 
-ArquivoNovo::~ArquivoNovo() { Descartar(); }
+TArquivoNovo::~TArquivoNovo() { Descartar(); }
 
 // The temporary file is deleted through its own handle, not by its name.
-void ArquivoNovo::Descartar() noexcept {
+void TArquivoNovo::Descartar() noexcept {
   if (FArquivo) {
     FILE_DISPOSITION_INFO Apagar{};
     Apagar.DeleteFile = TRUE;
@@ -676,8 +676,8 @@ void ArquivoNovo::Descartar() noexcept {
 }
 
 // The file's data is flushed whatever NoDisco says: one flush for many files would need
-// the whole volume, which only an administrator may open (see PastaSegura::Sincronizar).
-void ArquivoNovo::Concluir(bool) {
+// the whole volume, which only an administrator may open (see TPastaSegura::Sincronizar).
+void TArquivoNovo::Concluir(bool) {
   if (!FArquivo)
     Falhar(EBADF, "gravar o arquivo");
   if (!FlushFileBuffers(FArquivo.Valor()))

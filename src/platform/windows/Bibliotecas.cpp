@@ -29,9 +29,9 @@ bool SobWine() {
 
 } // namespace
 
-static TPastasDeSistema PastasDoSistema(WindowsPlatform &P) { return {P.SystemDirectory(), Pasta32Bits()}; }
+static TPastasDeSistema PastasDoSistema(TWindowsPlatform &P) { return {P.SystemDirectory(), Pasta32Bits()}; }
 
-TArquiteturaPE WindowsPlatform::FileArchitecture(const std::string &Path) {
+TArquiteturaPE TWindowsPlatform::FileArchitecture(const std::string &Path) {
   const TManipulador Arquivo(CreateFileW(Largo(Path).c_str(), GENERIC_READ,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -43,11 +43,11 @@ TArquiteturaPE WindowsPlatform::FileArchitecture(const std::string &Path) {
   return Ok ? ArquiteturaPE(std::string_view(Buffer, Lidos)) : TArquiteturaPE::NaoPE;
 }
 
-TDestinoBiblioteca WindowsPlatform::LibraryDestination(const std::string &LibraryPath) {
+TDestinoBiblioteca TWindowsPlatform::LibraryDestination(const std::string &LibraryPath) {
   return DestinoDaBiblioteca(FileArchitecture(LibraryPath), PastasDoSistema(*this));
 }
 
-TExecucao32Bits WindowsPlatform::Runs32BitPrograms() {
+TExecucao32Bits TWindowsPlatform::Runs32BitPrograms() {
   const TPastasDeSistema Pastas = PastasDoSistema(*this);
   return Execucao32BitsNoWindows(
       Pastas, !Pastas.Sistema32.empty() && ArquivoExiste(Pastas.Sistema32 + "regsvr32.exe"), SobWine());

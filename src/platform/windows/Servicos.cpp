@@ -25,38 +25,38 @@ using TManipuladorServico = TAberto<TTipoServico>;
 
 // The manager of a host is reached by its name or address (\\HOST); an empty
 // host is this machine.
-ServiceState WindowsPlatform::EnsureServiceRunning(const std::string &Host, const std::string &Name,
-                                                   int StartWaitMs) {
+TServiceState TWindowsPlatform::EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                                     int StartWaitMs) {
   if (Name.empty() || Host.find_first_of("\\/") != std::string::npos)
-    return ServiceState::NotConfirmed;
+    return TServiceState::NotConfirmed;
   const std::wstring Maquina = Host.empty() ? std::wstring() : L"\\\\" + Largo(Host);
   TManipuladorServico Gerenciador(
       OpenSCManagerW(Maquina.empty() ? nullptr : Maquina.c_str(), nullptr, SC_MANAGER_CONNECT));
   if (!Gerenciador.Valor())
-    return ServiceState::NotConfirmed;
+    return TServiceState::NotConfirmed;
   TManipuladorServico Servico(
       OpenServiceW(Gerenciador.Valor(), Largo(Name).c_str(), SERVICE_QUERY_STATUS | SERVICE_START));
   if (!Servico.Valor())
-    return ServiceState::NotConfirmed;
+    return TServiceState::NotConfirmed;
   SERVICE_STATUS Estado{};
   if (!QueryServiceStatus(Servico.Valor(), &Estado))
-    return ServiceState::NotConfirmed;
+    return TServiceState::NotConfirmed;
   if (Estado.dwCurrentState == SERVICE_RUNNING)
-    return ServiceState::Running;
+    return TServiceState::Running;
   if (!StartServiceW(Servico.Valor(), 0, nullptr) && GetLastError() != ERROR_SERVICE_ALREADY_RUNNING)
-    return ServiceState::NotConfirmed;
+    return TServiceState::NotConfirmed;
   // Asked again until it runs, stops trying, or the wait is over.
   const ULONGLONG Limite = GetTickCount64() + ULONGLONG(StartWaitMs > 0 ? StartWaitMs : 0);
   for (;;) {
     if (!QueryServiceStatus(Servico.Valor(), &Estado))
-      return ServiceState::NotConfirmed;
+      return TServiceState::NotConfirmed;
     if (Estado.dwCurrentState == SERVICE_RUNNING)
-      return ServiceState::Running;
+      return TServiceState::Running;
     if (Estado.dwCurrentState == SERVICE_STOPPED && Estado.dwWin32ExitCode != ERROR_SUCCESS)
-      return ServiceState::NotConfirmed;
+      return TServiceState::NotConfirmed;
     const ULONGLONG Agora = GetTickCount64();
     if (Agora >= Limite)
-      return ServiceState::NotConfirmed;
+      return TServiceState::NotConfirmed;
     Sleep(DWORD(std::min<ULONGLONG>(250, Limite - Agora)));
   }
 }
