@@ -212,13 +212,13 @@ TArquivoPacote Arquivo(TConnection &Conn, int Id) {
           Q->FieldByName(QStringLiteral("md5_executavel")).toString()};
 }
 
-const Platform::DonoArquivo Privada{{}, {}, 0700};
+const Platform::TDonoArquivo Privada{{}, {}, 0700};
 
 // A fresh folder Caminho (what was there removed), held.
-Platform::PastaSegura PastaNova(const QString &Caminho) {
+Platform::TPastaSegura PastaNova(const QString &Caminho) {
   QDir(Caminho).removeRecursively();
   QDir().mkpath(Caminho);
-  return Platform::PastaSegura::Abrir(Caminho.toStdString());
+  return Platform::TPastaSegura::Abrir(Caminho.toStdString());
 }
 
 // The rebuild of one stored file into Pasta, as the installation makes it: the pieces
@@ -227,7 +227,7 @@ bool Reconstruir(const QString &Host, const QString &Senha, const TArquivoPacote
                  TRelatorProgresso &Progresso) {
   TConexoesPacote Conexoes(Conectar(Host, Senha, QStringLiteral("atualizador")));
   TBaixaPartes Baixa(Conexoes, Progresso, Platform::Interrupcao::Cancelamento());
-  const Platform::PastaSegura Saida = PastaNova(Pasta);
+  const Platform::TPastaSegura Saida = PastaNova(Pasta);
   Progresso.Iniciar(TFaseProgresso::Download, A.Partes);
   const bool Confere = TReconstrucaoArquivo::Executar(Baixa, A, Saida, A.NomeArquivo, {},
                                                       [&](qint64 Bytes) { Progresso.Avancar(1, Bytes); });
@@ -237,14 +237,14 @@ bool Reconstruir(const QString &Host, const QString &Senha, const TArquivoPacote
 
 // The archive into the staging folder of Terminal, as the installation extracts it.
 struct TPreparado {
-  Platform::PastaSegura Temp;
-  Platform::PastaSegura Novo;
+  Platform::TPastaSegura Temp;
+  Platform::TPastaSegura Novo;
 };
-TPreparado Preparar(const Platform::PastaSegura &PastaZip, const Platform::PastaSegura &Terminal,
+TPreparado Preparar(const Platform::TPastaSegura &PastaZip, const Platform::TPastaSegura &Terminal,
                     TRelatorProgresso &Progresso, qsizetype &Falhas) {
   Terminal.Remover("UpdateTemp");
-  Platform::PastaSegura Temp = Terminal.Subpasta("UpdateTemp", &Privada);
-  Platform::PastaSegura Novo = Temp.Subpasta(TPassagemFinal::NomeNovo, &Privada);
+  Platform::TPastaSegura Temp = Terminal.Subpasta("UpdateTemp", &Privada);
+  Platform::TPastaSegura Novo = Temp.Subpasta(TPassagemFinal::NomeNovo, &Privada);
   TOpcoesExtracao Opcoes;
   Opcoes.Preparacao = true;
   Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
@@ -265,7 +265,7 @@ struct TColocacao {
   double Descarga = 0; // plan, journal and flush (ms)
   double Passagem = 0; // the moves (ms)
 };
-TColocacao Colocar(const TPreparado &P, const Platform::PastaSegura &Terminal) {
+TColocacao Colocar(const TPreparado &P, const Platform::TPastaSegura &Terminal) {
   TColocacao C;
   QElapsedTimer T;
   T.start();
@@ -306,8 +306,8 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
 
   TRelatorProgresso SemFiguras;
   Confere = Reconstruir(Host, Senha, Programas, Pasta + QStringLiteral("/zip"), SemFiguras) && Confere;
-  const Platform::PastaSegura PastaZip =
-      Platform::PastaSegura::Abrir((Pasta + QStringLiteral("/zip")).toStdString());
+  const Platform::TPastaSegura PastaZip =
+      Platform::TPastaSegura::Abrir((Pasta + QStringLiteral("/zip")).toStdString());
   const QString Zip = Pasta + QStringLiteral("/zip/Programas.zip");
   const QString DestinoUnzip = Pasta + QStringLiteral("/unzip/");
   const QString DestinoNosso = Pasta + QStringLiteral("/terminal/");
@@ -322,7 +322,7 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
       [&] {
         QElapsedTimer T;
         T.start();
-        const Platform::PastaSegura Terminal = Platform::PastaSegura::Abrir(DestinoNosso.toStdString());
+        const Platform::TPastaSegura Terminal = Platform::TPastaSegura::Abrir(DestinoNosso.toStdString());
         const TPreparado P = Preparar(PastaZip, Terminal, Progresso, Falhas);
         const double E = Ms(T);
         const TColocacao C = Colocar(P, Terminal);
@@ -342,7 +342,7 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   // Over an installed copy: every file set aside and replaced.
   double ExtracaoSobre = 1e18, PassagemSobre = 1e18;
   for (int V = 0; V < Voltas; ++V) {
-    const Platform::PastaSegura Terminal = Platform::PastaSegura::Abrir(DestinoNosso.toStdString());
+    const Platform::TPastaSegura Terminal = Platform::TPastaSegura::Abrir(DestinoNosso.toStdString());
     ::sync();
     QElapsedTimer T;
     T.start();

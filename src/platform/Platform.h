@@ -16,14 +16,14 @@
 namespace Platform {
 
 // Windows version record as the system reports it (platform id, major, minor).
-struct WindowsVersion {
+struct TWindowsVersion {
   std::uint32_t PlatformId = 0;
   std::uint32_t Major = 0;
   std::uint32_t Minor = 0;
 };
 
 // One IPv4 interface of the machine, addresses in host byte order.
-struct NetInterface {
+struct TNetInterface {
   std::uint32_t Address = 0;
   std::uint32_t Netmask = 0;
   std::uint32_t Broadcast = 0;
@@ -33,7 +33,7 @@ struct NetInterface {
 };
 
 // One network adapter (loopback excluded), in the system's order.
-struct NetAdapter {
+struct TNetAdapter {
   std::string Description;
   std::vector<std::uint8_t> HardwareAddress;
 };
@@ -55,12 +55,12 @@ struct TDefinicaoAtalhoInternet {
 };
 
 // Consecutive IPv4 addresses (host byte order) to sweep.
-struct AddressRange {
+struct TAddressRange {
   std::uint32_t First = 0;
   std::uint64_t Count = 0; // at most 2^32 - First
 };
 
-struct SweepOptions {
+struct TSweepOptions {
   std::uint16_t Port = 3306;
   int TimeOutMs = 1000; // an attempt not answered by then counts as not accepted
   int MaxInFlight = 0;  // attempts at a time; 0: as many as the system's limits allow
@@ -79,13 +79,13 @@ public:
 // the range, Accepted whether the connection was accepted (otherwise refused,
 // unreachable, timed out, or an address that must not be tried). Runs on the
 // sweeping thread; an error escaping it ends the sweep and reaches the caller.
-using SweepResult = std::function<void(std::uint64_t Index, bool Accepted)>;
+using TSweepResult = std::function<void(std::uint64_t Index, bool Accepted)>;
 
 // The process's standard streams.
-enum class StdStream { Input, Output, Error };
+enum class TStdStream { Input, Output, Error };
 
 // What the control of a service on a host answered.
-enum class ServiceState {
+enum class TServiceState {
   NotAvailable, // the platform has no service control: nothing was asked
   Running,      // confirmed running (already, or after being started)
   NotConfirmed, // host, manager or service unreachable, or it did not start
@@ -107,7 +107,7 @@ public:
   // empty); does not wait. True when the launch was handed over.
   virtual bool RunAsAdmin(const std::string &FileName, const std::string &Parameters) = 0;
   virtual bool IsDebuggerPresent() = 0;
-  virtual std::optional<WindowsVersion> GetWindowsVersion() = 0; // none off Windows
+  virtual std::optional<TWindowsVersion> GetWindowsVersion() = 0; // none off Windows
 
   // Folders of the system that receives libraries and fonts, with separator.
   virtual std::string SystemDirectory() = 0;
@@ -122,8 +122,8 @@ public:
   // first physical one; "127.0.0.1" when there is no network.
   virtual std::vector<std::string> HostAddresses() = 0;
   // IPv4 interfaces; none when the list cannot be read.
-  virtual std::optional<std::vector<NetInterface>> NetworkInterfaces() = 0;
-  virtual std::vector<NetAdapter> NetworkAdapters() = 0;
+  virtual std::optional<std::vector<TNetInterface>> NetworkInterfaces() = 0;
+  virtual std::vector<TNetAdapter> NetworkAdapters() = 0;
 
   // Address sweep: one TCP connection attempt to Options.Port per address of Range,
   // many at a time, each abandoned after the time-out; every ended attempt goes to
@@ -133,8 +133,8 @@ public:
   // connection is dropped at once, leaving nothing behind. A platform may ask every
   // address first with a bare SYN and attempt connections only where one answered;
   // the results stay those of the attempts.
-  virtual void SweepAddresses(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
-                              const SweepResult &OnResult) = 0;
+  virtual void SweepAddresses(const TAddressRange &Range, const TSweepOptions &Options, ICancellation &Cancel,
+                              const TSweepResult &OnResult) = 0;
 
   // Disks: roots of the local fixed drives (with separator), the system's one first.
   virtual std::vector<std::string> FixedDrives() = 0;
@@ -142,7 +142,7 @@ public:
   virtual std::string SystemDrive() = 0;
 
   // Console.
-  virtual bool IsTerminal(StdStream Stream) = 0;
+  virtual bool IsTerminal(TStdStream Stream) = 0;
   // Stops the terminal of standard input from showing what is typed, until
   // RestoreInputEcho. False (and nothing changed) when standard input is no terminal.
   virtual bool HideInputEcho() = 0;
@@ -150,10 +150,10 @@ public:
   // Writes Text (UTF-8) over the current line of a terminal stream, without a line
   // break: the next call replaces it. Cut to the terminal's width, so that the line
   // never wraps.
-  virtual void RewriteLine(StdStream Stream, const std::string &Text) = 0;
+  virtual void RewriteLine(TStdStream Stream, const std::string &Text) = 0;
   // Writes Text (UTF-8) to the output or error stream as it is: a console shows it in
   // its characters whatever its code page; a pipe or a file receives the UTF-8 bytes.
-  virtual void WriteText(StdStream Stream, const std::string &Text) = 0;
+  virtual void WriteText(TStdStream Stream, const std::string &Text) = 0;
 
   // Installation side effects. They are done for the user whose terminal it is (the
   // desktop user), also when the installer runs with another user's rights.
@@ -194,8 +194,8 @@ public:
 
   // Service control of a host (empty: this machine): makes sure the service Name runs,
   // starting it when stopped and giving it StartWaitMs to come up.
-  virtual ServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
-                                            int StartWaitMs) = 0;
+  virtual TServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                             int StartWaitMs) = 0;
 };
 
 // The platform in use. The real one of the build is installed on first use; tests

@@ -7,12 +7,12 @@ namespace Platform {
 // Until destroyed, the calling thread reads and writes multibyte text as UTF-8,
 // whatever locale the process was started with (archive entry names must not depend
 // on the caller's LANG).
-class TextoUtf8NestaThread {
+class TTextoUtf8NestaThread {
 public:
-  TextoUtf8NestaThread();
-  ~TextoUtf8NestaThread();
-  TextoUtf8NestaThread(const TextoUtf8NestaThread &) = delete;
-  TextoUtf8NestaThread &operator=(const TextoUtf8NestaThread &) = delete;
+  TTextoUtf8NestaThread();
+  ~TTextoUtf8NestaThread();
+  TTextoUtf8NestaThread(const TTextoUtf8NestaThread &) = delete;
+  TTextoUtf8NestaThread &operator=(const TTextoUtf8NestaThread &) = delete;
 
 private:
   void *FNovo = nullptr;

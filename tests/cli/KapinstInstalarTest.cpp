@@ -655,7 +655,7 @@ TEST_F(KapinstInstalar, AnArchiveLargerThanTheDiskIsAFailure) {
 TEST_F(KapinstInstalar, ASecondRunIntoTheSameFolderIsRefused) {
   const QString Dir = Raiz + "/SistemaKAP_ret/";
   ASSERT_TRUE(QDir().mkpath(Dir));
-  const Platform::PastaSegura Outra = Platform::PastaSegura::Abrir(Dir.toStdString());
+  const Platform::TPastaSegura Outra = Platform::TPastaSegura::Abrir(Dir.toStdString());
   ASSERT_TRUE(Outra.Travar());
   const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
   EXPECT_EQ(S.Status, 3);

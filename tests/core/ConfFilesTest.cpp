@@ -32,7 +32,7 @@ class ConfFiles : public ::testing::Test {
 protected:
   void SetUp() override {
     Fake->Computer = "CAIXA-01";
-    Platform::NetAdapter A;
+    Platform::TNetAdapter A;
     A.Description = "eth0";
     A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x01};
     Fake->Adapters = {A};
@@ -181,7 +181,7 @@ TEST_F(ConfFiles, TheFilesAreForTheirOwnerAlone) {
   TConfFiles Conf;
   Conf.SetServidor(Servidor);
   Conf.SetDir(Dir);
-  Conf.SetDono(Platform::DonoArquivo{65534, 65534, 0644});
+  Conf.SetDono(Platform::TDonoArquivo{65534, 65534, 0644});
   Conf.CreateConfFiles();
   for (const QString &Nome : Nomes) {
     SCOPED_TRACE(Nome.toStdString());

@@ -6,8 +6,8 @@
 
 namespace {
 
-Platform::NetAdapter Adaptador(const std::string &Descricao, std::vector<std::uint8_t> Endereco) {
-  Platform::NetAdapter A;
+Platform::TNetAdapter Adaptador(const std::string &Descricao, std::vector<std::uint8_t> Endereco) {
+  Platform::TNetAdapter A;
   A.Description = Descricao;
   A.HardwareAddress = std::move(Endereco);
   return A;

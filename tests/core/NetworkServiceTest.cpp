@@ -9,8 +9,8 @@ namespace {
 
 std::uint32_t Ip(const char *Texto) { return *TIPRange::ParseAddress(QString::fromLatin1(Texto)); }
 
-Platform::NetInterface Interface(const char *Endereco, const char *Mascara) {
-  Platform::NetInterface I;
+Platform::TNetInterface Interface(const char *Endereco, const char *Mascara) {
+  Platform::TNetInterface I;
   I.Address = Ip(Endereco);
   I.Netmask = Ip(Mascara);
   I.Broadcast = (I.Address & I.Netmask) | ~I.Netmask;
@@ -22,7 +22,7 @@ Platform::NetInterface Interface(const char *Endereco, const char *Mascara) {
 // The machine the range is computed for; never a real interface.
 struct TMaquina {
   std::vector<std::string> Resolvidos;
-  std::optional<std::vector<Platform::NetInterface>> Interfaces;
+  std::optional<std::vector<Platform::TNetInterface>> Interfaces;
   std::string Argumentos;
 };
 
@@ -35,8 +35,8 @@ struct TCasoFaixa {
 };
 
 TEST(NetworkService, RangeOfTheLocalNetwork) {
-  const std::vector<Platform::NetInterface> Lan24 = {Interface("127.0.0.1", "255.0.0.0"),
-                                                     Interface("192.168.1.20", "255.255.255.0")};
+  const std::vector<Platform::TNetInterface> Lan24 = {Interface("127.0.0.1", "255.0.0.0"),
+                                                      Interface("192.168.1.20", "255.255.255.0")};
   const TCasoFaixa Casos[] = {
       {"interface /24", {{"192.168.1.20"}, Lan24, ""}, 254, "192.168.1.1", "192.168.1.254"},
       {"last resolved address wins",
@@ -139,9 +139,9 @@ TEST(NetworkService, Conversions) {
 
 TEST(NetworkService, InterfacesCarryTheirDerivedAddresses) {
   FakePlatformGuard Fake;
-  Platform::NetInterface Lan = Interface("192.168.1.20", "255.255.255.0");
+  Platform::TNetInterface Lan = Interface("192.168.1.20", "255.255.255.0");
   Lan.Broadcast = Ip("255.255.255.255");
-  Platform::NetInterface Lo = Interface("127.0.0.1", "255.0.0.0");
+  Platform::TNetInterface Lo = Interface("127.0.0.1", "255.0.0.0");
   Lo.Loopback = true;
   Lo.BroadcastSupport = false;
   Fake->Interfaces = std::vector{Lo, Lan};

@@ -14,13 +14,13 @@
 
 using ArquivosDeTeste::Gravar;
 using ArquivosDeTeste::Ler;
-using Platform::DonoArquivo;
-using Platform::PastaSegura;
+using Platform::TDonoArquivo;
+using Platform::TPastaSegura;
 
 namespace {
 
-const DonoArquivo Pastas{{}, {}, 0755};
-const DonoArquivo Privada{{}, {}, 0700};
+const TDonoArquivo Pastas{{}, {}, 0755};
+const TDonoArquivo Privada{{}, {}, 0700};
 
 // Every file below Pasta (relative path → bytes).
 QMap<QString, QByteArray> Conteudo(const QString &Pasta) {
@@ -60,7 +60,7 @@ protected:
     }
   }
 
-  PastaSegura Abrir(const QString &Pasta) const { return PastaSegura::Abrir(Pasta.toStdString()); }
+  TPastaSegura Abrir(const QString &Pasta) const { return TPastaSegura::Abrir(Pasta.toStdString()); }
 
   // What the folder holds once the package is in: the new files, and the rest as it was.
   QMap<QString, QByteArray> Depois() const {
@@ -80,7 +80,7 @@ protected:
   // The pass of a killed run up to a point: its journal, the first Colocados items in
   // place, and the next one set aside only when SoPosto.
   void Interromper(const QList<TItemPassagem> &Itens, qsizetype Colocados, bool SoPosto) {
-    const PastaSegura T = Abrir(Terminal), U = Abrir(Temp);
+    const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
     TPassagemFinal::GravarDiario(U, Itens);
     for (qsizetype I = 0; I < Itens.size() && I <= Colocados; ++I) {
       const QString &Caminho = Itens[I].Caminho;
@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(PassagemFinal, ThePackageGoesInAndTheRestIsLeftAlone) {
-  const PastaSegura T = Abrir(Terminal), U = Abrir(Temp);
+  const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
   const TPlanoPassagem Plano = TPassagemFinal::Planejar(Abrir(Novo), T);
   EXPECT_TRUE(Plano.Conflitos.isEmpty());
   EXPECT_EQ(Plano.Itens, (QList<TItemPassagem>{{"a.exe", false, 1},
@@ -144,7 +144,7 @@ TEST_F(PassagemFinal, AFolderWhereAFileGoesIsAConflict) {
 // A failure half-way (here a folder that appeared where a file goes): everything is put
 // back, the new files return to the staging folder, no journal stays.
 TEST_F(PassagemFinal, AFailureHalfWayPutsEverythingBack) {
-  const PastaSegura T = Abrir(Terminal), U = Abrir(Temp);
+  const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
   const TPlanoPassagem Plano = TPassagemFinal::Planejar(Abrir(Novo), T);
   ASSERT_TRUE(QDir().mkpath(Terminal + "sub/c.dll"));
   EXPECT_THROW(TPassagemFinal::Executar(T, U, Plano.Itens, Pastas), EInOutError);

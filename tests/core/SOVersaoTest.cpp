@@ -15,7 +15,7 @@ class SOVersaoCasos : public ::testing::TestWithParam<TCasoVersao> {};
 
 TEST_P(SOVersaoCasos, Mapeamento) {
   const TCasoVersao &C = GetParam();
-  const TSOVersao V = TSOVersaoHelper::GetSOVersao(Platform::WindowsVersion{C.Plataforma, C.Major, C.Minor});
+  const TSOVersao V = TSOVersaoHelper::GetSOVersao(Platform::TWindowsVersion{C.Plataforma, C.Major, C.Minor});
   EXPECT_EQ(V, C.Esperada);
   EXPECT_EQ(TSOVersaoHelper::Obsoleto(V), C.Obsoleta);
 }

@@ -6,27 +6,27 @@
 #include <gtest/gtest.h>
 
 namespace {
-using Platform::ServiceState;
+using Platform::TServiceState;
 
 struct TCaso {
   const char *Nome;
   QString Host;
-  std::map<std::string, ServiceState> Respostas; // the rest: not confirmed
+  std::map<std::string, TServiceState> Respostas; // the rest: not confirmed
   std::vector<std::string> Perguntados;
 };
 
 TEST(ServicoBancoDados, NamesAreTriedInOrderUntilOneRuns) {
   const std::vector<TCaso> Casos = {
-      {"mariadb runs", "10.0.0.5", {{"MariaDB", ServiceState::Running}}, {"MariaDB"}},
-      {"mysql runs", "10.0.0.5", {{"MySql", ServiceState::Running}}, {"MariaDB", "MySql"}},
+      {"mariadb runs", "10.0.0.5", {{"MariaDB", TServiceState::Running}}, {"MariaDB"}},
+      {"mysql runs", "10.0.0.5", {{"MySql", TServiceState::Running}}, {"MariaDB", "MySql"}},
       {"none confirmed", "10.0.0.5", {}, {"MariaDB", "MySql", "MySql4"}},
-      {"no service control", "10.0.0.5", {{"MariaDB", ServiceState::NotAvailable}}, {"MariaDB"}},
-      {"blank host", "  ", {{"MariaDB", ServiceState::Running}}, {}},
+      {"no service control", "10.0.0.5", {{"MariaDB", TServiceState::NotAvailable}}, {"MariaDB"}},
+      {"blank host", "  ", {{"MariaDB", TServiceState::Running}}, {}},
   };
   for (const TCaso &Caso : Casos) {
     SCOPED_TRACE(Caso.Nome);
     FakePlatformGuard Fake;
-    Fake->ServiceAnswer = ServiceState::NotConfirmed;
+    Fake->ServiceAnswer = TServiceState::NotConfirmed;
     Fake->ServiceAnswers = Caso.Respostas;
     TDao::GarantirServicoBancoDados(Caso.Host);
     std::vector<std::string> Perguntados;

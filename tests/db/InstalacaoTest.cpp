@@ -111,7 +111,7 @@ QList<PacoteArmazenado> Pacotes() {
 class Instalacao : public ::testing::Test {
 protected:
   void SetUp() override {
-    Platform::NetAdapter A;
+    Platform::TNetAdapter A;
     A.Description = "eth0";
     A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x01};
     Fake->Adapters = {A};
@@ -567,7 +567,7 @@ TEST_F(Instalacao, TheVersionStaysWhenThePackageIsNotInstalledWhole) {
 // touches nothing.
 TEST_F(Instalacao, ASecondRunIntoTheSameFolderIsRefusedAtOnce) {
   ASSERT_TRUE(QDir().mkpath(Dir));
-  std::optional<Platform::PastaSegura> Outra = Platform::PastaSegura::Abrir(Dir.toStdString());
+  std::optional<Platform::TPastaSegura> Outra = Platform::TPastaSegura::Abrir(Dir.toStdString());
   ASSERT_TRUE(Outra->Travar());
 
   Observador Obs;

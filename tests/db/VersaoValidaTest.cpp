@@ -1,6 +1,6 @@
 // The structure check of a chosen store database.
+#include "Helper/VersaoValida.h"
 #include "Exceptions.h"
-#include "Helper/Instalador.h"
 #include "support/Fixtures.h"
 #include "support/TestServers.h"
 

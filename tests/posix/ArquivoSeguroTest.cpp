@@ -14,10 +14,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Platform::ArquivoNovo;
-using Platform::DonoArquivo;
-using Platform::ErroArquivo;
-using Platform::PastaSegura;
+using Platform::EArquivo;
+using Platform::TArquivoNovo;
+using Platform::TDonoArquivo;
+using Platform::TPastaSegura;
 
 namespace {
 
@@ -60,7 +60,7 @@ protected:
 
 TEST_F(ArquivoSeguro, APlantedLinkIsReplacedNotWrittenThrough) {
   LinkDeOutro(Fora + "segredo", Pasta + "Caixa.desktop");
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
   P.Gravar("Caixa.desktop", "novo", P.DonoDaPasta(0755));
 
   EXPECT_EQ(Ler(Fora + "segredo"), "original");
@@ -80,8 +80,8 @@ TEST_F(ArquivoSeguro, APlantedLinkIsReplacedNotWrittenThrough) {
 TEST_F(ArquivoSeguro, TemporaryNamesCannotBeGuessed) {
   for (int Pid : {int(getpid()), 1, 2})
     LinkDeOutro(Fora + "segredo", Pasta + QStringLiteral("Caixa.desktop.tmp%1").arg(Pid));
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
-  ArquivoNovo Arquivo(P, "Caixa.desktop", DonoArquivo{});
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
+  TArquivoNovo Arquivo(P, "Caixa.desktop", TDonoArquivo{});
   Arquivo.Gravar("abc", 3);
   Arquivo.Concluir();
   EXPECT_EQ(Ler(Fora + "segredo"), "original");
@@ -90,7 +90,7 @@ TEST_F(ArquivoSeguro, TemporaryNamesCannotBeGuessed) {
 
 TEST_F(ArquivoSeguro, ReadingDoesNotFollowAPlantedLink) {
   LinkDeOutro(Fora + "segredo", Pasta + "atalho.URL");
-  EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Ler("atalho.URL"), std::nullopt);
+  EXPECT_EQ(TPastaSegura::Abrir(Pasta.toStdString()).Ler("atalho.URL"), std::nullopt);
 }
 
 // A FIFO planted where root reads or appends: refused at once, never waited on (an open
@@ -101,35 +101,35 @@ TEST_F(ArquivoSeguro, AFifoAtTheNameIsRefusedWithoutWaiting) {
     ASSERT_EQ(mkfifo(Caminho.toUtf8().constData(), 0666), 0);
     ASSERT_EQ(lchown(Caminho.toUtf8().constData(), Ninguem, Ninguem), 0);
   }
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
   EXPECT_EQ(P.Ler("connection.conf"), std::nullopt);
-  EXPECT_THROW(P.AbrirParaLer("pacote.zip"), ErroArquivo);
-  EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + "Log.txt").toStdString(), "x\r\n"), ErroArquivo);
+  EXPECT_THROW(P.AbrirParaLer("pacote.zip"), EArquivo);
+  EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + "Log.txt").toStdString(), "x\r\n"), EArquivo);
   // A regular file still reads through its descriptor as usual.
   Gravar(Fora + "regular", "bytes");
-  const int Fd = PastaSegura::Abrir(Fora.toStdString()).AbrirParaLer("regular");
+  Platform::TDescritor Fd = TPastaSegura::Abrir(Fora.toStdString()).AbrirParaLer("regular");
   char Lido[8] = {};
-  EXPECT_EQ(read(Fd, Lido, sizeof(Lido)), 5);
-  Platform::FecharDescritor(Fd);
+  EXPECT_EQ(read(Fd.Valor(), Lido, sizeof(Lido)), 5);
+  EXPECT_TRUE(Fd.Fechar());
 }
 
 TEST_F(ArquivoSeguro, AFolderLinkOfAnotherUserIsRefused) {
   LinkDeOutro(Fora, Pasta + "UpdateTemp");
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
-  const DonoArquivo Dono{};
-  EXPECT_THROW(P.Subpasta("UpdateTemp", &Dono), ErroArquivo);
-  EXPECT_THROW(PastaSegura::Abrir((Pasta + "UpdateTemp").toStdString()), ErroArquivo);
-  EXPECT_THROW(PastaSegura::Abrir((Pasta + "UpdateTemp/").toStdString()), ErroArquivo);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
+  const TDonoArquivo Dono{};
+  EXPECT_THROW(P.Subpasta("UpdateTemp", &Dono), EArquivo);
+  EXPECT_THROW(TPastaSegura::Abrir((Pasta + "UpdateTemp").toStdString()), EArquivo);
+  EXPECT_THROW(TPastaSegura::Abrir((Pasta + "UpdateTemp/").toStdString()), EArquivo);
   // Root's own links (a /home moved elsewhere, say) are followed.
   ASSERT_TRUE(QFile::link(Fora, Raiz.path() + "/raiz-link"));
-  EXPECT_NO_THROW(PastaSegura::Abrir((Raiz.path() + "/raiz-link").toStdString()));
+  EXPECT_NO_THROW(TPastaSegura::Abrir((Raiz.path() + "/raiz-link").toStdString()));
 }
 
 TEST_F(ArquivoSeguro, RemovingAFolderNeverFollowsItsLinks) {
   ASSERT_TRUE(QDir().mkpath(Pasta + "UpdateTemp/Unzip"));
   LinkDeOutro(Fora, Pasta + "UpdateTemp/Unzip/saida");
   LinkDeOutro(Fora + "segredo", Pasta + "UpdateTemp/arquivo");
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
   P.Remover("UpdateTemp");
   EXPECT_FALSE(QFileInfo::exists(Pasta + "UpdateTemp"));
   EXPECT_EQ(Ler(Fora + "segredo"), "original");
@@ -140,13 +140,13 @@ TEST_F(ArquivoSeguro, RemovingAFolderNeverFollowsItsLinks) {
 }
 
 TEST_F(ArquivoSeguro, OneLockPerFolder) {
-  const PastaSegura Primeira = PastaSegura::Abrir(Pasta.toStdString());
+  const TPastaSegura Primeira = TPastaSegura::Abrir(Pasta.toStdString());
   ASSERT_TRUE(Primeira.Travar());
   {
-    const PastaSegura Segunda = PastaSegura::Abrir(Pasta.toStdString());
+    const TPastaSegura Segunda = TPastaSegura::Abrir(Pasta.toStdString());
     EXPECT_FALSE(Segunda.Travar());
   }
-  const PastaSegura Outra = PastaSegura::Abrir(Fora.toStdString());
+  const TPastaSegura Outra = TPastaSegura::Abrir(Fora.toStdString());
   EXPECT_TRUE(Outra.Travar());
 }
 
@@ -154,12 +154,12 @@ TEST_F(ArquivoSeguro, AFullDiskLeavesNoPartialFile) {
   DiscoPequeno Disco(1 << 20);
   if (!Disco.Montado())
     GTEST_SKIP() << Disco.Motivo().toStdString();
-  const PastaSegura P = PastaSegura::Abrir(Disco.Caminho().toStdString());
+  const TPastaSegura P = TPastaSegura::Abrir(Disco.Caminho().toStdString());
   const std::string Grande(2 << 20, 'x');
   try {
-    P.Gravar("grande.bin", Grande, DonoArquivo{});
+    P.Gravar("grande.bin", Grande, TDonoArquivo{});
     FAIL() << "a file larger than the disk was written";
-  } catch (const ErroArquivo &E) {
+  } catch (const EArquivo &E) {
     EXPECT_EQ(E.Codigo(), ENOSPC);
     EXPECT_NE(std::string(E.what()).find("grande.bin"), std::string::npos) << E.what();
     EXPECT_NE(std::string(E.what()).find("não há espaço livre no disco"), std::string::npos) << E.what();
@@ -168,9 +168,9 @@ TEST_F(ArquivoSeguro, AFullDiskLeavesNoPartialFile) {
             QStringList());
 
   // A full disk: even a small file fails, and an earlier file of that name stays whole.
-  P.Gravar("connection.conf", "anterior", DonoArquivo{});
+  P.Gravar("connection.conf", "anterior", TDonoArquivo{});
   Disco.Encher();
-  EXPECT_THROW(P.Gravar("connection.conf", std::string(8192, 'y'), DonoArquivo{}), ErroArquivo);
+  EXPECT_THROW(P.Gravar("connection.conf", std::string(8192, 'y'), TDonoArquivo{}), EArquivo);
   EXPECT_EQ(Ler(Disco.Caminho() + "connection.conf"), "anterior");
 }
 
@@ -188,7 +188,7 @@ TEST_F(ArquivoSeguro, ALogIsAppendedOnlyWhenItIsItself) {
   ASSERT_EQ(link((Fora + "segredo").toUtf8().constData(), (Pasta + "Segundo.txt").toUtf8().constData()), 0);
   for (const char *Nome : {"Link.txt", "Segundo.txt"}) {
     SCOPED_TRACE(Nome);
-    EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + Nome).toStdString(), "forjado\r\n"), ErroArquivo);
+    EXPECT_THROW(Platform::AcrescentarAoArquivo((Pasta + Nome).toStdString(), "forjado\r\n"), EArquivo);
   }
   EXPECT_EQ(Ler(Fora + "segredo"), "original");
 }
@@ -209,7 +209,7 @@ protected:
 // What a killed run left under the one form of temporary name goes; whatever else is
 // there (the retail system's own files, folders, names that only look alike) stays.
 TEST_F(PastaDeTrabalho, TemporaryNamesLeftBehindAreSweptAndNothingElse) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
   const std::string Deixado = Platform::NomeTemporario("VemarNFe.exe");
   const std::string Link = Platform::NomeTemporario("Caixa.desktop");
   const std::string PastaDeixada = Platform::NomeTemporario("sub");
@@ -230,15 +230,15 @@ TEST_F(PastaDeTrabalho, TemporaryNamesLeftBehindAreSweptAndNothingElse) {
 // In a folder only the run reaches, a file is made at its name at once, with its mode;
 // not finished, it goes again; a second one replaces the first; a folder is not replaced.
 TEST_F(PastaDeTrabalho, ADirectFileIsMadeAtItsName) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
   {
-    ArquivoNovo Parcial(P, "a.exe", DonoArquivo{{}, {}, 0755}, ArquivoNovo::Modo::Direto);
+    TArquivoNovo Parcial(P, "a.exe", TDonoArquivo{{}, {}, 0755}, TArquivoNovo::Modo::Direto);
     Parcial.Gravar("abc", 3);
     EXPECT_EQ(Ler(Pasta + "a.exe"), "abc");
   }
   EXPECT_FALSE(QFileInfo::exists(Pasta + "a.exe"));
   for (const char *Conteudo : {"primeiro", "segundo"}) {
-    ArquivoNovo Arquivo(P, "a.exe", DonoArquivo{{}, {}, 0755}, ArquivoNovo::Modo::Direto);
+    TArquivoNovo Arquivo(P, "a.exe", TDonoArquivo{{}, {}, 0755}, TArquivoNovo::Modo::Direto);
     Arquivo.Gravar(Conteudo, std::strlen(Conteudo));
     Arquivo.Concluir(false);
   }
@@ -247,7 +247,7 @@ TEST_F(PastaDeTrabalho, ADirectFileIsMadeAtItsName) {
   EXPECT_EQ(QDir(Pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList({"a.exe"}));
   ASSERT_TRUE(QDir().mkpath(Pasta + "pasta"));
-  EXPECT_THROW(ArquivoNovo(P, "pasta", DonoArquivo{}, ArquivoNovo::Modo::Direto), ErroArquivo);
+  EXPECT_THROW(TArquivoNovo(P, "pasta", TDonoArquivo{}, TArquivoNovo::Modo::Direto), EArquivo);
   EXPECT_TRUE(QFileInfo(Pasta + "pasta").isDir());
 }
 
@@ -259,13 +259,13 @@ TEST_F(PastaDeTrabalho, MovingWithoutReplacing) {
   Gravar(Pasta + "novo/sub/x.dll", "x");
   Gravar(Pasta + "novo/existente", "arquivo");
   ASSERT_TRUE(QFile::link("x.dll", Pasta + "novo/link"));
-  const PastaSegura Novo = PastaSegura::Abrir((Pasta + "novo").toStdString());
-  const PastaSegura Terminal = PastaSegura::Abrir((Pasta + "terminal").toStdString());
+  const TPastaSegura Novo = TPastaSegura::Abrir((Pasta + "novo").toStdString());
+  const TPastaSegura Terminal = TPastaSegura::Abrir((Pasta + "terminal").toStdString());
   Novo.MoverSemSubstituir("sub", Terminal, "sub");
   Novo.MoverSemSubstituir("link", Terminal, "link");
   EXPECT_EQ(Ler(Pasta + "terminal/sub/x.dll"), "x");
   EXPECT_EQ(QFileInfo(Pasta + "terminal/link").symLinkTarget(), Pasta + "terminal/x.dll");
-  EXPECT_THROW(Novo.MoverSemSubstituir("existente", Terminal, "existente"), ErroArquivo);
+  EXPECT_THROW(Novo.MoverSemSubstituir("existente", Terminal, "existente"), EArquivo);
   EXPECT_TRUE(QFileInfo(Pasta + "terminal/existente").isDir());
   EXPECT_EQ(Ler(Pasta + "novo/existente"), "arquivo");
 }
@@ -274,17 +274,17 @@ TEST_F(PastaDeTrabalho, EntriesWithTheirKinds) {
   ASSERT_TRUE(QDir().mkpath(Pasta + "b-pasta"));
   Gravar(Pasta + "a-arquivo", "a");
   ASSERT_TRUE(QFile::link("a-arquivo", Pasta + "c-link"));
-  using T = PastaSegura::Tipo;
-  EXPECT_EQ(PastaSegura::Abrir(Pasta.toStdString()).Entradas(),
+  using T = TPastaSegura::Tipo;
+  EXPECT_EQ(TPastaSegura::Abrir(Pasta.toStdString()).Entradas(),
             (std::vector<std::pair<std::string, T>>{
                 {"a-arquivo", T::Arquivo}, {"b-pasta", T::Pasta}, {"c-link", T::Link}}));
 }
 
 // Only a folder that no one else may change is trusted to hold what a run left.
 TEST_F(PastaDeTrabalho, APrivateFolderIsTheRunningUsersAlone) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta.toStdString());
-  const DonoArquivo Privada{{}, {}, 0700};
-  const PastaSegura Temp = P.Subpasta("UpdateTemp", &Privada);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
+  const TDonoArquivo Privada{{}, {}, 0700};
+  const TPastaSegura Temp = P.Subpasta("UpdateTemp", &Privada);
   EXPECT_TRUE(Temp.Privada());
   ASSERT_TRUE(QFile::setPermissions(Pasta + "UpdateTemp", QFile::ReadOwner | QFile::WriteOwner |
                                                               QFile::ExeOwner | QFile::WriteOther |

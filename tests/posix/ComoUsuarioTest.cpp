@@ -71,7 +71,7 @@ protected:
     return QString::fromUtf8(Ler(Notas + "nota")).split('\n');
   }
 
-  const Platform::UsuarioDesktop *U = nullptr;
+  const Platform::TUsuarioDesktop *U = nullptr;
   QString Desktop, DoSistema, Notas;
 };
 

@@ -6,11 +6,11 @@
 
 namespace {
 
-using Platform::InterfaceDeRede;
+using Platform::TInterfaceDeRede;
 using TLista = std::vector<std::string>;
 
-InterfaceDeRede Interface(const char *Nome, std::uint32_t Endereco, bool Up = true) {
-  InterfaceDeRede I;
+TInterfaceDeRede Interface(const char *Nome, std::uint32_t Endereco, bool Up = true) {
+  TInterfaceDeRede I;
   I.Nome = Nome;
   I.Dados.Address = Endereco;
   I.Dados.Up = Up;
@@ -21,29 +21,29 @@ InterfaceDeRede Interface(const char *Nome, std::uint32_t Endereco, bool Up = tr
   return I;
 }
 
-InterfaceDeRede SemDispositivo(InterfaceDeRede I) {
+TInterfaceDeRede SemDispositivo(TInterfaceDeRede I) {
   I.Dispositivo = false;
   return I;
 }
 
-InterfaceDeRede Ponte(InterfaceDeRede I) {
+TInterfaceDeRede Ponte(TInterfaceDeRede I) {
   I.Ponte = true;
   I.Dispositivo = false;
   return I;
 }
 
-const InterfaceDeRede Lo = Interface("lo", 0x7F000001u);       // 127.0.0.1
-const InterfaceDeRede Eth0 = Interface("eth0", 0xC0A8010Au);   // 192.168.1.10
-const InterfaceDeRede Wlan0 = Interface("wlan0", 0x0A000205u); // 10.0.2.5
-const InterfaceDeRede Eth0Parada = Interface("eth0", 0xC0A8010Au, false);
-const InterfaceDeRede Docker0 = Ponte(Interface("docker0", 0xAC110001u));    // 172.17.0.1
-const InterfaceDeRede Virbr0 = Ponte(Interface("virbr0", 0xC0A87A01u));      // 192.168.122.1
-const InterfaceDeRede Tun0 = SemDispositivo(Interface("tun0", 0x0A080001u)); // 10.8.0.1
-const InterfaceDeRede Wg0 = SemDispositivo(Interface("wg0", 0x0A640001u));   // 10.100.0.1
-const InterfaceDeRede Veth = SemDispositivo(Interface("veth1a2b", 0xA9FE0001u));
-const InterfaceDeRede TapComDispositivo = Interface("tap0", 0x0A090001u); // a name gives it away too
-const InterfaceDeRede Br0 = Ponte(Interface("br0", 0xC0A80014u));         // 192.168.0.20: the LAN on a bridge
-const InterfaceDeRede DoisDeLo = Interface("lo", 0x7F000101u);            // 127.0.1.1
+const TInterfaceDeRede Lo = Interface("lo", 0x7F000001u);       // 127.0.0.1
+const TInterfaceDeRede Eth0 = Interface("eth0", 0xC0A8010Au);   // 192.168.1.10
+const TInterfaceDeRede Wlan0 = Interface("wlan0", 0x0A000205u); // 10.0.2.5
+const TInterfaceDeRede Eth0Parada = Interface("eth0", 0xC0A8010Au, false);
+const TInterfaceDeRede Docker0 = Ponte(Interface("docker0", 0xAC110001u));    // 172.17.0.1
+const TInterfaceDeRede Virbr0 = Ponte(Interface("virbr0", 0xC0A87A01u));      // 192.168.122.1
+const TInterfaceDeRede Tun0 = SemDispositivo(Interface("tun0", 0x0A080001u)); // 10.8.0.1
+const TInterfaceDeRede Wg0 = SemDispositivo(Interface("wg0", 0x0A640001u));   // 10.100.0.1
+const TInterfaceDeRede Veth = SemDispositivo(Interface("veth1a2b", 0xA9FE0001u));
+const TInterfaceDeRede TapComDispositivo = Interface("tap0", 0x0A090001u); // a name gives it away too
+const TInterfaceDeRede Br0 = Ponte(Interface("br0", 0xC0A80014u)); // 192.168.0.20: the LAN on a bridge
+const TInterfaceDeRede DoisDeLo = Interface("lo", 0x7F000101u);    // 127.0.1.1
 
 const std::string Cabecalho =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
@@ -61,7 +61,7 @@ TEST(EnderecosDoComputador, ChoosesTheAddressOnTheStoresNetwork) {
   const struct {
     const char *Caso;
     TLista Resolvidos;
-    std::vector<InterfaceDeRede> Interfaces;
+    std::vector<TInterfaceDeRede> Interfaces;
     std::string Rotas;
     TLista Esperados;
   } Casos[] = {

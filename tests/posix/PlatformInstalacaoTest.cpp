@@ -52,7 +52,7 @@ class PlatformAtalho : public ::testing::TestWithParam<CasoAtalho> {};
 TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   const CasoAtalho Caso = GetParam();
   QTemporaryDir Desktop;
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/" + QString::fromUtf8(Caso.Destino)).toStdString();
   Definicao.Target = QString::fromUtf8(Caso.Alvo).toStdString();
@@ -98,7 +98,7 @@ TEST(PlatformFonte, AcceptsAFontFaceAndRefusesOtherFiles) {
   const QString Falsa = Pasta.path() + "/ORATOR15.TTF";
   Gravar(Falsa, "isto nao e uma fonte");
 
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   EXPECT_TRUE(Plataforma.AddFont(Fonte.toStdString()));
   EXPECT_FALSE(Plataforma.AddFont(Falsa.toStdString()));
   EXPECT_FALSE(Plataforma.AddFont((Pasta.path() + "/nao-existe.ttf").toStdString()));
@@ -107,7 +107,7 @@ TEST(PlatformFonte, AcceptsAFontFaceAndRefusesOtherFiles) {
 TEST(PlatformRegistro, WithoutWineTheRegistrationIsNotStarted) {
   QTemporaryDir Vazia;
   Path Caminho(Vazia.path());
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   EXPECT_EQ(Plataforma.RegisterLibrary(Plataforma.SystemDirectory() + "regsvr32.exe",
                                        "/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll"),
             Platform::TResultadoRegistro::NaoIniciado);
@@ -132,7 +132,7 @@ TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
     Path Caminho(Pasta.path() + ":/usr/bin:/bin");
     qputenv("DISPLAY", ":99");
 
-    Platform::PosixPlatform Plataforma;
+    Platform::TPosixPlatform Plataforma;
     const std::string Ausente = (Pasta.path() + "/syswow64/regsvr32.exe").toStdString();
     EXPECT_EQ(Plataforma.RegisterLibrary(Ausente, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"),
               Platform::TResultadoRegistro::NaoIniciado);
@@ -162,7 +162,7 @@ TEST(PlatformRegistro, APrefixWithoutItsRegistryIsMadeByWineboot) {
   Gravar(Wine, ("#!/bin/sh\nprintf '%s|' \"$@\" >> '" + Registro + "'\nexit 0\n").toUtf8());
   QFile::setPermissions(Wine, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   Path Caminho(Pasta.path() + ":/usr/bin:/bin");
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   const QString Prefixo = QString::fromStdString(Plataforma.WindowsDirectory()).chopped(16);
   if (QFileInfo::exists(Prefixo + "system.reg")) {
     EXPECT_TRUE(Plataforma.PrepareSystemFolders());
@@ -178,7 +178,7 @@ TEST(PlatformRegistro, APrefixWithoutItsRegistryIsMadeByWineboot) {
 // The Internet shortcut is a desktop entry of the link kind, named like the .URL file.
 TEST(PlatformLink, TheInternetShortcutIsAValidLinkEntry) {
   QTemporaryDir Desktop;
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   Platform::TDefinicaoAtalhoInternet Definicao;
   Definicao.Destination = (Desktop.path() + "/Tolv Prela Kap - YouTube.URL").toStdString();
   Definicao.Url = "https://www.youtube.com/playlist?list=PL123&x=1";
@@ -206,7 +206,7 @@ TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
   const QString Alheio = Pasta.path() + "/alheio";
   Gravar(Alheio, "de outro");
   ASSERT_TRUE(QFile::link(Alheio, Desktop + "/Caixa.desktop"));
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + "/Caixa.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
@@ -241,7 +241,7 @@ TEST(PlatformAtalhoIcone, TheProgramsIconOrAGenericOne) {
   ASSERT_TRUE(QDir().mkpath(Terminal));
   ASSERT_TRUE(QFile::copy(Notepad, Terminal + "Vemar.exe"));
   Gravar(Terminal + "VemarNFe.exe", "sem icone");
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   for (const char *Programa : {"Vemar", "VemarNFe"}) {
     Platform::TDefinicaoAtalho Definicao;
     Definicao.Destination = (Pasta.path() + "/" + Programa + ".lnk").toStdString();
@@ -269,7 +269,7 @@ TEST(PlatformEntrega, PrivateFilesAreForTheirOwnerAlone) {
   Gravar(Dir + "/sub/b.dll", "b");
   QFile::setPermissions(Dir + "/connection.conf",
                         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   EXPECT_TRUE(Plataforma.HandOver((Dir + "/connection.conf").toStdString(), true));
   EXPECT_TRUE(Plataforma.HandOver((Dir + "/").toStdString(), false));
   EXPECT_EQ(QFile::permissions(Dir + "/connection.conf") &
@@ -284,7 +284,7 @@ TEST(PlatformEntrega, PrivateFilesAreForTheirOwnerAlone) {
 namespace {
 TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   QTemporaryDir Desktop;
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop.path() + "/SistemaKAP.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/SistemaKap.exe";
@@ -320,7 +320,7 @@ TEST(PlatformAtalhoSeguro, APlantedLinkIsNeverWrittenThroughNorGivenAway) {
     ASSERT_EQ(lchown(Link.constData(), Ninguem, Ninguem), 0);
   }
 
-  Platform::PosixPlatform Plataforma;
+  Platform::TPosixPlatform Plataforma;
   Platform::TDefinicaoAtalho Definicao;
   Definicao.Destination = (Desktop + "Caixa.lnk").toStdString();
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";

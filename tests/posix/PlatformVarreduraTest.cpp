@@ -76,8 +76,9 @@ std::vector<TForma> Formas() {
 }
 
 // Address -> 1 accepted, 0 not; each seen once.
-std::map<std::uint32_t, int> Varrer(const Platform::AddressRange &Faixa, const Platform::SweepOptions &Opcoes,
-                                    std::function<bool()> Parar = {}, TForma Forma = TForma::Plataforma) {
+std::map<std::uint32_t, int> Varrer(const Platform::TAddressRange &Faixa,
+                                    const Platform::TSweepOptions &Opcoes, std::function<bool()> Parar = {},
+                                    TForma Forma = TForma::Plataforma) {
   std::map<std::uint32_t, int> Resultados;
   TPergunta Pergunta(std::move(Parar));
   const auto AoTerminar = [&](std::uint64_t Index, bool Aceitou) {
@@ -120,7 +121,7 @@ TEST(PlatformVarredura, TellsWhichAddressesAccepted) {
   TTestListener Aberto(Endereco(201), 0, TTestListener::Aceita);
   TTestListener Mudo(Endereco(202), Aberto.Porta(), TTestListener::Silencioso);
   ASSERT_TRUE(Aberto.Ok() && Mudo.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Aberto.Porta();
   Opcoes.TimeOutMs = 300;
   for (const TForma Forma : Formas())
@@ -144,10 +145,10 @@ TEST(PlatformVarredura, RawSweepFindsWhatTheConnectSweepFinds) {
   TTestListener Ultimo(Endereco(255), Primeiro.Porta(), TTestListener::Aceita);
   TTestListener Mudo(Endereco(131), Primeiro.Porta(), TTestListener::Silencioso);
   ASSERT_TRUE(Primeiro.Ok() && Meio.Ok() && Ultimo.Ok() && Mudo.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Primeiro.Porta();
   Opcoes.TimeOutMs = 300;
-  const Platform::AddressRange Faixa{Numero(0), 256};
+  const Platform::TAddressRange Faixa{Numero(0), 256};
   const auto Conexao = Varrer(Faixa, Opcoes, {}, TForma::Conexao);
   const auto Bruta = Varrer(Faixa, Opcoes, {}, TForma::Bruta);
   EXPECT_EQ(Bruta, Conexao);
@@ -167,7 +168,7 @@ TEST(PlatformVarredura, WithoutRawSocketsTheConnectSweepAnswers) {
   if (Filho == 0) {
     if (!TirarSocketBruto() || PodeSocketBruto())
       _exit(2);
-    Platform::SweepOptions Opcoes;
+    Platform::TSweepOptions Opcoes;
     Opcoes.Port = Aberto.Porta();
     Opcoes.TimeOutMs = 300;
     TPergunta Nunca;
@@ -194,7 +195,7 @@ TEST(PlatformVarredura, WithoutRawSocketsTheConnectSweepAnswers) {
 TEST(PlatformVarredura, SettingForcesTheConnectSweep) {
   TTestListener Aberto(Endereco(201), 0, TTestListener::Aceita);
   ASSERT_TRUE(Aberto.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Aberto.Porta();
   Opcoes.TimeOutMs = 300;
   EXPECT_FALSE(Platform::ConnectSweepForced());
@@ -208,7 +209,7 @@ TEST(PlatformVarredura, SettingForcesTheConnectSweep) {
 }
 
 TEST(PlatformVarredura, AddressesThatWouldReachThisMachineAreNotTried) {
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = 1;
   const auto RedeZero = Varrer({0, 16}, Opcoes); // 0.0.0.x would reach this machine
   EXPECT_EQ(RedeZero.size(), 16u);
@@ -219,7 +220,7 @@ TEST(PlatformVarredura, AddressesThatWouldReachThisMachineAreNotTried) {
 TEST(PlatformVarredura, StopsStartingAttemptsWhenCancelled) {
   TTestListener Mudo(Endereco(202), 0, TTestListener::Silencioso);
   ASSERT_TRUE(Mudo.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Mudo.Porta();
   Opcoes.MaxInFlight = 1;
   for (const TForma Forma : Formas()) {

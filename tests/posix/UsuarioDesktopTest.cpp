@@ -6,18 +6,18 @@
 
 namespace {
 
-using Platform::ContaDoSistema;
+using Platform::TContaDoSistema;
 
-std::optional<ContaDoSistema> Conta(uid_t Uid) {
+std::optional<TContaDoSistema> Conta(uid_t Uid) {
   switch (Uid) {
   case 0:
-    return ContaDoSistema{0, 0, "root", "/root"};
+    return TContaDoSistema{0, 0, "root", "/root"};
   case 1000:
-    return ContaDoSistema{1000, 1000, "maria", "/home/maria"};
+    return TContaDoSistema{1000, 1000, "maria", "/home/maria"};
   case 1001:
-    return ContaDoSistema{1001, 100, "joao", "/home/joao/"};
+    return TContaDoSistema{1001, 100, "joao", "/home/joao/"};
   case 1002:
-    return ContaDoSistema{1002, 1002, "semcasa", ""};
+    return TContaDoSistema{1002, 1002, "semcasa", ""};
   default:
     return std::nullopt;
   }
@@ -60,7 +60,7 @@ TEST(UsuarioDesktop, PkexecThenSudoThenTheRunningUser) {
   };
   for (const auto &C : Casos) {
     SCOPED_TRACE(C.Caso);
-    const Platform::UsuarioDesktop U =
+    const Platform::TUsuarioDesktop U =
         Platform::EscolherUsuarioDesktop(C.Pkexec, C.Sudo, C.Prefixo, C.Real, C.Root, Conta);
     EXPECT_EQ(U.Uid, C.Uid);
     EXPECT_EQ(U.Gid, C.Gid);

@@ -114,8 +114,8 @@ bool FakePlatform::OpenUrl(const std::string &Url) {
   return OpenUrlResult;
 }
 
-Platform::ServiceState FakePlatform::EnsureServiceRunning(const std::string &Host, const std::string &Name,
-                                                          int StartWaitMs) {
+Platform::TServiceState FakePlatform::EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                                           int StartWaitMs) {
   std::lock_guard<std::mutex> Guard(Lock);
   ServiceCalls.push_back({Host, Name, StartWaitMs});
   const auto Resposta = ServiceAnswers.find(Name);

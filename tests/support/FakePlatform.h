@@ -30,19 +30,19 @@ public:
   std::string RawLine;                                 // see SetArguments
   std::string Desktop = "/home/usuario/Desktop/";
   bool DebuggerPresent = false;
-  std::optional<Platform::WindowsVersion> Version;
+  std::optional<Platform::TWindowsVersion> Version;
   std::string SystemDir = "/wine/drive_c/windows/system32/";
   std::string SysWow64Dir = "/wine/drive_c/windows/syswow64/"; // "": a 32-bit system
   std::string WindowsDir = "/wine/drive_c/windows/";
   std::string FontsDir = "/wine/drive_c/windows/Fonts/";
   std::string Computer = "TERMINAL01";
   std::vector<std::string> Addresses;
-  std::optional<std::vector<Platform::NetInterface>> Interfaces = std::vector<Platform::NetInterface>{};
-  std::vector<Platform::NetAdapter> Adapters;
+  std::optional<std::vector<Platform::TNetInterface>> Interfaces = std::vector<Platform::TNetInterface>{};
+  std::vector<Platform::TNetAdapter> Adapters;
   std::vector<std::string> Drives = {"/"};
   std::string SystemDriveRoot = "/";
-  Platform::ServiceState ServiceAnswer = Platform::ServiceState::NotAvailable;
-  std::map<std::string, Platform::ServiceState> ServiceAnswers; // by name; others: ServiceAnswer
+  Platform::TServiceState ServiceAnswer = Platform::TServiceState::NotAvailable;
+  std::map<std::string, Platform::TServiceState> ServiceAnswers; // by name; others: ServiceAnswer
   // Results of the recorded actions.
   bool RunAsAdminResult = true;
   Platform::TResultadoRegistro RegisterLibraryResult = Platform::TResultadoRegistro::Registrada;
@@ -102,7 +102,7 @@ public:
   std::string DesktopPath() override { return Desktop; }
   bool RunAsAdmin(const std::string &FileName, const std::string &Parameters) override;
   bool IsDebuggerPresent() override { return DebuggerPresent; }
-  std::optional<Platform::WindowsVersion> GetWindowsVersion() override { return Version; }
+  std::optional<Platform::TWindowsVersion> GetWindowsVersion() override { return Version; }
   std::string SystemDirectory() override { return InstalacaoReal ? FNative->SystemDirectory() : SystemDir; }
   std::string WindowsDirectory() override {
     return InstalacaoReal ? FNative->WindowsDirectory() : WindowsDir;
@@ -110,21 +110,21 @@ public:
   std::string FontsDirectory() override { return InstalacaoReal ? FNative->FontsDirectory() : FontsDir; }
   std::string ComputerName() override { return Computer; }
   std::vector<std::string> HostAddresses() override { return Addresses; }
-  std::optional<std::vector<Platform::NetInterface>> NetworkInterfaces() override { return Interfaces; }
-  std::vector<Platform::NetAdapter> NetworkAdapters() override { return Adapters; }
-  void SweepAddresses(const Platform::AddressRange &Range, const Platform::SweepOptions &Options,
-                      Platform::ICancellation &Cancel, const Platform::SweepResult &OnResult) override {
+  std::optional<std::vector<Platform::TNetInterface>> NetworkInterfaces() override { return Interfaces; }
+  std::vector<Platform::TNetAdapter> NetworkAdapters() override { return Adapters; }
+  void SweepAddresses(const Platform::TAddressRange &Range, const Platform::TSweepOptions &Options,
+                      Platform::ICancellation &Cancel, const Platform::TSweepResult &OnResult) override {
     FNative->SweepAddresses(Range, Options, Cancel, OnResult);
   }
   std::vector<std::string> FixedDrives() override { return Drives; }
   std::string SystemDrive() override { return SystemDriveRoot; }
-  bool IsTerminal(Platform::StdStream Stream) override { return FNative->IsTerminal(Stream); }
+  bool IsTerminal(Platform::TStdStream Stream) override { return FNative->IsTerminal(Stream); }
   bool HideInputEcho() override { return FNative->HideInputEcho(); }
   void RestoreInputEcho() override { FNative->RestoreInputEcho(); }
-  void WriteText(Platform::StdStream Stream, const std::string &Text) override {
+  void WriteText(Platform::TStdStream Stream, const std::string &Text) override {
     FNative->WriteText(Stream, Text);
   }
-  void RewriteLine(Platform::StdStream Stream, const std::string &Text) override {
+  void RewriteLine(Platform::TStdStream Stream, const std::string &Text) override {
     FNative->RewriteLine(Stream, Text);
   }
   bool SystemFoldersNeedPreparing() override {
@@ -147,8 +147,8 @@ public:
   bool CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;
-  Platform::ServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
-                                              int StartWaitMs) override;
+  Platform::TServiceState EnsureServiceRunning(const std::string &Host, const std::string &Name,
+                                               int StartWaitMs) override;
 
 private:
   std::unique_ptr<Platform::IPlatform> FNative = Platform::CreateNative();

@@ -40,7 +40,7 @@ public:
   bool Criado() const { return FCriado; }
   bool Pronto() const { return FCriado && FUsuario.Uid != 0; } // made, with its home
   QString Motivo() const { return FMotivo; }
-  const Platform::UsuarioDesktop &Desktop() const { return FUsuario; }
+  const Platform::TUsuarioDesktop &Desktop() const { return FUsuario; }
   uid_t Uid() const { return FUsuario.Uid; }
   gid_t Gid() const { return FUsuario.Gid; }
   QString Nome() const { return QString::fromStdString(FUsuario.Nome); }
@@ -62,7 +62,7 @@ public:
 private:
   bool FCriado = false;
   QString FMotivo;
-  Platform::UsuarioDesktop FUsuario;
+  Platform::TUsuarioDesktop FUsuario;
 };
 
 // A test with a user of its own, whose home is in the test's fresh folder Pasta: skipped

@@ -65,7 +65,7 @@ QByteArray Criar(const QList<Entrada> &Entradas) {
       Utf8 = Utf8 || (E.NomeBruto.isEmpty() && C.unicode() > 0x7f);
   }
   // The writer converts names through the thread's locale; UTF-8 there keeps them.
-  std::optional<Platform::TextoUtf8NestaThread> Locale;
+  std::optional<Platform::TTextoUtf8NestaThread> Locale;
   if (Utf8)
     Locale.emplace();
   QByteArray Saida;

@@ -100,7 +100,7 @@ TEST_F(Capturas, Inicial) {
 // is taken at the first figure, shown as a copy a good way into a large package.
 TEST_F(Capturas, Execucao) {
   FakePlatformGuard Fake;
-  Platform::NetAdapter A;
+  Platform::TNetAdapter A;
   A.Description = "eth0";
   A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x03};
   Fake->Adapters = {A};
@@ -185,7 +185,7 @@ TEST_F(Capturas, ConclusaoDaDemonstracao) {
     return;
   FakePlatformGuard Fake;
   Fake->InstalacaoReal = true;
-  Platform::NetAdapter A;
+  Platform::TNetAdapter A;
   A.Description = "eth0";
   A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x20};
   Fake->Adapters = {A};

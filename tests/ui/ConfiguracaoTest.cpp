@@ -41,7 +41,7 @@ struct Momento {
 class Configuracao : public ::testing::Test {
 protected:
   void SetUp() override {
-    Platform::NetAdapter A;
+    Platform::TNetAdapter A;
     A.Description = "eth0";
     A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x02};
     Fake->Adapters = {A};

@@ -122,7 +122,7 @@ protected:
     Fixtures::CriarAtualizador(Papel, {PacoteArmazenado(1, 2023010101, {Antigo}),
                                        PacoteArmazenado(2, VersaoPacote, Pacote.Arquivos()), Futuro});
 
-    Platform::NetAdapter Placa;
+    Platform::TNetAdapter Placa;
     Placa.Description = "eth0";
     Placa.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0xe2};
     Fake->Adapters = {Placa};

@@ -27,7 +27,7 @@ TRespostaModal ResponderAviso(QString &Mensagem) {
 
 TEST(SistemaOperacional, VistaMostraOAvisoERecusa) {
   FakePlatformGuard Fake;
-  Fake->Version = Platform::WindowsVersion{2, 6, 0};
+  Fake->Version = Platform::TWindowsVersion{2, 6, 0};
   QString Mensagem;
   auto R = ResponderAviso(Mensagem);
   EXPECT_FALSE(TSistemaOperacionalObsoletoHelper::VerificarSistemaOperacional());
@@ -38,11 +38,11 @@ TEST(SistemaOperacional, VistaMostraOAvisoERecusa) {
 
 TEST(SistemaOperacional, VersoesAceitasAbremSemAviso) {
   FakePlatformGuard Fake;
-  for (const auto &Versao : {std::optional<Platform::WindowsVersion>(Platform::WindowsVersion{2, 6, 1}),
-                             std::optional<Platform::WindowsVersion>(Platform::WindowsVersion{2, 10, 0}),
-                             std::optional<Platform::WindowsVersion>(Platform::WindowsVersion{2, 6, 4}),
-                             std::optional<Platform::WindowsVersion>(Platform::WindowsVersion{2, 11, 0}),
-                             std::optional<Platform::WindowsVersion>()}) {
+  for (const auto &Versao : {std::optional<Platform::TWindowsVersion>(Platform::TWindowsVersion{2, 6, 1}),
+                             std::optional<Platform::TWindowsVersion>(Platform::TWindowsVersion{2, 10, 0}),
+                             std::optional<Platform::TWindowsVersion>(Platform::TWindowsVersion{2, 6, 4}),
+                             std::optional<Platform::TWindowsVersion>(Platform::TWindowsVersion{2, 11, 0}),
+                             std::optional<Platform::TWindowsVersion>()}) {
     Fake->Version = Versao;
     EXPECT_TRUE(TSistemaOperacionalObsoletoHelper::VerificarSistemaOperacional());
   }
@@ -50,7 +50,7 @@ TEST(SistemaOperacional, VersoesAceitasAbremSemAviso) {
 
 TEST(SistemaOperacional, JanelaEmSistemaRecusadoTerminaOPrograma) {
   FakePlatformGuard Fake;
-  Fake->Version = Platform::WindowsVersion{2, 5, 1};
+  Fake->Version = Platform::TWindowsVersion{2, 5, 1};
   TMensagensRoteirizadas Mensagens;
   QString Mensagem;
   auto R = ResponderAviso(Mensagem);
@@ -58,7 +58,7 @@ TEST(SistemaOperacional, JanelaEmSistemaRecusadoTerminaOPrograma) {
   EXPECT_TRUE(Janela.SistemaRecusado());
   EXPECT_TRUE(Mensagem.endsWith(QStringLiteral("Windows XP.")));
   EXPECT_EQ(Janela.Assistente().Etapa(), TEtapaInstalacao::eiInicial); // the window is still set up
-  EXPECT_TRUE(Janela.close());                           // and ends without asking
+  EXPECT_TRUE(Janela.close());                                         // and ends without asking
   EXPECT_EQ(Mensagens.Quantidade(), 0);
 }
 

@@ -13,10 +13,10 @@
 #include <cstring>
 
 using namespace ApoioWindows;
-using Platform::ArquivoNovo;
-using Platform::DonoArquivo;
-using Platform::ErroArquivo;
-using Platform::PastaSegura;
+using Platform::EArquivo;
+using Platform::TArquivoNovo;
+using Platform::TDonoArquivo;
+using Platform::TPastaSegura;
 
 namespace {
 
@@ -142,26 +142,26 @@ protected:
 };
 
 TEST_F(ArquivoSeguroWindows, NamesWithAccentsRoundTrip) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   EXPECT_EQ(P.Caminho(), Pasta);
   P.Gravar("Balcão ç.txt", "conteúdo", P.DonoDaPasta(0644));
   EXPECT_EQ(Conteudo(Pasta + "Balcão ç.txt"), "conteúdo");
   EXPECT_EQ(P.Ler("Balcão ç.txt"), std::optional<std::string>("conteúdo"));
   EXPECT_EQ(P.Arquivos(), std::vector<std::string>({"Balcão ç.txt"}));
-  EXPECT_EQ(P.TipoDe("Balcão ç.txt"), PastaSegura::Tipo::Arquivo);
-  const DonoArquivo Dono;
-  const PastaSegura Sub = P.Subpasta("Configuração", &Dono);
+  EXPECT_EQ(P.TipoDe("Balcão ç.txt"), TPastaSegura::Tipo::Arquivo);
+  const TDonoArquivo Dono;
+  const TPastaSegura Sub = P.Subpasta("Configuração", &Dono);
   EXPECT_EQ(Sub.Caminho(), Pasta + "Configuração\\");
-  EXPECT_EQ(P.TipoDe("Configuração"), PastaSegura::Tipo::Pasta);
+  EXPECT_EQ(P.TipoDe("Configuração"), TPastaSegura::Tipo::Pasta);
   // Forward slashes are taken as the separator.
   std::string ComBarras = Pasta;
   std::replace(ComBarras.begin(), ComBarras.end(), '\\', '/');
-  EXPECT_EQ(PastaSegura::Abrir(ComBarras).Arquivos(), std::vector<std::string>({"Balcão ç.txt"}));
+  EXPECT_EQ(TPastaSegura::Abrir(ComBarras).Arquivos(), std::vector<std::string>({"Balcão ç.txt"}));
 }
 
 TEST_F(ArquivoSeguroWindows, APlantedFileIsReplacedWhole) {
   ASSERT_TRUE(GravarArquivo(Pasta + "Caixa.lnk", "antigo e mais comprido"));
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
   EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
   // No temporary file stays.
@@ -171,8 +171,8 @@ TEST_F(ArquivoSeguroWindows, APlantedFileIsReplacedWhole) {
 TEST_F(ArquivoSeguroWindows, APlantedLinkIsReplacedNotWrittenThrough) {
   if (!LinkSimbolico(Pasta + "Caixa.lnk", Fora + "segredo", false))
     GTEST_SKIP() << "this system makes no symbolic links for an unprivileged user";
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
-  EXPECT_EQ(P.TipoDe("Caixa.lnk"), PastaSegura::Tipo::Link);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  EXPECT_EQ(P.TipoDe("Caixa.lnk"), TPastaSegura::Tipo::Link);
   EXPECT_EQ(P.Ler("Caixa.lnk"), std::nullopt); // never read through
   P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
@@ -185,7 +185,7 @@ TEST_F(ArquivoSeguroWindows, AUnixLinkPlantedUnderWineIsReplacedNotWrittenThroug
     GTEST_SKIP() << "Unix links exist under Wine only";
   if (!LinkUnix(Pasta + "Caixa.lnk", Fora + "segredo"))
     GTEST_SKIP() << "no Unix program could plant the link";
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   P.Gravar("Caixa.lnk", "novo", P.DonoDaPasta(0644));
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
   EXPECT_EQ(Conteudo(Pasta + "Caixa.lnk"), "novo");
@@ -195,11 +195,11 @@ TEST_F(ArquivoSeguroWindows, AUnixLinkPlantedUnderWineIsReplacedNotWrittenThroug
 TEST_F(ArquivoSeguroWindows, APlantedJunctionIsReplacedNotFollowed) {
   if (!Juncao(Pasta + "SistemaKAP_ret", Fora))
     GTEST_SKIP() << "this system makes no junctions";
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
-  EXPECT_EQ(P.TipoDe("SistemaKAP_ret"), PastaSegura::Tipo::Link);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  EXPECT_EQ(P.TipoDe("SistemaKAP_ret"), TPastaSegura::Tipo::Link);
   // A folder through it is refused, a file at its name replaces it.
-  EXPECT_THROW(P.Subpasta("SistemaKAP_ret"), ErroArquivo);
-  EXPECT_THROW(PastaSegura::Abrir(Pasta + "SistemaKAP_ret"), ErroArquivo);
+  EXPECT_THROW(P.Subpasta("SistemaKAP_ret"), EArquivo);
+  EXPECT_THROW(TPastaSegura::Abrir(Pasta + "SistemaKAP_ret"), EArquivo);
   P.Gravar("SistemaKAP_ret", "novo", P.DonoDaPasta(0644));
   EXPECT_EQ(Conteudo(Pasta + "SistemaKAP_ret"), "novo");
   EXPECT_EQ(Entradas(Fora), std::vector<std::string>({"segredo"}));
@@ -207,35 +207,35 @@ TEST_F(ArquivoSeguroWindows, APlantedJunctionIsReplacedNotFollowed) {
   ASSERT_TRUE(DeleteFileW(Largo(Pasta + "SistemaKAP_ret").c_str()));
   ASSERT_TRUE(Juncao(Pasta + "UpdateTemp", Fora));
   P.Remover("UpdateTemp");
-  EXPECT_EQ(P.TipoDe("UpdateTemp"), PastaSegura::Tipo::Nenhum);
+  EXPECT_EQ(P.TipoDe("UpdateTemp"), TPastaSegura::Tipo::Nenhum);
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
 }
 
 TEST_F(ArquivoSeguroWindows, WrongNamesAndPathsAreRefused) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   for (const char *Nome : {"", ".", "..", "a\\b", "a/b", "C:x", "fim.", "fim "}) {
     SCOPED_TRACE(Nome);
-    EXPECT_THROW(P.Gravar(Nome, "x", DonoArquivo{}), ErroArquivo);
-    EXPECT_THROW(P.Subpasta(Nome), ErroArquivo);
+    EXPECT_THROW(P.Gravar(Nome, "x", TDonoArquivo{}), EArquivo);
+    EXPECT_THROW(P.Subpasta(Nome), EArquivo);
   }
-  EXPECT_THROW(PastaSegura::Abrir(Pasta + "nao-existe"), ErroArquivo);
-  EXPECT_THROW(PastaSegura::Abrir(Fora + "segredo"), ErroArquivo); // a file
-  EXPECT_THROW(P.Subpasta("falta"), ErroArquivo);                  // missing, no owner given
+  EXPECT_THROW(TPastaSegura::Abrir(Pasta + "nao-existe"), EArquivo);
+  EXPECT_THROW(TPastaSegura::Abrir(Fora + "segredo"), EArquivo); // a file
+  EXPECT_THROW(P.Subpasta("falta"), EArquivo);                   // missing, no owner given
   try {
-    PastaSegura::Abrir(Pasta + "nao-existe");
-  } catch (const ErroArquivo &E) {
+    TPastaSegura::Abrir(Pasta + "nao-existe");
+  } catch (const EArquivo &E) {
     EXPECT_EQ(E.Codigo(), ENOENT);
     EXPECT_NE(std::string(E.what()).find("não existe"), std::string::npos) << E.what();
   }
 }
 
 TEST_F(ArquivoSeguroWindows, RemovingAFolderEmptiesItFirst) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
-  const DonoArquivo Dono;
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  const TDonoArquivo Dono;
   {
-    const PastaSegura A = P.Subpasta("ação", &Dono);
+    const TPastaSegura A = P.Subpasta("ação", &Dono);
     A.Gravar("um", "1", Dono);
-    const PastaSegura B = A.Subpasta("b", &Dono);
+    const TPastaSegura B = A.Subpasta("b", &Dono);
     B.Gravar("dois", "2", Dono);
     ASSERT_TRUE(SetFileAttributesW(Largo(B.Caminho() + "dois").c_str(), FILE_ATTRIBUTE_READONLY));
   }
@@ -248,67 +248,81 @@ TEST_F(ArquivoSeguroWindows, RemovingAFolderEmptiesItFirst) {
 }
 
 TEST_F(ArquivoSeguroWindows, ANewFileNotConcludedLeavesNothing) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   {
-    ArquivoNovo Arquivo(P, "parcial.bin", DonoArquivo{});
+    TArquivoNovo Arquivo(P, "parcial.bin", TDonoArquivo{});
     Arquivo.Gravar("abc", 3);
     EXPECT_EQ(Arquivo.Gravados(), 3u);
     EXPECT_EQ(Entradas(Pasta).size(), 1u); // the temporary file, under another name
   }
   EXPECT_TRUE(Entradas(Pasta).empty());
   // A folder at the name is not replaced.
-  const DonoArquivo Dono;
+  const TDonoArquivo Dono;
   P.Subpasta("pasta", &Dono);
-  EXPECT_THROW(P.Gravar("pasta", "x", Dono), ErroArquivo);
+  EXPECT_THROW(P.Gravar("pasta", "x", Dono), EArquivo);
   EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"pasta"}));
 }
 
+// Files finished without their own flush, then one flush for the folder's disk: where
+// the volume may be opened it is flushed, and a flush that worked raises nothing.
+TEST_F(ArquivoSeguroWindows, FilesLeftToOneFlushAreWrittenByIt) {
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  for (const char *Nome : {"um.bin", "dois.bin"}) {
+    TArquivoNovo Arquivo(P, Nome, TDonoArquivo{});
+    Arquivo.Gravar("abc", 3);
+    Arquivo.Concluir(false);
+  }
+  EXPECT_NO_THROW(P.Sincronizar());
+  EXPECT_EQ(Conteudo(Pasta + "um.bin"), "abc");
+  EXPECT_EQ(Conteudo(Pasta + "dois.bin"), "abc");
+}
+
 TEST_F(ArquivoSeguroWindows, MovedBetweenFolders) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
-  const PastaSegura F = PastaSegura::Abrir(Fora);
-  P.Gravar("mover.txt", "movido", DonoArquivo{});
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  const TPastaSegura F = TPastaSegura::Abrir(Fora);
+  P.Gravar("mover.txt", "movido", TDonoArquivo{});
   P.Mover("mover.txt", F, "segredo");
   EXPECT_EQ(Conteudo(Fora + "segredo"), "movido");
   EXPECT_TRUE(Entradas(Pasta).empty());
 }
 
 TEST_F(ArquivoSeguroWindows, ReadThroughADescriptor) {
-  const PastaSegura P = PastaSegura::Abrir(Fora);
-  const int Fd = P.AbrirParaLer("segredo");
-  ASSERT_GE(Fd, 0);
+  const TPastaSegura P = TPastaSegura::Abrir(Fora);
+  Platform::TDescritor Fd = P.AbrirParaLer("segredo");
+  ASSERT_GE(Fd.Valor(), 0);
   char Bytes[16] = {};
-  EXPECT_EQ(_read(Fd, Bytes, sizeof(Bytes)), 8);
+  EXPECT_EQ(_read(Fd.Valor(), Bytes, sizeof(Bytes)), 8);
   EXPECT_EQ(std::string(Bytes), "original");
-  Platform::FecharDescritor(Fd);
-  EXPECT_THROW(P.AbrirParaLer("nao-existe"), ErroArquivo);
+  EXPECT_TRUE(Fd.Fechar());
+  EXPECT_THROW(P.AbrirParaLer("nao-existe"), EArquivo);
   EXPECT_EQ(P.Ler("nao-existe"), std::nullopt);
-  EXPECT_THROW(P.Ler("segredo", 3), ErroArquivo); // over the limit
+  EXPECT_THROW(P.Ler("segredo", 3), EArquivo); // over the limit
   EXPECT_GT(P.EspacoLivre(), 0u);
 }
 
 TEST_F(ArquivoSeguroWindows, OneLockPerFolder) {
   {
-    const PastaSegura Primeira = PastaSegura::Abrir(Pasta);
+    const TPastaSegura Primeira = TPastaSegura::Abrir(Pasta);
     ASSERT_TRUE(Primeira.Travar());
     EXPECT_TRUE(Primeira.Travar()); // its own lock again
     {
-      const PastaSegura Segunda = PastaSegura::Abrir(Pasta);
+      const TPastaSegura Segunda = TPastaSegura::Abrir(Pasta);
       EXPECT_FALSE(Segunda.Travar());
     }
-    const PastaSegura Outra = PastaSegura::Abrir(Fora);
+    const TPastaSegura Outra = TPastaSegura::Abrir(Fora);
     EXPECT_TRUE(Outra.Travar());
   }
   // Released with the folder's object.
-  const PastaSegura Depois = PastaSegura::Abrir(Pasta);
+  const TPastaSegura Depois = TPastaSegura::Abrir(Pasta);
   EXPECT_TRUE(Depois.Travar());
 }
 
 // The folder held cannot be renamed away under the writer.
 TEST_F(ArquivoSeguroWindows, AHeldFolderCannotBeSwapped) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   EXPECT_FALSE(MoveFileExW(Largo(Pasta.substr(0, Pasta.size() - 1)).c_str(),
                            Largo(Raiz.Caminho() + "outra").c_str(), 0));
-  P.Gravar("ok", "1", DonoArquivo{});
+  P.Gravar("ok", "1", TDonoArquivo{});
   EXPECT_EQ(Conteudo(Pasta + "ok"), "1");
 }
 
@@ -324,9 +338,9 @@ TEST_F(ArquivoSeguroWindows, LogsAreAppendedToAndASecondNameIsRefused) {
   // A second name of someone else's file would make the append land there.
   if (!CreateHardLinkW(Largo(Pasta + "forjado.log").c_str(), Largo(Fora + "segredo").c_str(), nullptr))
     GTEST_SKIP() << "this system makes no hard links here";
-  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta + "forjado.log", "forjado\r\n"), ErroArquivo);
+  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta + "forjado.log", "forjado\r\n"), EArquivo);
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
-  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta, "x"), ErroArquivo); // no file name
+  EXPECT_THROW(Platform::AcrescentarAoArquivo(Pasta, "x"), EArquivo); // no file name
 }
 
 } // namespace
@@ -336,22 +350,22 @@ namespace {
 // The roots of the drives and a path relative to the current folder open too; a
 // duplicate is a handle of its own on the same folder.
 TEST_F(ArquivoSeguroWindows, RootsRelativePathsAndDuplicates) {
-  const PastaSegura Unidade = PastaSegura::Abrir("C:\\");
+  const TPastaSegura Unidade = TPastaSegura::Abrir("C:\\");
   EXPECT_EQ(Unidade.Caminho(), "C:\\");
   EXPECT_GT(Unidade.EspacoLivre(), 0u);
-  EXPECT_EQ(Unidade.TipoDe("windows"), PastaSegura::Tipo::Pasta);
+  EXPECT_EQ(Unidade.TipoDe("windows"), TPastaSegura::Tipo::Pasta);
 
   wchar_t Antes[MAX_PATH] = {};
   ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, Antes), 0u);
   ASSERT_TRUE(SetCurrentDirectoryW(Largo(PastaRaiz()).c_str()));
-  const PastaSegura Relativa = PastaSegura::Abrir("Área de Trabalho");
+  const TPastaSegura Relativa = TPastaSegura::Abrir("Área de Trabalho");
   SetCurrentDirectoryW(Antes);
   EXPECT_EQ(Relativa.Caminho(), Pasta);
 
-  const PastaSegura Copia = Relativa.Duplicar();
-  Copia.Gravar("pela copia", "1", DonoArquivo{});
+  const TPastaSegura Copia = Relativa.Duplicar();
+  Copia.Gravar("pela copia", "1", TDonoArquivo{});
   EXPECT_EQ(Relativa.Arquivos(), std::vector<std::string>({"pela copia"}));
-  EXPECT_THROW(Relativa.Subpasta("pela copia"), ErroArquivo); // a file, not a folder
+  EXPECT_THROW(Relativa.Subpasta("pela copia"), EArquivo); // a file, not a folder
 }
 
 } // namespace
@@ -360,7 +374,7 @@ namespace {
 
 // What a killed run left under the one form of temporary name goes; the rest stays.
 TEST_F(ArquivoSeguroWindows, TemporaryNamesLeftBehindAreSweptAndNothingElse) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   const std::string Deixado = Platform::NomeTemporario("VemarNFe.exe");
   const std::string PastaTemp = Platform::NomeTemporario("sub");
   ASSERT_TRUE(GravarArquivo(Pasta + Deixado, "meio arquivo"));
@@ -376,27 +390,27 @@ TEST_F(ArquivoSeguroWindows, TemporaryNamesLeftBehindAreSweptAndNothingElse) {
 // The staging folder's files: made at their names, gone when not finished, replaced by
 // a second one; the folders and files of a pass move whole where nothing is.
 TEST_F(ArquivoSeguroWindows, DirectFilesAndMovesWithoutReplacing) {
-  const PastaSegura P = PastaSegura::Abrir(Pasta);
-  const PastaSegura F = PastaSegura::Abrir(Fora);
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  const TPastaSegura F = TPastaSegura::Abrir(Fora);
   {
-    ArquivoNovo Parcial(P, "a.exe", DonoArquivo{}, ArquivoNovo::Modo::Direto);
+    TArquivoNovo Parcial(P, "a.exe", TDonoArquivo{}, TArquivoNovo::Modo::Direto);
     Parcial.Gravar("abc", 3);
     EXPECT_EQ(Entradas(Pasta), std::vector<std::string>({"a.exe"}));
   }
   EXPECT_TRUE(Entradas(Pasta).empty());
   for (const char *Texto : {"primeiro", "segundo"}) {
-    ArquivoNovo Arquivo(P, "a.exe", DonoArquivo{}, ArquivoNovo::Modo::Direto);
+    TArquivoNovo Arquivo(P, "a.exe", TDonoArquivo{}, TArquivoNovo::Modo::Direto);
     Arquivo.Gravar(Texto, strlen(Texto));
     Arquivo.Concluir(false);
   }
   EXPECT_EQ(Conteudo(Pasta + "a.exe"), "segundo");
-  const DonoArquivo Dono;
+  const TDonoArquivo Dono;
   P.Subpasta("sub", &Dono).Gravar("x.dll", "x", Dono); // let go: a folder held open does not move
-  using T = PastaSegura::Tipo;
+  using T = TPastaSegura::Tipo;
   EXPECT_EQ(P.Entradas(), (std::vector<std::pair<std::string, T>>{{"a.exe", T::Arquivo}, {"sub", T::Pasta}}));
   EXPECT_TRUE(P.Privada());
   P.MoverSemSubstituir("a.exe", F, "a.exe");
-  EXPECT_THROW(P.MoverSemSubstituir("sub", F, "segredo"), ErroArquivo);
+  EXPECT_THROW(P.MoverSemSubstituir("sub", F, "segredo"), EArquivo);
   EXPECT_EQ(Conteudo(Fora + "segredo"), "original");
   P.MoverSemSubstituir("sub", F, "sub");
   EXPECT_EQ(Conteudo(Fora + "sub\\x.dll"), "x");

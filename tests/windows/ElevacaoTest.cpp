@@ -108,8 +108,8 @@ TEST(PlatformWindowsElevacao, AFileWithASecretIsForItsUsersAlone) {
   // Written so, read back by its writer. Wine keeps no permissions of a file: what the
   // file got is read back on Windows only.
   TPastaTemporaria Pasta("kap-privado");
-  const Platform::PastaSegura P = Platform::PastaSegura::Abrir(Pasta.Caminho());
-  P.Gravar("connection.conf", "[connection]\r\n", Platform::DonoArquivo{{}, {}, 0600});
+  const Platform::TPastaSegura P = Platform::TPastaSegura::Abrir(Pasta.Caminho());
+  P.Gravar("connection.conf", "[connection]\r\n", Platform::TDonoArquivo{{}, {}, 0600});
   std::string Lido;
   ASSERT_TRUE(LerArquivo(Pasta.Caminho() + "connection.conf", Lido));
   EXPECT_EQ(Lido, "[connection]\r\n");

@@ -46,9 +46,9 @@ TEST(PlatformWindowsFilho, RewritesItsProgressLine) {
   if (Variavel(L"KAP_REESCREVER").empty())
     GTEST_SKIP() << "run by ProgressLineWithoutAConsole only";
   const auto P = Platform::CreateNative();
-  EXPECT_FALSE(P->IsTerminal(Platform::StdStream::Output));
-  P->RewriteLine(Platform::StdStream::Output, "ação 1");
-  P->RewriteLine(Platform::StdStream::Output, "ação 2");
+  EXPECT_FALSE(P->IsTerminal(Platform::TStdStream::Output));
+  P->RewriteLine(Platform::TStdStream::Output, "ação 1");
+  P->RewriteLine(Platform::TStdStream::Output, "ação 2");
 }
 
 // Starts this test program with Linha and the child test writing to Saida, and
@@ -220,7 +220,7 @@ TEST(PlatformWindows, ComputerAndNetwork) {
   const auto Interfaces = P->NetworkInterfaces();
   ASSERT_TRUE(Interfaces.has_value());
   ASSERT_FALSE(Interfaces->empty());
-  for (const Platform::NetInterface &I : *Interfaces) {
+  for (const Platform::TNetInterface &I : *Interfaces) {
     EXPECT_NE(I.Address, 0u);
     if (I.Loopback) {
       EXPECT_EQ(I.Address >> 24, 127u);
@@ -232,7 +232,7 @@ TEST(PlatformWindows, ComputerAndNetwork) {
   }
   // The machine's identity is the first adapter's hardware address: the same table
   // as the IP Helper's own, in its order.
-  const std::vector<Platform::NetAdapter> Adaptadores = P->NetworkAdapters();
+  const std::vector<Platform::TNetAdapter> Adaptadores = P->NetworkAdapters();
   ULONG Tamanho = 0;
   GetAdaptersInfo(nullptr, &Tamanho);
   std::vector<unsigned char> Buffer(Tamanho + 1, 0);
@@ -250,8 +250,8 @@ TEST(PlatformWindows, ComputerAndNetwork) {
 TEST(PlatformWindows, ServiceControlOfAnUnknownServiceIsNotConfirmed) {
   const auto P = Platform::CreateNative();
   EXPECT_EQ(P->EnsureServiceRunning("", "kap-servico-que-nao-existe", 100),
-            Platform::ServiceState::NotConfirmed);
-  EXPECT_EQ(P->EnsureServiceRunning("a\\b", "MySQL", 100), Platform::ServiceState::NotConfirmed);
+            Platform::TServiceState::NotConfirmed);
+  EXPECT_EQ(P->EnsureServiceRunning("a\\b", "MySQL", 100), Platform::TServiceState::NotConfirmed);
 }
 
 // Wine has its own services: one that runs already is confirmed at once, one that is
@@ -260,7 +260,7 @@ TEST(PlatformWindows, ServiceControlConfirmsOrStartsAService) {
   if (!SobWine())
     GTEST_SKIP() << "the services asked for are Wine's";
   const auto P = Platform::CreateNative();
-  EXPECT_EQ(P->EnsureServiceRunning("", "PlugPlay", 5000), Platform::ServiceState::Running);
+  EXPECT_EQ(P->EnsureServiceRunning("", "PlugPlay", 5000), Platform::TServiceState::Running);
   const SC_HANDLE Gerenciador = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT);
   ASSERT_TRUE(Gerenciador);
   const SC_HANDLE Servico = OpenServiceW(Gerenciador, L"Spooler", SERVICE_QUERY_STATUS);
@@ -272,13 +272,13 @@ TEST(PlatformWindows, ServiceControlConfirmsOrStartsAService) {
   CloseServiceHandle(Gerenciador);
   if (!Parado)
     GTEST_SKIP() << "no stopped service to start";
-  EXPECT_EQ(P->EnsureServiceRunning("", "Spooler", 10000), Platform::ServiceState::Running);
+  EXPECT_EQ(P->EnsureServiceRunning("", "Spooler", 10000), Platform::TServiceState::Running);
 }
 
 TEST(PlatformWindows, ConsoleChecksAnswerWithoutAConsole) {
   const auto P = Platform::CreateNative();
   // Standard input is /dev/null here: no console, nothing to hide.
-  if (!P->IsTerminal(Platform::StdStream::Input)) {
+  if (!P->IsTerminal(Platform::TStdStream::Input)) {
     EXPECT_FALSE(P->HideInputEcho());
   }
   P->RestoreInputEcho();

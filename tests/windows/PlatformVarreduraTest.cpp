@@ -23,8 +23,8 @@ private:
 };
 
 // Address -> 1 accepted, 0 not; each seen once.
-std::map<std::uint32_t, int> Varrer(const Platform::AddressRange &Faixa, const Platform::SweepOptions &Opcoes,
-                                    std::function<bool()> Parar = {}) {
+std::map<std::uint32_t, int> Varrer(const Platform::TAddressRange &Faixa,
+                                    const Platform::TSweepOptions &Opcoes, std::function<bool()> Parar = {}) {
   std::map<std::uint32_t, int> Resultados;
   TPergunta Pergunta(std::move(Parar));
   Platform::CreateNative()->SweepAddresses(Faixa, Opcoes, Pergunta, [&](std::uint64_t Index, bool Aceitou) {
@@ -41,7 +41,7 @@ TEST(PlatformWindowsVarredura, TellsWhichAddressesAccepted) {
   TOuvinte Outro(205, Aberto.Porta(), TOuvinte::Aceita);
   TOuvinte Mudo(202, Aberto.Porta(), TOuvinte::Silencioso);
   ASSERT_TRUE(Outro.Ok() && Mudo.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Aberto.Porta();
   Opcoes.TimeOutMs = 300;
   for (int EmVoo : {0, 1, 2}) {
@@ -62,7 +62,7 @@ TEST(PlatformWindowsVarredura, WholeNetInOneGo) {
   TOuvinte Segundo(130, Primeiro.Porta(), TOuvinte::Aceita);
   TOuvinte Terceiro(254, Primeiro.Porta(), TOuvinte::Aceita);
   ASSERT_TRUE(Segundo.Ok() && Terceiro.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Primeiro.Porta();
   Opcoes.TimeOutMs = 1000;
   const auto Resultados = Varrer({Endereco(0), 256}, Opcoes);
@@ -78,7 +78,7 @@ TEST(PlatformWindowsVarredura, WholeNetInOneGo) {
 TEST(PlatformWindowsVarredura, UnansweredAttemptsEndWithTheTimeOut) {
   TOuvinte Mudo(202, 0, TOuvinte::Silencioso);
   ASSERT_TRUE(Mudo.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Mudo.Porta();
   Opcoes.TimeOutMs = 200;
   const auto Resultados = Varrer({Endereco(202), 1}, Opcoes);
@@ -87,7 +87,7 @@ TEST(PlatformWindowsVarredura, UnansweredAttemptsEndWithTheTimeOut) {
 }
 
 TEST(PlatformWindowsVarredura, AddressesThatWouldReachThisMachineAreNotTried) {
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = 1;
   const auto RedeZero = Varrer({0, 16}, Opcoes); // 0.0.0.x would reach this machine
   EXPECT_EQ(RedeZero.size(), 16u);
@@ -98,7 +98,7 @@ TEST(PlatformWindowsVarredura, AddressesThatWouldReachThisMachineAreNotTried) {
 TEST(PlatformWindowsVarredura, StopsStartingAttemptsWhenCancelled) {
   TOuvinte Mudo(202, 0, TOuvinte::Silencioso);
   ASSERT_TRUE(Mudo.Ok());
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = Mudo.Porta();
   Opcoes.MaxInFlight = 1;
   Opcoes.TimeOutMs = 60000;
@@ -109,7 +109,7 @@ TEST(PlatformWindowsVarredura, StopsStartingAttemptsWhenCancelled) {
 }
 
 TEST(PlatformWindowsVarredura, CancelledBeforeStartTriesNothing) {
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = 1;
   const auto Resultados = Varrer({Endereco(1), 50}, Opcoes, [] { return true; });
   EXPECT_TRUE(Resultados.empty());
@@ -117,7 +117,7 @@ TEST(PlatformWindowsVarredura, CancelledBeforeStartTriesNothing) {
 
 // An error of the caller's callback ends the sweep and reaches the caller.
 TEST(PlatformWindowsVarredura, CallbackErrorEndsTheSweep) {
-  Platform::SweepOptions Opcoes;
+  Platform::TSweepOptions Opcoes;
   Opcoes.Port = 1;
   TPergunta Nunca;
   int Chamadas = 0;

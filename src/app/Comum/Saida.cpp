@@ -6,17 +6,17 @@
 // Through the platform: a Windows console shows the accents whatever its code page,
 // a pipe or a file receives UTF-8.
 void Imprimir(const QString &Texto) {
-  Platform::Get().WriteText(Platform::StdStream::Output, (Texto + QLatin1Char('\n')).toStdString());
+  Platform::Get().WriteText(Platform::TStdStream::Output, (Texto + QLatin1Char('\n')).toStdString());
 }
 
 void ImprimirErro(const QString &Texto) {
-  Platform::Get().WriteText(Platform::StdStream::Error, (Texto + QLatin1Char('\n')).toStdString());
+  Platform::Get().WriteText(Platform::TStdStream::Error, (Texto + QLatin1Char('\n')).toStdString());
 }
 
-bool ErroEhTerminal() { return Platform::Get().IsTerminal(Platform::StdStream::Error); }
+bool ErroEhTerminal() { return Platform::Get().IsTerminal(Platform::TStdStream::Error); }
 
 void ReescreverLinhaErro(const QString &Texto) {
-  Platform::Get().RewriteLine(Platform::StdStream::Error, Texto.toStdString());
+  Platform::Get().RewriteLine(Platform::TStdStream::Error, Texto.toStdString());
 }
 
 namespace {

@@ -15,10 +15,10 @@
 
 namespace {
 
-struct LiberarLeitor {
+struct TLiberarLeitor {
   void operator()(archive *A) const { archive_read_free(A); }
 };
-using TLeitor = std::unique_ptr<archive, LiberarLeitor>;
+using TLeitor = std::unique_ptr<archive, TLiberarLeitor>;
 
 QString TextoErro(archive *A) {
   const char *Texto = archive_error_string(A);
@@ -102,7 +102,7 @@ struct EReservado {};
 
 class TExtracao {
 public:
-  TExtracao(const Platform::PastaSegura &Destino, const TOpcoesExtracao &Opcoes)
+  TExtracao(const Platform::TPastaSegura &Destino, const TOpcoesExtracao &Opcoes)
       : FDestino(Destino), FOpcoes(Opcoes) {}
 
   void Executar(archive *Leitor, TResultadoExtracao &Resultado) {
@@ -156,7 +156,7 @@ private:
         Pasta(*Relativo, Relativo->size());
         return QString();
       }
-      const Platform::PastaSegura &Mae = Pasta(*Relativo, Relativo->size() - 1);
+      const Platform::TPastaSegura &Mae = Pasta(*Relativo, Relativo->size() - 1);
       const std::string Nome = Relativo->last().toStdString();
       if (Tipo == AE_IFLNK) {
         Mae.CriarLink(Nome, archive_entry_symlink(Entrada));
@@ -167,7 +167,7 @@ private:
       if (archive_entry_is_encrypted(Entrada))
         return QStringLiteral("o item está criptografado e não pode ser extraído");
       return Gravar(Leitor, Entrada, Mae, Nome);
-    } catch (const Platform::ErroArquivo &E) {
+    } catch (const Platform::EArquivo &E) {
       if (E.Codigo() == ELOOP)
         throw ERecusado{};
       return QString::fromUtf8(E.what());
@@ -177,29 +177,29 @@ private:
   // The folder of the first N parts, made as needed; a link on the way is refused.
   // Walked from the held descriptors (the path could have been swapped meanwhile); the
   // folders opened are kept for the next entries, a few hundred at most.
-  const Platform::PastaSegura &Pasta(const QStringList &Partes, qsizetype N) {
+  const Platform::TPastaSegura &Pasta(const QStringList &Partes, qsizetype N) {
     if (N == 0)
       return FDestino;
     const QString Chave = Partes.mid(0, N).join(QLatin1Char('/'));
     if (const auto Aberta = FPastas.find(Chave); Aberta != FPastas.end())
       return Aberta->second;
-    Platform::DonoArquivo DonoPasta = FOpcoes.Dono;
+    Platform::TDonoArquivo DonoPasta = FOpcoes.Dono;
     DonoPasta.Modo = 0755;
-    Platform::PastaSegura Nova = Pasta(Partes, N - 1).Subpasta(Partes.at(N - 1).toStdString(), &DonoPasta);
+    Platform::TPastaSegura Nova = Pasta(Partes, N - 1).Subpasta(Partes.at(N - 1).toStdString(), &DonoPasta);
     if (FPastas.size() >= LimiteDePastasAbertas)
       FPastas.clear();
     return FPastas.emplace(Chave, std::move(Nova)).first->second;
   }
 
-  QString Gravar(archive *Leitor, archive_entry *Entrada, const Platform::PastaSegura &Mae,
+  QString Gravar(archive *Leitor, archive_entry *Entrada, const Platform::TPastaSegura &Mae,
                  const std::string &Nome) {
-    Platform::DonoArquivo Dono = FOpcoes.Dono;
+    Platform::TDonoArquivo Dono = FOpcoes.Dono;
     Dono.Modo = (archive_entry_perm(Entrada) & 0111) ? 0755 : 0644;
     const bool Limitado = archive_entry_size_is_set(Entrada);
     const qint64 Declarado = archive_entry_size(Entrada);
-    Platform::ArquivoNovo Saida(Mae, Nome, Dono,
-                                FOpcoes.Preparacao ? Platform::ArquivoNovo::Modo::Direto
-                                                   : Platform::ArquivoNovo::Modo::Temporario);
+    Platform::TArquivoNovo Saida(Mae, Nome, Dono,
+                                 FOpcoes.Preparacao ? Platform::TArquivoNovo::Modo::Direto
+                                                    : Platform::TArquivoNovo::Modo::Temporario);
     const void *Bloco = nullptr;
     size_t Tamanho = 0;
     la_int64_t Posicao = 0;
@@ -222,15 +222,9 @@ private:
 
   static constexpr std::size_t LimiteDePastasAbertas = 256;
 
-  const Platform::PastaSegura &FDestino;
+  const Platform::TPastaSegura &FDestino;
   const TOpcoesExtracao &FOpcoes;
-  std::map<QString, Platform::PastaSegura> FPastas;
-};
-
-// A descriptor of the archive, closed on the way out.
-struct TDescritor {
-  int Fd;
-  ~TDescritor() { Platform::FecharDescritor(Fd); }
+  std::map<QString, Platform::TPastaSegura> FPastas;
 };
 
 quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
@@ -242,26 +236,26 @@ quint64 Numero(const QByteArray &Bytes, qsizetype Posicao, int Tamanho) {
 
 } // namespace
 
-TResultadoExtracao TExtratorZip::Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
-                                         const Platform::PastaSegura &Destino,
+TResultadoExtracao TExtratorZip::Extrair(const Platform::TPastaSegura &PastaZip, const QString &NomeZip,
+                                         const Platform::TPastaSegura &Destino,
                                          const TOpcoesExtracao &Opcoes) {
-  const Platform::TextoUtf8NestaThread Utf8;
+  const Platform::TTextoUtf8NestaThread Utf8;
   try {
-    const qint64 Necessario = TamanhoDeclarado(TDescritor{PastaZip.AbrirParaLer(NomeZip.toStdString())}.Fd);
+    const qint64 Necessario = TamanhoDeclarado(PastaZip.AbrirParaLer(NomeZip.toStdString()).Valor());
     const qint64 Livre = qint64(qMin<quint64>(Destino.EspacoLivre(), quint64(INT64_MAX)));
     if (Necessario > Livre)
       throw EInOutError(
           QStringLiteral("o conteúdo do arquivo ocupa %1 MB e só há %2 MB livres no disco de "
                          "\"%3\"; nada foi extraído")
               .arg(Megabytes(Necessario), Megabytes(Livre), QString::fromStdString(Destino.Caminho())));
-    const TDescritor Arquivo{PastaZip.AbrirParaLer(NomeZip.toStdString())};
-    TLeitor Leitor = AbrirLeitor(Arquivo.Fd);
+    const Platform::TDescritor Arquivo = PastaZip.AbrirParaLer(NomeZip.toStdString());
+    TLeitor Leitor = AbrirLeitor(Arquivo.Valor());
     TResultadoExtracao Resultado;
     TExtracao(Destino, Opcoes).Executar(Leitor.get(), Resultado);
     if (!Opcoes.Preparacao)
       Destino.Sincronizar();
     return Resultado;
-  } catch (const Platform::ErroArquivo &E) {
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
@@ -272,9 +266,9 @@ TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &
     const QFileInfo Info(Arquivo);
     TOpcoesExtracao Opcoes;
     Opcoes.AoLerEntrada = AoLerEntrada;
-    return Extrair(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName(),
-                   Platform::PastaSegura::Abrir(Destino.toStdString()), Opcoes);
-  } catch (const Platform::ErroArquivo &E) {
+    return Extrair(Platform::TPastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName(),
+                   Platform::TPastaSegura::Abrir(Destino.toStdString()), Opcoes);
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
@@ -282,18 +276,18 @@ TResultadoExtracao TExtratorZip::Extrair(const QString &Arquivo, const QString &
 // The end-of-central-directory record sits in the last 22 bytes plus the archive's
 // comment (at most 65535 bytes); a count of 0xFFFF sends to the ZIP64 record, whose
 // locator sits just before it.
-qint64 TExtratorZip::ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip) {
+qint64 TExtratorZip::ContarEntradas(const Platform::TPastaSegura &PastaZip, const QString &NomeZip) {
   constexpr qsizetype TamanhoFim = 22;
   constexpr qsizetype TamanhoLocalizador = 20;
-  int Fd = -1;
+  Platform::TDescritor Arquivo;
   try {
-    Fd = PastaZip.AbrirParaLer(NomeZip.toStdString());
-  } catch (const Platform::ErroArquivo &) {
+    Arquivo = PastaZip.AbrirParaLer(NomeZip.toStdString());
+  } catch (const Platform::EArquivo &) {
     return -1;
   }
-  const TDescritor Arquivo{Fd};
   QFile Zip;
-  if (!Zip.open(Arquivo.Fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle) || Zip.size() < TamanhoFim)
+  if (!Zip.open(Arquivo.Valor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle) ||
+      Zip.size() < TamanhoFim)
     return -1;
   const qint64 Inicio = std::max<qint64>(0, Zip.size() - TamanhoFim - 0xFFFF);
   if (!Zip.seek(Inicio))
@@ -322,8 +316,8 @@ qint64 TExtratorZip::ContarEntradas(const Platform::PastaSegura &PastaZip, const
 qint64 TExtratorZip::ContarEntradas(const QString &Arquivo) {
   try {
     const QFileInfo Info(Arquivo);
-    return ContarEntradas(Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName());
-  } catch (const Platform::ErroArquivo &) {
+    return ContarEntradas(Platform::TPastaSegura::Abrir(Info.absolutePath().toStdString()), Info.fileName());
+  } catch (const Platform::EArquivo &) {
     return -1;
   }
 }

@@ -17,7 +17,7 @@ struct TResultadoExtracao {
 
 struct TOpcoesExtracao {
   // Owner of what is written (the mode comes from each entry).
-  Platform::DonoArquivo Dono;
+  Platform::TDonoArquivo Dono;
   // Hears each entry once it is dealt with (written, refused or failed), so it is called
   // ContarEntradas times for a whole archive.
   std::function<void()> AoLerEntrada;
@@ -49,14 +49,15 @@ public:
   // EInOutError when the archive cannot be read or its declared size does not fit on
   // the disk of Destino (then nothing is extracted), EOperationCanceled when the run is
   // interrupted.
-  static TResultadoExtracao Extrair(const Platform::PastaSegura &PastaZip, const QString &NomeZip,
-                                    const Platform::PastaSegura &Destino, const TOpcoesExtracao &Opcoes = {});
+  static TResultadoExtracao Extrair(const Platform::TPastaSegura &PastaZip, const QString &NomeZip,
+                                    const Platform::TPastaSegura &Destino,
+                                    const TOpcoesExtracao &Opcoes = {});
   // The same with paths: Arquivo a zip file, Destino a folder with its separator.
   static TResultadoExtracao Extrair(const QString &Arquivo, const QString &Destino,
                                     const std::function<void()> &AoLerEntrada = {});
 
   // The number of entries that the archive's end record announces, without reading
   // the entries; -1 when the file has no readable end record.
-  static qint64 ContarEntradas(const Platform::PastaSegura &PastaZip, const QString &NomeZip);
+  static qint64 ContarEntradas(const Platform::TPastaSegura &PastaZip, const QString &NomeZip);
   static qint64 ContarEntradas(const QString &Arquivo);
 };

@@ -25,7 +25,7 @@ namespace {
 template <typename F> auto ComoEInOut(F Acao) {
   try {
     return Acao();
-  } catch (const Platform::ErroArquivo &E) {
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
@@ -139,10 +139,10 @@ TSubEtapa TInstalacao::CriarDiretorios() {
       throw EInOutError(QStringLiteral("O local de instalação \"%1\" não existe.").arg(Local));
     const QString Nome = QFileInfo(FParametros.PastaTerminal()).fileName();
     const QString Dir = ComSeparadorFinal(FParametros.PastaTerminal());
-    Platform::DonoArquivo Dono = FParametros.Dono;
+    Platform::TDonoArquivo Dono = FParametros.Dono;
     Dono.Modo = 0755;
-    Platform::PastaSegura Pasta = ComoEInOut([&] {
-      return Platform::PastaSegura::Abrir(Local.toStdString()).Subpasta(Nome.toStdString(), &Dono);
+    Platform::TPastaSegura Pasta = ComoEInOut([&] {
+      return Platform::TPastaSegura::Abrir(Local.toStdString()).Subpasta(Nome.toStdString(), &Dono);
     });
     if (!ComoEInOut([&] { return Pasta.Travar(); })) {
       FPastaOcupada = true;

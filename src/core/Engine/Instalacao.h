@@ -78,7 +78,7 @@ private:
   QStringList FDiretorios;
   TErrosInstalacao FErros;
   // The terminal folder, held (and locked) from the folder sub-step to the end of the run.
-  std::optional<Platform::PastaSegura> FPastaTerminal;
+  std::optional<Platform::TPastaSegura> FPastaTerminal;
   bool FPastaOcupada = false;
   bool FInterrompida = false;
   bool FPacoteColocado = false; // a final pass placed the package's files

@@ -35,10 +35,10 @@ bool TLocalInstalacao::CriarRaiz(const QString &Raiz, bool Acima) {
   if (Faltam.size() > 1 && !Acima)
     return false;
   try {
-    Platform::DonoArquivo Dono;
+    Platform::TDonoArquivo Dono;
     Dono.Modo = 0755;
-    Platform::PastaSegura Pasta =
-        Platform::PastaSegura::Abrir(ComSeparadorFinal(QDir::toNativeSeparators(Existente)).toStdString());
+    Platform::TPastaSegura Pasta =
+        Platform::TPastaSegura::Abrir(ComSeparadorFinal(QDir::toNativeSeparators(Existente)).toStdString());
     for (const QString &Nome : Faltam)
       Pasta = Pasta.Subpasta(Nome.toStdString(), &Dono);
   } catch (const std::exception &) {

@@ -18,13 +18,13 @@
 
 namespace {
 
-using Platform::DonoArquivo;
-using Platform::PastaSegura;
+using Platform::TDonoArquivo;
+using Platform::TPastaSegura;
 
 const QString SufixoTemp = QStringLiteral(".tmp");
 const std::string NomeTemp = TNomesInstalacao::PastaTemporaria.toStdString();
 const std::string NomeUnzip = "Unzip";
-const DonoArquivo Privada{{}, {}, 0700};
+const TDonoArquivo Privada{{}, {}, 0700};
 
 qint64 Inteiro(const QVariant &Valor) {
   bool Ok = false;
@@ -47,17 +47,17 @@ void ValidarNome(const QString &Nome) {
 template <typename F> auto ComoEInOut(F Acao) {
   try {
     return Acao();
-  } catch (const Platform::ErroArquivo &E) {
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
 
-DonoArquivo DonoDasPastas(DonoArquivo Dono) {
+TDonoArquivo DonoDasPastas(TDonoArquivo Dono) {
   Dono.Modo = 0755;
   return Dono;
 }
 
-QString Caminho(const PastaSegura &Pasta, const std::string &Nome) {
+QString Caminho(const TPastaSegura &Pasta, const std::string &Nome) {
   return QString::fromStdString(Pasta.Caminho() + Nome);
 }
 
@@ -72,7 +72,7 @@ QString Caminho(const PastaSegura &Pasta, const std::string &Nome) {
 // nor undone is kept, and nothing is installed.
 class TPastasTemporarias {
 public:
-  explicit TPastasTemporarias(const PastaSegura &Terminal)
+  explicit TPastasTemporarias(const TPastaSegura &Terminal)
       : FTerminal(Terminal.Duplicar()), FTemp(Criar(Terminal)),
         FUnzip(ComoEInOut([&] { return FTemp.Subpasta(NomeUnzip, &Privada); })),
         FNovo(ComoEInOut([&] { return FTemp.Subpasta(TPassagemFinal::NomeNovo, &Privada); })) {}
@@ -91,21 +91,21 @@ public:
   TPastasTemporarias(const TPastasTemporarias &) = delete;
   TPastasTemporarias &operator=(const TPastasTemporarias &) = delete;
 
-  const PastaSegura &Temp() const { return FTemp; }
-  const PastaSegura &Unzip() const { return FUnzip; }
-  const PastaSegura &Novo() const { return FNovo; }
+  const TPastaSegura &Temp() const { return FTemp; }
+  const TPastaSegura &Unzip() const { return FUnzip; }
+  const TPastaSegura &Novo() const { return FNovo; }
 
 private:
-  static void Soltar(PastaSegura Pasta) { (void)Pasta; }
+  static void Soltar(TPastaSegura Pasta) { (void)Pasta; }
 
-  static PastaSegura Criar(const PastaSegura &Terminal) {
+  static TPastaSegura Criar(const TPastaSegura &Terminal) {
     const QString Pasta = Caminho(Terminal, NomeTemp);
-    const PastaSegura::Tipo Tipo = Terminal.TipoDe(NomeTemp);
-    if (Tipo == PastaSegura::Tipo::Link)
+    const TPastaSegura::Tipo Tipo = Terminal.TipoDe(NomeTemp);
+    if (Tipo == TPastaSegura::Tipo::Link)
       throw EInOutError(QStringLiteral("A pasta temporária \"%1\" é um link; por segurança ela não foi usada "
                                        "nem apagada. Remova-a e instale novamente.")
                             .arg(Pasta));
-    if (Tipo == PastaSegura::Tipo::Pasta && GuardaDiario(Terminal))
+    if (Tipo == TPastaSegura::Tipo::Pasta && GuardaDiario(Terminal))
       throw EInOutError(QStringLiteral("A pasta temporária \"%1\" guarda a instalação anterior, que foi "
                                        "interrompida e não pôde ser concluída nem desfeita; nada foi "
                                        "instalado. Feche os programas do sistema e instale novamente.")
@@ -116,22 +116,22 @@ private:
     });
   }
 
-  static bool GuardaDiario(const PastaSegura &Terminal) {
+  static bool GuardaDiario(const TPastaSegura &Terminal) {
     try {
-      const PastaSegura Temp = Terminal.Subpasta(NomeTemp);
-      return Temp.Privada() && Temp.TipoDe(TPassagemFinal::NomeDiario) != PastaSegura::Tipo::Nenhum;
-    } catch (const Platform::ErroArquivo &) {
+      const TPastaSegura Temp = Terminal.Subpasta(NomeTemp);
+      return Temp.Privada() && Temp.TipoDe(TPassagemFinal::NomeDiario) != TPastaSegura::Tipo::Nenhum;
+    } catch (const Platform::EArquivo &) {
       return false;
     }
   }
 
-  PastaSegura FTerminal;
-  PastaSegura FTemp;
-  PastaSegura FUnzip;
-  PastaSegura FNovo;
+  TPastaSegura FTerminal;
+  TPastaSegura FTemp;
+  TPastaSegura FUnzip;
+  TPastaSegura FNovo;
 };
 
-TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator, DonoArquivo Dono)
+TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator, TDonoArquivo Dono)
     : FConexoes(TDatabase::GetConnection(TConnectionParam::Get(Servidor.IP, QStringLiteral("atualizador"),
                                                                Servidor.Usuario, Servidor.Senha))),
       FRelator(std::move(Relator)), FDono(Dono) {
@@ -160,14 +160,14 @@ bool TPacoteAtualizador::NomeReservado(const QStringList &Partes) {
                      [](const QString &Parte) { return Platform::EhNomeTemporario(Parte.toStdString()); });
 }
 
-std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const PastaSegura &Terminal, const QString &Dir,
-                                                           const DonoArquivo &Dono) {
+std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const TPastaSegura &Terminal, const QString &Dir,
+                                                           const TDonoArquivo &Dono) {
   std::optional<TerroInstalacao> Aviso;
   try {
     ComoEInOut([&] { Terminal.RemoverTemporarios(); });
-    if (Terminal.TipoDe(NomeTemp) != PastaSegura::Tipo::Pasta)
+    if (Terminal.TipoDe(NomeTemp) != TPastaSegura::Tipo::Pasta)
       return std::nullopt; // nothing there; a link is refused by the copy
-    const PastaSegura Temp = ComoEInOut([&] { return Terminal.Subpasta(NomeTemp); });
+    const TPastaSegura Temp = ComoEInOut([&] { return Terminal.Subpasta(NomeTemp); });
     // Only what a run made is trusted; anything else there is only removed.
     if (Temp.Privada()) {
       if (const std::optional<TRetomada> Feita = TPassagemFinal::Retomar(Terminal, Temp, DonoDasPastas(Dono)))
@@ -178,7 +178,7 @@ std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const PastaSegura &Te
   }
   try {
     Terminal.Remover(NomeTemp);
-  } catch (const Platform::ErroArquivo &) {
+  } catch (const Platform::EArquivo &) {
     // Left for the staging of this run, which says so if it cannot remove it either.
   }
   return Aviso;
@@ -212,7 +212,7 @@ void TPacoteAtualizador::Relatar(const TerroInstalacao &Erro) {
 
 void TPacoteAtualizador::InstalarEm(const QString &Dir) {
   FFalhas = 0;
-  const PastaSegura Terminal = ComoEInOut([&] { return PastaSegura::Abrir(Dir.toStdString()); });
+  const TPastaSegura Terminal = ComoEInOut([&] { return TPastaSegura::Abrir(Dir.toStdString()); });
   const TPastasTemporarias Pastas(Terminal);
   // The figures end with the pass, also when it raises.
   const std::unique_ptr<TRelatorProgresso, void (*)(TRelatorProgresso *)> Figuras(
@@ -265,7 +265,7 @@ void TPacoteAtualizador::BaixarArquivo(TBaixaPartes &Baixa, const TPastasTempora
                                        const TArquivoPacote &Arquivo) {
   try {
     ValidarNome(Arquivo.NomeArquivo);
-    const PastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Pastas.Unzip() : Pastas.Temp();
+    const TPastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Pastas.Unzip() : Pastas.Temp();
     const auto AoReceberParte = [this](qint64 Bytes) {
       FBytesBaixados += Bytes;
       FProgresso->Avancar(1, Bytes);
@@ -283,7 +283,7 @@ void TPacoteAtualizador::BaixarArquivo(TBaixaPartes &Baixa, const TPastasTempora
   }
 }
 
-void TPacoteAtualizador::Extrair(const PastaSegura &Unzip, const PastaSegura &Novo) {
+void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &Novo) {
   TOpcoesExtracao Opcoes;
   Opcoes.Dono = FDono;
   Opcoes.Preparacao = true;
@@ -315,7 +315,7 @@ void TPacoteAtualizador::Extrair(const PastaSegura &Unzip, const PastaSegura &No
 
 // The archives' entries and the plain files to copy: what the extraction and the copy
 // will go through, known before either starts.
-qint64 TPacoteAtualizador::ArquivosAInstalar(const PastaSegura &Temp, const PastaSegura &Unzip) const {
+qint64 TPacoteAtualizador::ArquivosAInstalar(const TPastaSegura &Temp, const TPastaSegura &Unzip) const {
   qint64 Total = 0;
   for (const std::string &NomeZip : ComoEInOut([&] { return Unzip.Arquivos(); }))
     Total += std::max<qint64>(TExtratorZip::ContarEntradas(Unzip, QString::fromStdString(NomeZip)), 0);
@@ -326,7 +326,7 @@ qint64 TPacoteAtualizador::ArquivosAInstalar(const PastaSegura &Temp, const Past
 
 // The plain files of the package, beside what the archives brought (replacing an entry
 // of the same name, as the copy after the extraction always did).
-void TPacoteAtualizador::Copiar(const PastaSegura &Temp, const PastaSegura &Novo) {
+void TPacoteAtualizador::Copiar(const TPastaSegura &Temp, const TPastaSegura &Novo) {
   for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); })) {
     const QString NomeTemp = QString::fromStdString(Temporario);
     if (NomeTemp.contains(QLatin1String(".upd")))
@@ -349,22 +349,22 @@ void TPacoteAtualizador::Copiar(const PastaSegura &Temp, const PastaSegura &Novo
 // version.upd records the package and when it was installed (Brazilian short date and
 // long time, the regional format of the stores), the other keys of the folder's file
 // kept. It goes into place last, and only when the folder gets the whole package.
-void TPacoteAtualizador::GravarVersao(const TPastasTemporarias &Pastas, const PastaSegura &Terminal,
+void TPacoteAtualizador::GravarVersao(const TPastasTemporarias &Pastas, const TPastaSegura &Terminal,
                                       TPlanoPassagem &Plano) {
   const std::string Nome = TNomesInstalacao::VersaoUpd.toStdString();
   try {
     ComoEInOut([&] {
-      if (Terminal.TipoDe(Nome) == PastaSegura::Tipo::Pasta)
-        throw Platform::ErroArquivo(EISDIR, "há uma pasta com este nome na pasta do terminal");
+      if (Terminal.TipoDe(Nome) == TPastaSegura::Tipo::Pasta)
+        throw Platform::EArquivo(EISDIR, "há uma pasta com este nome na pasta do terminal");
       const std::optional<std::string> Anterior = Terminal.Ler(Nome);
       TIniFile Ini = TIniFile::EmMemoria(Anterior ? QByteArray::fromStdString(*Anterior) : QByteArray());
       Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Versao"), QString::number(FVersao));
       Ini.WriteString(QStringLiteral("Pacote"), QStringLiteral("Data Atualizacao"),
                       QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
       const QByteArray Bytes = Ini.Conteudo();
-      DonoArquivo Dono = FDono;
+      TDonoArquivo Dono = FDono;
       Dono.Modo = 0644;
-      Platform::ArquivoNovo Arquivo(Pastas.Temp(), Nome, Dono, Platform::ArquivoNovo::Modo::Direto);
+      Platform::TArquivoNovo Arquivo(Pastas.Temp(), Nome, Dono, Platform::TArquivoNovo::Modo::Direto);
       Arquivo.Gravar(Bytes.constData(), size_t(Bytes.size()));
       Arquivo.Concluir(false);
       Pastas.Temp().Mover(Nome, Pastas.Novo(), Nome);
@@ -375,7 +375,7 @@ void TPacoteAtualizador::GravarVersao(const TPastasTemporarias &Pastas, const Pa
   }
 }
 
-void TPacoteAtualizador::Colocar(const PastaSegura &Terminal, const TPastasTemporarias &Pastas,
+void TPacoteAtualizador::Colocar(const TPastaSegura &Terminal, const TPastasTemporarias &Pastas,
                                  const TPlanoPassagem &Plano, const QString &Dir) {
   if (Plano.Itens.isEmpty())
     return;

@@ -33,7 +33,7 @@ public:
   // Connects to "atualizador" on the server with its credentials and reads the newest
   // released, undeleted package (none: PacoteId and Versao 0, no file). Raises when the
   // connection or one of the queries fails. Dono: owner and mode of the files installed.
-  TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator, Platform::DonoArquivo Dono = {});
+  TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha Relator, Platform::TDonoArquivo Dono = {});
   ~TPacoteAtualizador();
 
   qint64 PacoteId() const { return FPacoteId; }
@@ -68,8 +68,8 @@ public:
   // (the failure entry answered says which), its staging folder and the temporary files
   // of the folder removed. A staging folder that is a link, or whose pass could be
   // neither finished nor undone (a failure entry says so), stays.
-  static std::optional<TerroInstalacao> Retomar(const Platform::PastaSegura &Terminal, const QString &Dir,
-                                                const Platform::DonoArquivo &Dono);
+  static std::optional<TerroInstalacao> Retomar(const Platform::TPastaSegura &Terminal, const QString &Dir,
+                                                const Platform::TDonoArquivo &Dono);
 
   // True for an entry of a package (its path, by parts) named like what the run writes
   // in the terminal folder itself (version.upd, the configuration files, the staging
@@ -85,17 +85,17 @@ private:
   void Relatar(const TerroInstalacao &Erro);
   bool Baixar(const TPastasTemporarias &Pastas);
   void BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas, const TArquivoPacote &Arquivo);
-  void Extrair(const Platform::PastaSegura &Unzip, const Platform::PastaSegura &Novo);
-  qint64 ArquivosAInstalar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Unzip) const;
-  void Copiar(const Platform::PastaSegura &Temp, const Platform::PastaSegura &Novo);
-  void GravarVersao(const TPastasTemporarias &Pastas, const Platform::PastaSegura &Terminal,
+  void Extrair(const Platform::TPastaSegura &Unzip, const Platform::TPastaSegura &Novo);
+  qint64 ArquivosAInstalar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Unzip) const;
+  void Copiar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Novo);
+  void GravarVersao(const TPastasTemporarias &Pastas, const Platform::TPastaSegura &Terminal,
                     TPlanoPassagem &Plano);
-  void Colocar(const Platform::PastaSegura &Terminal, const TPastasTemporarias &Pastas,
+  void Colocar(const Platform::TPastaSegura &Terminal, const TPastasTemporarias &Pastas,
                const TPlanoPassagem &Plano, const QString &Dir);
 
   TConexoesPacote FConexoes;
   TRelatorFalha FRelator;
-  Platform::DonoArquivo FDono;
+  Platform::TDonoArquivo FDono;
   TRelatorProgresso FSemProgresso;
   TRelatorProgresso *FProgresso = &FSemProgresso;
   Platform::ICancellation *FCancelamento = &Platform::Interrupcao::Cancelamento();

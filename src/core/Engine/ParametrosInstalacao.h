@@ -18,7 +18,7 @@ struct TParametrosInstalacao {
   QString Desktop;    // desktop folder that receives the shortcuts, with a trailing separator
   // Owner of the terminal folder and of every file installed into it (the mode is set per
   // file); by default the running user.
-  Platform::DonoArquivo Dono;
+  Platform::TDonoArquivo Dono;
 
   // The desktop folder of a run, worked out here for both front ends: the folder given
   // (the command line's), as PastaAbsoluta makes it, else the user's desktop

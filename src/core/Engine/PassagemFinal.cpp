@@ -8,17 +8,17 @@
 
 namespace {
 
-using Platform::DonoArquivo;
-using Platform::PastaSegura;
-using TTipo = PastaSegura::Tipo;
+using Platform::TDonoArquivo;
+using Platform::TPastaSegura;
+using TTipo = TPastaSegura::Tipo;
 
 const QByteArray Cabecalho = QByteArrayLiteral("KAP passagem 1");
-const DonoArquivo Privada{{}, {}, 0700};
+const TDonoArquivo Privada{{}, {}, 0700};
 
 template <typename F> auto ComoEInOut(F Acao) {
   try {
     return Acao();
-  } catch (const Platform::ErroArquivo &E) {
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
@@ -27,12 +27,12 @@ template <typename F> auto ComoEInOut(F Acao) {
 // opened once. A move of a whole folder changes what paths mean: Esquecer then.
 class TArvore {
 public:
-  explicit TArvore(const PastaSegura &Raiz) : FRaiz(Raiz) {}
+  explicit TArvore(const TPastaSegura &Raiz) : FRaiz(Raiz) {}
 
   // The folder that holds the entry Partes; made (with Dono) when Dono is given, else
   // none when missing. A link on the way is refused.
-  const PastaSegura *Mae(const QStringList &Partes, const DonoArquivo *Dono) {
-    const PastaSegura *Atual = &FRaiz;
+  const TPastaSegura *Mae(const QStringList &Partes, const TDonoArquivo *Dono) {
+    const TPastaSegura *Atual = &FRaiz;
     QString Caminho;
     for (qsizetype I = 0; I + 1 < Partes.size(); ++I) {
       Caminho += Partes.at(I) + QLatin1Char('/');
@@ -49,20 +49,20 @@ public:
   }
 
   TTipo TipoDe(const QStringList &Partes) {
-    const PastaSegura *Pasta = Mae(Partes, nullptr);
+    const TPastaSegura *Pasta = Mae(Partes, nullptr);
     return Pasta ? Pasta->TipoDe(Partes.last().toStdString()) : TTipo::Nenhum;
   }
 
   void Esquecer() { FPastas.clear(); }
 
 private:
-  const PastaSegura &FRaiz;
-  std::map<QString, PastaSegura> FPastas;
+  const TPastaSegura &FRaiz;
+  std::map<QString, TPastaSegura> FPastas;
 };
 
 // The three trees of a pass.
 struct TArvores {
-  TArvores(const PastaSegura &PastaTerminal, const PastaSegura &PastaNovo, const PastaSegura &PastaAntigo)
+  TArvores(const TPastaSegura &PastaTerminal, const TPastaSegura &PastaNovo, const TPastaSegura &PastaAntigo)
       : Terminal(PastaTerminal), Novo(PastaNovo), Antigo(PastaAntigo) {}
   TArvore Terminal, Novo, Antigo;
 };
@@ -70,13 +70,13 @@ struct TArvores {
 // Puts Item in place, from whatever point an earlier attempt reached: what is still in
 // Novo is not placed yet, and what it replaces goes to Antigo first (unless it is
 // there already). Answers whether it moved anything.
-bool Colocar(const TItemPassagem &Item, TArvores &A, const DonoArquivo &DonoPastas) {
+bool Colocar(const TItemPassagem &Item, TArvores &A, const TDonoArquivo &DonoPastas) {
   const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));
   const std::string Nome = Partes.last().toStdString();
-  const PastaSegura *Novo = A.Novo.Mae(Partes, nullptr);
+  const TPastaSegura *Novo = A.Novo.Mae(Partes, nullptr);
   if (!Novo || Novo->TipoDe(Nome) == TTipo::Nenhum)
     return false;
-  const PastaSegura &Terminal = *A.Terminal.Mae(Partes, &DonoPastas);
+  const TPastaSegura &Terminal = *A.Terminal.Mae(Partes, &DonoPastas);
   if (Item.Pasta) {
     Novo->MoverSemSubstituir(Nome, Terminal, Nome);
     A.Novo.Esquecer();
@@ -100,11 +100,11 @@ void Desfazer(const TItemPassagem &Item, TArvores &A) {
   const std::string Nome = Partes.last().toStdString();
   if (A.Novo.TipoDe(Partes) != TTipo::Nenhum && A.Antigo.TipoDe(Partes) == TTipo::Nenhum)
     return; // never moved
-  const PastaSegura *Terminal = A.Terminal.Mae(Partes, nullptr);
+  const TPastaSegura *Terminal = A.Terminal.Mae(Partes, nullptr);
   if (!Terminal)
     return;
   if (A.Novo.TipoDe(Partes) == TTipo::Nenhum && Terminal->TipoDe(Nome) != TTipo::Nenhum) {
-    const PastaSegura &Novo = *A.Novo.Mae(Partes, &Privada);
+    const TPastaSegura &Novo = *A.Novo.Mae(Partes, &Privada);
     if (Item.Pasta) {
       Terminal->MoverSemSubstituir(Nome, Novo, Nome);
       A.Terminal.Esquecer();
@@ -112,7 +112,7 @@ void Desfazer(const TItemPassagem &Item, TArvores &A) {
     }
     Terminal->Mover(Nome, Novo, Nome);
   }
-  if (const PastaSegura *Antigo = A.Antigo.Mae(Partes, nullptr);
+  if (const TPastaSegura *Antigo = A.Antigo.Mae(Partes, nullptr);
       Antigo && Antigo->TipoDe(Nome) != TTipo::Nenhum)
     Antigo->Mover(Nome, *Terminal, Nome);
 }
@@ -122,14 +122,14 @@ void DesfazerTudo(const QList<TItemPassagem> &Itens, TArvores &A) {
     Desfazer(*Item, A);
 }
 
-qint64 ContarArquivos(const PastaSegura &Pasta) {
+qint64 ContarArquivos(const TPastaSegura &Pasta) {
   qint64 Total = 0;
   for (const auto &[Nome, Tipo] : Pasta.Entradas())
     Total += Tipo == TTipo::Pasta ? ContarArquivos(Pasta.Subpasta(Nome)) : 1;
   return Total;
 }
 
-void Percorrer(const PastaSegura &Novo, const PastaSegura &Terminal, const QString &Prefixo,
+void Percorrer(const TPastaSegura &Novo, const TPastaSegura &Terminal, const QString &Prefixo,
                TPlanoPassagem &Plano) {
   for (const auto &[NomeStd, Tipo] : Novo.Entradas()) {
     const QString Caminho = Prefixo + QString::fromStdString(NomeStd);
@@ -161,7 +161,7 @@ public:
     if (FVarridas.contains(Mae))
       return;
     FVarridas.insert(Mae);
-    if (const PastaSegura *Pasta = FTerminal.Mae(Partes, nullptr))
+    if (const TPastaSegura *Pasta = FTerminal.Mae(Partes, nullptr))
       Pasta->RemoverTemporarios();
   }
 
@@ -172,7 +172,7 @@ private:
 
 } // namespace
 
-TPlanoPassagem TPassagemFinal::Planejar(const PastaSegura &Novo, const PastaSegura &Terminal) {
+TPlanoPassagem TPassagemFinal::Planejar(const TPastaSegura &Novo, const TPastaSegura &Terminal) {
   return ComoEInOut([&] {
     TPlanoPassagem Plano;
     Percorrer(Novo, Terminal, QString(), Plano);
@@ -213,29 +213,29 @@ QList<TItemPassagem> TPassagemFinal::LerDiario(const QByteArray &Texto) {
   return Itens;
 }
 
-qint64 TPassagemFinal::Executar(const PastaSegura &Terminal, const PastaSegura &Temp,
-                                const QList<TItemPassagem> &Itens, const DonoArquivo &DonoPastas) {
+qint64 TPassagemFinal::Executar(const TPastaSegura &Terminal, const TPastaSegura &Temp,
+                                const QList<TItemPassagem> &Itens, const TDonoArquivo &DonoPastas) {
   GravarDiario(Temp, Itens);
   return Mover(Terminal, Temp, Itens, DonoPastas);
 }
 
 // The journal whole at its name (renamed there), then one flush for it and for all that
 // was prepared: both are on the disk before anything moves.
-void TPassagemFinal::GravarDiario(const PastaSegura &Temp, const QList<TItemPassagem> &Itens) {
+void TPassagemFinal::GravarDiario(const TPastaSegura &Temp, const QList<TItemPassagem> &Itens) {
   ComoEInOut([&] {
     const QByteArray Texto = Diario(Itens);
-    Platform::ArquivoNovo Arquivo(Temp, NomeDiario, Privada);
+    Platform::TArquivoNovo Arquivo(Temp, NomeDiario, Privada);
     Arquivo.Gravar(Texto.constData(), std::size_t(Texto.size()));
     Arquivo.Concluir(false);
     Temp.Sincronizar();
   });
 }
 
-qint64 TPassagemFinal::Mover(const PastaSegura &Terminal, const PastaSegura &Temp,
-                             const QList<TItemPassagem> &Itens, const DonoArquivo &DonoPastas) {
+qint64 TPassagemFinal::Mover(const TPastaSegura &Terminal, const TPastaSegura &Temp,
+                             const QList<TItemPassagem> &Itens, const TDonoArquivo &DonoPastas) {
   return ComoEInOut([&] {
-    const PastaSegura Novo = Temp.Subpasta(NomeNovo);
-    const PastaSegura Antigo = Temp.Subpasta(NomeAntigo, &Privada);
+    const TPastaSegura Novo = Temp.Subpasta(NomeNovo);
+    const TPastaSegura Antigo = Temp.Subpasta(NomeAntigo, &Privada);
     TArvores A(Terminal, Novo, Antigo);
     TVarredura Varredura(A.Terminal);
     qint64 Colocados = 0;
@@ -266,15 +266,15 @@ qint64 TPassagemFinal::Mover(const PastaSegura &Terminal, const PastaSegura &Tem
   });
 }
 
-std::optional<TRetomada> TPassagemFinal::Retomar(const PastaSegura &Terminal, const PastaSegura &Temp,
-                                                 const DonoArquivo &DonoPastas) {
+std::optional<TRetomada> TPassagemFinal::Retomar(const TPastaSegura &Terminal, const TPastaSegura &Temp,
+                                                 const TDonoArquivo &DonoPastas) {
   return ComoEInOut([&]() -> std::optional<TRetomada> {
     const std::optional<std::string> Texto = Temp.Ler(NomeDiario);
     if (!Texto)
       return std::nullopt;
     const QList<TItemPassagem> Itens = LerDiario(QByteArray::fromStdString(*Texto));
-    const PastaSegura Novo = Temp.Subpasta(NomeNovo, &Privada);
-    const PastaSegura Antigo = Temp.Subpasta(NomeAntigo, &Privada);
+    const TPastaSegura Novo = Temp.Subpasta(NomeNovo, &Privada);
+    const TPastaSegura Antigo = Temp.Subpasta(NomeAntigo, &Privada);
     TArvores A(Terminal, Novo, Antigo);
     TVarredura Varredura(A.Terminal);
     TRetomada Retomada;

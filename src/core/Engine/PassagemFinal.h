@@ -51,7 +51,7 @@ public:
   static inline const std::string NomeDiario = "passagem.diario";
 
   // What the pass of Novo into Terminal is, in the order of the names.
-  static TPlanoPassagem Planejar(const Platform::PastaSegura &Novo, const Platform::PastaSegura &Terminal);
+  static TPlanoPassagem Planejar(const Platform::TPastaSegura &Novo, const Platform::TPastaSegura &Terminal);
 
   // The pass of Itens from Temp's Novo into Terminal. The journal is written and the disk
   // flushed first (the one flush of the installation: the journal and what was prepared
@@ -60,20 +60,20 @@ public:
   // made in Terminal get DonoPastas. Raises EInOutError when an item cannot be placed,
   // after putting everything back as it was (the journal stays only when even that
   // failed, for the next run). Answers the files placed.
-  static qint64 Executar(const Platform::PastaSegura &Terminal, const Platform::PastaSegura &Temp,
-                         const QList<TItemPassagem> &Itens, const Platform::DonoArquivo &DonoPastas);
+  static qint64 Executar(const Platform::TPastaSegura &Terminal, const Platform::TPastaSegura &Temp,
+                         const QList<TItemPassagem> &Itens, const Platform::TDonoArquivo &DonoPastas);
   // Executar in its two halves: the journal written and the disk flushed, then the moves.
-  static void GravarDiario(const Platform::PastaSegura &Temp, const QList<TItemPassagem> &Itens);
-  static qint64 Mover(const Platform::PastaSegura &Terminal, const Platform::PastaSegura &Temp,
-                      const QList<TItemPassagem> &Itens, const Platform::DonoArquivo &DonoPastas);
+  static void GravarDiario(const Platform::TPastaSegura &Temp, const QList<TItemPassagem> &Itens);
+  static qint64 Mover(const Platform::TPastaSegura &Terminal, const Platform::TPastaSegura &Temp,
+                      const QList<TItemPassagem> &Itens, const Platform::TDonoArquivo &DonoPastas);
 
   // The pass that a killed run left in Temp, from its journal: finished, or undone when
   // it cannot be finished; the journal is removed. Nothing when Temp holds no journal.
   // Raises EInOutError when it can be neither finished nor undone, or the journal cannot
   // be read.
-  static std::optional<TRetomada> Retomar(const Platform::PastaSegura &Terminal,
-                                          const Platform::PastaSegura &Temp,
-                                          const Platform::DonoArquivo &DonoPastas);
+  static std::optional<TRetomada> Retomar(const Platform::TPastaSegura &Terminal,
+                                          const Platform::TPastaSegura &Temp,
+                                          const Platform::TDonoArquivo &DonoPastas);
 
   // The journal's text for Itens, and Itens from it (raises EInOutError when it is not one).
   static QByteArray Diario(const QList<TItemPassagem> &Itens);

@@ -7,11 +7,11 @@
 #include <QCryptographicHash>
 
 bool TReconstrucaoArquivo::Executar(TBaixaPartes &Baixa, const TArquivoPacote &Arquivo,
-                                    const Platform::PastaSegura &Pasta, const QString &Nome,
-                                    const Platform::DonoArquivo &Dono,
+                                    const Platform::TPastaSegura &Pasta, const QString &Nome,
+                                    const Platform::TDonoArquivo &Dono,
                                     const std::function<void(qint64 Bytes)> &AoReceberParte) {
   try {
-    Platform::ArquivoNovo Saida(Pasta, Nome.toStdString(), Dono, Platform::ArquivoNovo::Modo::Direto);
+    Platform::TArquivoNovo Saida(Pasta, Nome.toStdString(), Dono, Platform::TArquivoNovo::Modo::Direto);
     QCryptographicHash Md5(QCryptographicHash::Md5);
     Baixa.Baixar(Arquivo.ExecutavelId, Arquivo.Partes, [&](const char *Dados, qint64 Tamanho) {
       Md5.addData(QByteArrayView(Dados, Tamanho));
@@ -26,7 +26,7 @@ bool TReconstrucaoArquivo::Executar(TBaixaPartes &Baixa, const TArquivoPacote &A
       return false;
     Saida.Concluir(false);
     return true;
-  } catch (const Platform::ErroArquivo &E) {
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }

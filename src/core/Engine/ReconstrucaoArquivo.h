@@ -22,7 +22,8 @@ public:
   // download raises (a missing piece, a lost connection, an interruption) and when the
   // file cannot be written whole; then no file is left behind. AoReceberParte, when
   // given, hears the size of each piece as it arrives.
-  static bool Executar(TBaixaPartes &Baixa, const TArquivoPacote &Arquivo, const Platform::PastaSegura &Pasta,
-                       const QString &Nome, const Platform::DonoArquivo &Dono,
+  static bool Executar(TBaixaPartes &Baixa, const TArquivoPacote &Arquivo,
+                       const Platform::TPastaSegura &Pasta, const QString &Nome,
+                       const Platform::TDonoArquivo &Dono,
                        const std::function<void(qint64 Bytes)> &AoReceberParte = {});
 };

@@ -37,9 +37,9 @@ QStringList LerLinhas(const QString &FileName) {
   const QFileInfo Info(FileName);
   try {
     const std::optional<std::string> Bytes =
-        Platform::PastaSegura::Abrir(Info.absolutePath().toStdString()).Ler(Info.fileName().toStdString());
+        Platform::TPastaSegura::Abrir(Info.absolutePath().toStdString()).Ler(Info.fileName().toStdString());
     return Bytes ? Separar(QByteArray::fromStdString(*Bytes)) : QStringList();
-  } catch (const Platform::ErroArquivo &) {
+  } catch (const Platform::EArquivo &) {
     return {};
   }
 }

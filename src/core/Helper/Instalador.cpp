@@ -1,4 +1,4 @@
-// The installer utilities, except IsVersaoValida (VersaoValida.cpp).
+// The installer utilities; IsVersaoValida is apart (VersaoValida.h).
 #include "Helper/Instalador.h"
 
 #include "Exceptions.h"

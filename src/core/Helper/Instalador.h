@@ -1,12 +1,11 @@
-// Shared helpers of the installer: the database structure check, file, folder and
-// checksum helpers, elevation and the user's desktop folder.
+// Shared helpers of the installer: file, folder and checksum helpers, elevation and the
+// user's desktop folder. The database structure check is Helper/VersaoValida.h.
 #pragma once
 
 #include "Types/Servidores.h"
 
 #include <QString>
 
-bool IsVersaoValida(const TServidor &Server);
 QString PreencheTxt(const QString &Texto, const QString &Preenchedor, qint32 Tamanho);
 // Every file of one folder (no sub-folders, hidden or system files), one full path per
 // line, each line ended by CR LF. Ext is a mask such as "*.zip"; empty means all.

@@ -17,7 +17,7 @@ QString Endereco(const std::vector<std::uint8_t> &Hardware) {
 
 QStringList TMacAddressHelper::GetMacAddressList() {
   QStringList Lista;
-  for (const Platform::NetAdapter &A : Platform::Get().NetworkAdapters()) {
+  for (const Platform::TNetAdapter &A : Platform::Get().NetworkAdapters()) {
     const QString Descricao = QString::fromStdString(A.Description).left(TamanhoDescricao);
     Lista << Descricao.leftJustified(TamanhoDescricao, QLatin1Char(' ')) +
                  Endereco(A.HardwareAddress).leftJustified(TamanhoEndereco, QLatin1Char(' '));

@@ -33,7 +33,7 @@ TSOVersao Versao9x(std::uint32_t Minor) {
 }
 } // namespace
 
-TSOVersao TSOVersaoHelper::GetSOVersao(const std::optional<Platform::WindowsVersion> &Versao) {
+TSOVersao TSOVersaoHelper::GetSOVersao(const std::optional<Platform::TWindowsVersion> &Versao) {
   if (!Versao)
     return TSOVersao::soWinUnknown;
   switch (Versao->PlatformId) {

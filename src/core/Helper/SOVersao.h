@@ -30,7 +30,7 @@ public:
   TSOVersaoHelper() = delete;
 
   // The version of a version record; soWinUnknown when there is none (not Windows).
-  static TSOVersao GetSOVersao(const std::optional<Platform::WindowsVersion> &Versao);
+  static TSOVersao GetSOVersao(const std::optional<Platform::TWindowsVersion> &Versao);
   // The version the platform reports.
   static TSOVersao GetSOVersao();
   // SO_OBSOLETOS: Win32s up to Vista.

@@ -1,6 +1,6 @@
 // Whether a store database has the structure the installer works with: a registered
 // terminal, or else a live server identification row.
-#include "Helper/Instalador.h"
+#include "Helper/VersaoValida.h"
 #include "Service/Database.h"
 
 bool IsVersaoValida(const TServidor &Server) {

@@ -85,9 +85,9 @@ void TDao::GarantirServicoBancoDados(const QString &Host) {
   if (Host.trimmed().isEmpty())
     return;
   for (const QString &Nome : NomesServicoBancoDados) {
-    const Platform::ServiceState Estado = Platform::Get().EnsureServiceRunning(
+    const Platform::TServiceState Estado = Platform::Get().EnsureServiceRunning(
         Host.trimmed().toStdString(), Nome.toStdString(), EsperaInicioServicoMs);
-    if (Estado != Platform::ServiceState::NotConfirmed)
+    if (Estado != Platform::TServiceState::NotConfirmed)
       return; // running, or no service control here
   }
 }

@@ -120,7 +120,7 @@ void TLogLib::EscreverArquivo(const QString &Arquivo, const QString &Linha) {
       Platform::AcrescentarAoArquivo(Arquivo.toStdString(),
                                      std::string_view(Bytes.constData(), Bytes.size()));
       return;
-    } catch (const Platform::ErroArquivo &) {
+    } catch (const Platform::EArquivo &) {
     }
     if (Tentativa == 0)
       std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -23,13 +23,13 @@ QString SimNao(bool Valor) { return Valor ? QStringLiteral("S") : QStringLiteral
 // The terminal folder may be writable by the desktop user: the file's earlier bytes are
 // read without following a link, and the new ones replace it whole (never written
 // through a link, never left half written).
-TIniFile LerIni(const Platform::PastaSegura &Pasta, const QString &Nome) {
+TIniFile LerIni(const Platform::TPastaSegura &Pasta, const QString &Nome) {
   const std::optional<std::string> Bytes = Pasta.Ler(Nome.toStdString());
   return TIniFile::EmMemoria(Bytes ? QByteArray::fromStdString(*Bytes) : QByteArray());
 }
 
-void GravarArquivo(const Platform::PastaSegura &Pasta, const QString &Nome, const QByteArray &Bytes,
-                   const Platform::DonoArquivo &Dono) {
+void GravarArquivo(const Platform::TPastaSegura &Pasta, const QString &Nome, const QByteArray &Bytes,
+                   const Platform::TDonoArquivo &Dono) {
   try {
     Pasta.Gravar(Nome.toStdString(), std::string_view(Bytes.constData(), size_t(Bytes.size())), Dono);
   } catch (const std::exception &E) {
@@ -80,7 +80,7 @@ QString TConfFiles::GetHashComputador() const {
 }
 
 QByteArray TConfFiles::SaveConnectionConf() {
-  const Platform::PastaSegura Pasta = AbrirDir();
+  const Platform::TPastaSegura Pasta = AbrirDir();
   TIniFile Ini = LerIni(Pasta, QStringLiteral("connection.conf"));
   Write(Ini, QStringLiteral("DatabaseIP"), FServidor.IP);
   Write(Ini, QStringLiteral("MacAdress"), FMacAddress);
@@ -95,16 +95,16 @@ QByteArray TConfFiles::SaveConnectionConf() {
   return Bytes;
 }
 
-Platform::PastaSegura TConfFiles::AbrirDir() const {
+Platform::TPastaSegura TConfFiles::AbrirDir() const {
   try {
-    return Platform::PastaSegura::Abrir(FDir.toStdString());
+    return Platform::TPastaSegura::Abrir(FDir.toStdString());
   } catch (const std::exception &E) {
     throw EInOutError(QString::fromUtf8(E.what()));
   }
 }
 
 void TConfFiles::SaveSistemaKapIni() {
-  const Platform::PastaSegura Pasta = AbrirDir();
+  const Platform::TPastaSegura Pasta = AbrirDir();
   TIniFile Ini = LerIni(Pasta, QStringLiteral("sistema_kap.ini"));
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("local"), FServidor.IP);
   Ini.WriteString(QStringLiteral("ip"), QStringLiteral("database"), FServidor.Database);

@@ -30,7 +30,7 @@ public:
   // password: each is created readable by that owner alone, with its owner set before
   // it takes its name, so no path ever shows it to anyone else, not even for a moment
   // nor after a run killed half-way.
-  void SetDono(const Platform::DonoArquivo &Value) {
+  void SetDono(const Platform::TDonoArquivo &Value) {
     FDono = Value;
     FDono.Modo = 0600;
   }
@@ -61,7 +61,7 @@ public:
 private:
   QString UsuarioBanco() const;
   QString SenhaBanco() const;
-  Platform::PastaSegura AbrirDir() const;
+  Platform::TPastaSegura AbrirDir() const;
 
   QString FDir;
   TServidor FServidor;
@@ -70,5 +70,5 @@ private:
   QString FHashComputador;
   QString FNomeComputador;
   QString FMacAddress;
-  Platform::DonoArquivo FDono{{}, {}, 0600};
+  Platform::TDonoArquivo FDono{{}, {}, 0600};
 };

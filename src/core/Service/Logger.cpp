@@ -23,7 +23,7 @@ void WriteFile(const QString &FileName, const QString &Line) {
   const QByteArray Bytes = ToAnsi(Line + QStringLiteral("\r\n"));
   try {
     Platform::AcrescentarAoArquivo(FileName.toStdString(), std::string_view(Bytes.constData(), Bytes.size()));
-  } catch (const Platform::ErroArquivo &E) {
+  } catch (const Platform::EArquivo &E) {
     throw EInOutError(
         QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, QString::fromUtf8(E.what())));
   }

@@ -70,7 +70,7 @@ bool NetworkService::GetNetworkInterfaces(TNetworkInterfaces &Interfaces) {
   if (!Lista)
     return true;
   const QString Nome = GetComputerName();
-  for (const Platform::NetInterface &I : *Lista) {
+  for (const Platform::TNetInterface &I : *Lista) {
     TNetworkInterface N;
     N.ComputerName = Nome;
     N.AddrIP = GetNumberToIP(I.Address);

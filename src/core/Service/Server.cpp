@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
+#include "Helper/VersaoValida.h"
 #include "Service/Messages.h"
 #include "Service/Network.h"
 #include "Service/ServerProbe.h"

@@ -17,7 +17,7 @@
 
 namespace Platform {
 
-struct UsuarioDesktop;
+struct TUsuarioDesktop;
 
 // Writes Conteudo whole at Pasta/Nome with Modo: in the folder as the user opens it,
 // under an unpredictable temporary name made with O_EXCL and O_NOFOLLOW, renamed onto
@@ -26,26 +26,26 @@ struct UsuarioDesktop;
 // the run to stop (the writer finishes first), and work stopped at its time limit
 // (LimiteMs; ETIMEDOUT: a desktop entry is written in a moment, a folder that takes
 // longer is a hung one). Answers 0 or the errno value of what failed.
-int GravarComo(const UsuarioDesktop *Como, const std::string &Pasta, const std::string &Nome,
+int GravarComo(const TUsuarioDesktop *Como, const std::string &Pasta, const std::string &Nome,
                std::string_view Conteudo, std::uint32_t Modo, int LimiteMs = 30 * 1000);
 
 // 0 when the user may add files to the folder Pasta, else the errno value that says why
 // not (EACCES, ENOENT, ENOTDIR, EROFS...).
-int PastaGravavelPor(const UsuarioDesktop *Como, const std::string &Pasta);
+int PastaGravavelPor(const TUsuarioDesktop *Como, const std::string &Pasta);
 
 // The bytes of the regular file Caminho as the user reads it (opened without waiting
 // for a writer; at most Limite bytes); nothing when it cannot be read, is no regular
 // file or is longer.
-std::optional<std::string> LerComo(const UsuarioDesktop *Como, const std::string &Caminho,
+std::optional<std::string> LerComo(const TUsuarioDesktop *Como, const std::string &Caminho,
                                    std::size_t Limite);
 
 // Whether the file Caminho is a font face FreeType can open, checked as the user: a
 // link there is not followed and nothing but a regular file is read.
-bool FonteValidaComo(const UsuarioDesktop *Como, const std::string &Caminho);
+bool FonteValidaComo(const TUsuarioDesktop *Como, const std::string &Caminho);
 
 // Starts the desktop's opener Abrir (xdg-open, a full path) for Url as U, in their
 // session (Sessao: their runtime folder), detached. True when it was started.
-bool AbrirComo(const UsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
+bool AbrirComo(const TUsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
                const std::string &Sessao);
 
 } // namespace Platform

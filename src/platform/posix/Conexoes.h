@@ -3,6 +3,7 @@
 // answered its SYNs.
 #pragma once
 
+#include "Manipulador.h"
 #include "Platform.h"
 
 #include <chrono>
@@ -18,7 +19,7 @@ public:
   // Epoll events whose data is below this value belong to the attempts.
   static constexpr std::uint64_t DadosProprios = std::uint64_t(1) << 63;
 
-  TConexoes(const SweepOptions &Opcoes, const SweepResult &AoTerminar, int Epoll);
+  TConexoes(const TSweepOptions &Opcoes, const TSweepResult &AoTerminar, int Epoll);
   ~TConexoes(); // abandons what is in flight, without a result
   TConexoes(const TConexoes &) = delete;
   TConexoes &operator=(const TConexoes &) = delete;
@@ -38,7 +39,7 @@ public:
 
 private:
   struct TSlot {
-    int Fd = -1;
+    TDescritor Fd;
     std::uint64_t Index = 0;
     std::uint32_t Geracao = 0;
   };
@@ -52,8 +53,8 @@ private:
   void Terminar(std::uint32_t Indice, bool Aceitou);
   static void Fechar(TSlot &S, bool Aceitou);
 
-  const SweepOptions &FOpcoes;
-  const SweepResult &FAoTerminar;
+  const TSweepOptions &FOpcoes;
+  const TSweepResult &FAoTerminar;
   int FEpoll;
   std::vector<TSlot> FSlots;
   std::vector<std::uint32_t> FLivres;

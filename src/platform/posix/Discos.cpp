@@ -13,7 +13,7 @@
 namespace Platform {
 namespace {
 
-struct Montagem {
+struct TMontagem {
   std::string Dispositivo; // "major:minor"
   std::string Raiz;        // folder of the file system mounted here
   std::string Ponto;       // mount point
@@ -57,7 +57,7 @@ std::string Desescapar(const std::string &Texto) {
   return Saida;
 }
 
-bool LerLinha(const std::string &Linha, Montagem &M) {
+bool LerLinha(const std::string &Linha, TMontagem &M) {
   std::istringstream Campos(Linha);
   std::string Id, Pai, Campo;
   if (!(Campos >> Id >> Pai >> M.Dispositivo >> M.Raiz >> M.Ponto >> M.Opcoes))
@@ -98,7 +98,7 @@ std::string Subvolume(const std::string &Super) {
 // The whole file system is mounted here: its root, or, on btrfs, the root of the
 // subvolume mounted (Fedora and openSUSE mount "/" and /home so). A folder inside
 // either is a bind mount and is left out.
-bool MontagemInteira(const Montagem &M) {
+bool MontagemInteira(const TMontagem &M) {
   return M.Raiz == "/" || (M.Tipo == "btrfs" && M.Raiz == Subvolume(M.Super));
 }
 
@@ -106,7 +106,7 @@ bool NaPastaDeBoot(const std::string &Ponto) { return Ponto == "/boot" || Ponto.
 
 // The "major:minor" of the block device under a mount: the one mountinfo gives, or,
 // for file systems with an anonymous device number (btrfs, fuseblk), the source's.
-std::string DispositivoDeBloco(const Montagem &M) {
+std::string DispositivoDeBloco(const TMontagem &M) {
   if (M.Dispositivo.rfind("0:", 0) != 0)
     return M.Dispositivo;
   struct stat S {};
@@ -147,7 +147,7 @@ std::vector<std::string> MontagensFixas(const std::string &MountInfo, const std:
   std::istringstream Linhas(MountInfo);
   std::string Linha;
   while (std::getline(Linhas, Linha)) {
-    Montagem M;
+    TMontagem M;
     if (!LerLinha(Linha, M) || !MontagemInteira(M) || !TiposDeDisco().count(M.Tipo) ||
         SomenteLeitura(M.Opcoes) || NaPastaDeBoot(M.Ponto))
       continue;
@@ -166,7 +166,7 @@ std::vector<std::string> MontagensFixas(const std::string &MountInfo, const std:
   return Pontos;
 }
 
-std::vector<std::string> PosixPlatform::FixedDrives() {
+std::vector<std::string> TPosixPlatform::FixedDrives() {
   std::ifstream F("/proc/self/mountinfo");
   std::ostringstream Texto;
   Texto << F.rdbuf();

@@ -15,14 +15,14 @@ std::string Texto(std::uint32_t Endereco) {
          std::to_string((Endereco >> 8) & 0xFF) + '.' + std::to_string(Endereco & 0xFF);
 }
 
-bool DaRede(const NetInterface &I) {
+bool DaRede(const TNetInterface &I) {
   return I.Up && !I.Loopback && (I.Address >> 24) != 127 && I.Address != 0;
 }
 
 // Interfaces that software makes for itself: bridges of containers and virtual
 // machines, their virtual cables, tunnels and VPNs. Their networks are not the
 // store's.
-bool Virtual(const InterfaceDeRede &I) {
+bool Virtual(const TInterfaceDeRede &I) {
   if (I.Ponte || !I.Dispositivo)
     return true;
   for (const char *Prefixo : {"docker", "virbr", "br-", "veth", "tun", "tap", "wg", "vboxnet", "vmnet",
@@ -61,7 +61,7 @@ std::string InterfaceDaRotaPadrao(const std::string &TabelaDeRotas) {
 }
 
 std::vector<std::string> EnderecosDoComputador(const std::vector<std::string> &Resolvidos,
-                                               const std::vector<InterfaceDeRede> &Interfaces,
+                                               const std::vector<TInterfaceDeRede> &Interfaces,
                                                const std::string &TabelaDeRotas) {
   if (!Resolvidos.empty() && !std::all_of(Resolvidos.begin(), Resolvidos.end(), Loopback))
     return Resolvidos;
@@ -69,11 +69,11 @@ std::vector<std::string> EnderecosDoComputador(const std::vector<std::string> &R
     return Resolvidos; // the name does not resolve: no address, as on Windows
   const std::string DaRota = InterfaceDaRotaPadrao(TabelaDeRotas);
   if (!DaRota.empty()) {
-    for (const InterfaceDeRede &I : Interfaces)
+    for (const TInterfaceDeRede &I : Interfaces)
       if (I.Nome == DaRota && DaRede(I.Dados))
         return {Texto(I.Dados.Address)};
   }
-  for (const InterfaceDeRede &I : Interfaces)
+  for (const TInterfaceDeRede &I : Interfaces)
     if (DaRede(I.Dados) && !Virtual(I))
       return {Texto(I.Dados.Address)};
   return {"127.0.0.1"};

@@ -10,9 +10,9 @@
 namespace Platform {
 
 // One IPv4 address of an interface, with what sysfs tells about the interface.
-struct InterfaceDeRede {
+struct TInterfaceDeRede {
   std::string Nome; // "eth0", "docker0", ...
-  NetInterface Dados;
+  TNetInterface Dados;
   bool Ponte = false;      // /sys/class/net/<Nome>/bridge exists
   bool Dispositivo = true; // /sys/class/net/<Nome>/device exists: a piece of hardware
 };
@@ -25,7 +25,7 @@ struct InterfaceDeRede {
 // first up, non-loopback interface that is hardware and no bridge, container, tunnel
 // or VPN; without any, "127.0.0.1" (no network: only the computer itself is searched).
 std::vector<std::string> EnderecosDoComputador(const std::vector<std::string> &Resolvidos,
-                                               const std::vector<InterfaceDeRede> &Interfaces,
+                                               const std::vector<TInterfaceDeRede> &Interfaces,
                                                const std::string &TabelaDeRotas);
 
 // The interface of the default IPv4 route in a /proc/net/route text, or "" when there

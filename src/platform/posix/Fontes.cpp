@@ -57,17 +57,15 @@ void *Realocar(FT_Memory Memoria, long Atual, long Novo, void *Bloco) {
 
 // In the child: 0 when the regular file Caminho holds a font face FreeType opens.
 int ChecarFonte(const char *Caminho) {
-  const int Fd = open(Caminho, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0)
+  TDescritor Fd(open(Caminho, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!Fd)
     return errno;
   struct stat Estado {};
-  if (fstat(Fd, &Estado) != 0 || !S_ISREG(Estado.st_mode) || Estado.st_size <= 0 ||
-      Estado.st_size > MaiorFonte) {
-    close(Fd);
+  if (fstat(Fd.Valor(), &Estado) != 0 || !S_ISREG(Estado.st_mode) || Estado.st_size <= 0 ||
+      Estado.st_size > MaiorFonte)
     return EINVAL;
-  }
-  void *Bytes = mmap(nullptr, std::size_t(Estado.st_size), PROT_READ, MAP_PRIVATE, Fd, 0);
-  close(Fd);
+  void *Bytes = mmap(nullptr, std::size_t(Estado.st_size), PROT_READ, MAP_PRIVATE, Fd.Valor(), 0);
+  Fd.Fechar(); // the mapping stays
   void *Espaco =
       mmap(nullptr, TamanhoArena, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (Bytes == MAP_FAILED || Espaco == MAP_FAILED)
@@ -88,12 +86,12 @@ int ChecarFonte(const char *Caminho) {
 
 } // namespace
 
-bool FonteValidaComo(const UsuarioDesktop *Como, const std::string &FontPath) {
+bool FonteValidaComo(const TUsuarioDesktop *Como, const std::string &FontPath) {
   return ExecutarNoFilho(Como, LimiteFonteMs, 0, [&](int) { return ChecarFonte(FontPath.c_str()); }).Erro ==
          0;
 }
 
-bool PosixPlatform::AddFont(const std::string &FontPath) {
+bool TPosixPlatform::AddFont(const std::string &FontPath) {
   return FonteValidaComo(AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr, FontPath);
 }
 

@@ -1,5 +1,6 @@
 #include "ArquivoSeguro.h"
 #include "posix/ComoUsuario.h"
+#include "posix/Listagem.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
@@ -108,17 +109,17 @@ bool GravarParaOUsuario(const std::string &Pasta, const std::string &Nome, const
                         std::uint32_t Modo) {
   if (AgindoPorOutroUsuario())
     return GravarComo(&UsuarioDesktopAtual(), Pasta, Nome, Conteudo, Modo) == 0;
-  DonoArquivo Dono;
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   try {
-    PastaSegura::Abrir(Pasta).Gravar(Nome, Conteudo, Dono);
+    TPastaSegura::Abrir(Pasta).Gravar(Nome, Conteudo, Dono);
     return true;
-  } catch (const ErroArquivo &) {
+  } catch (const EArquivo &) {
     return false;
   }
 }
 
-const UsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr; }
+const TUsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr; }
 
 // Gives one entry of a folder (already open as Dir) to the desktop user. Links are
 // left alone and never followed; a file with a second name somewhere else is not
@@ -126,7 +127,7 @@ const UsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesk
 bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade);
 
 bool EntregarDescritor(int Fd, const struct stat &S, bool Privado) {
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   if (AgindoPorOutroUsuario() && S.st_uid == 0 && fchown(Fd, U.Uid, U.Gid) != 0)
     return false;
   if (Privado && fchmod(Fd, S_ISDIR(S.st_mode) ? 0700 : 0600) != 0)
@@ -140,24 +141,12 @@ bool EntregarPasta(int Fd, bool Privado, int Profundidade) {
     return false;
   if (Profundidade <= 0)
     return false;
-  const int Copia = dup(Fd);
-  if (Copia < 0)
+  const std::optional<std::vector<TEntradaListada>> Entradas = ListarDescritor(Fd);
+  if (!Entradas)
     return false;
-  DIR *Lista = fdopendir(Copia);
-  if (Lista == nullptr) {
-    close(Copia);
-    return false;
-  }
   bool Ok = true;
-  std::vector<std::string> Nomes;
-  while (const dirent *E = readdir(Lista)) {
-    const std::string Nome = E->d_name;
-    if (Nome != "." && Nome != "..")
-      Nomes.push_back(Nome);
-  }
-  closedir(Lista);
-  for (const std::string &Nome : Nomes)
-    Ok = EntregarEntrada(Fd, Nome.c_str(), Privado, Profundidade - 1) && Ok;
+  for (const TEntradaListada &Entrada : *Entradas)
+    Ok = EntregarEntrada(Fd, Entrada.Nome.c_str(), Privado, Profundidade - 1) && Ok;
   return Ok;
 }
 
@@ -168,41 +157,19 @@ bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade) 
   if (S_ISLNK(S.st_mode))
     return true;
   if (S_ISDIR(S.st_mode)) {
-    const int Fd = openat(Dir, Nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (Fd < 0)
-      return false;
-    const bool Ok = EntregarPasta(Fd, Privado, Profundidade);
-    close(Fd);
-    return Ok;
+    const TDescritor Fd(openat(Dir, Nome, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    return Fd && EntregarPasta(Fd.Valor(), Privado, Profundidade);
   }
   if (!S_ISREG(S.st_mode))
     return true;
-  const int Fd = openat(Dir, Nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (Fd < 0)
+  const TDescritor Fd(openat(Dir, Nome, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!Fd)
     return false;
   struct stat Aberto {};
-  bool Ok = fstat(Fd, &Aberto) == 0 && S_ISREG(Aberto.st_mode);
+  bool Ok = fstat(Fd.Valor(), &Aberto) == 0 && S_ISREG(Aberto.st_mode);
   if (Ok && Aberto.st_nlink == 1)
-    Ok = EntregarDescritor(Fd, Aberto, Privado);
-  close(Fd);
+    Ok = EntregarDescritor(Fd.Valor(), Aberto, Privado);
   return Ok;
-}
-
-// The names in the folder open as Fd.
-std::vector<std::string> NomesEm(int Fd) {
-  std::vector<std::string> Nomes;
-  const int Copia = dup(Fd);
-  DIR *Lista = Copia < 0 ? nullptr : fdopendir(Copia);
-  if (Lista == nullptr) {
-    if (Copia >= 0)
-      close(Copia);
-    return Nomes;
-  }
-  rewinddir(Lista);
-  while (const dirent *E = readdir(Lista))
-    Nomes.emplace_back(E->d_name);
-  closedir(Lista);
-  return Nomes;
 }
 
 // The program's own icon, taken from the .exe (icoutils) as the desktop user (the
@@ -215,7 +182,7 @@ std::string ExtrairIcone(const std::string &Programa) {
   if (Wrestool.empty() || Icotool.empty() || Install.empty() || Rm.empty() ||
       stat(Programa.c_str(), &S) != 0 || !S_ISREG(S.st_mode))
     return {};
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   const bool PorOutro = AgindoPorOutroUsuario();
   std::string Modelo = "/tmp/kap-icone-XXXXXX";
   if (mkdtemp(Modelo.data()) == nullptr)
@@ -223,26 +190,25 @@ std::string ExtrairIcone(const std::string &Programa) {
   const std::string Temporaria = Modelo;
   // Listed through the folder made here: the user may rename it and put a link at its
   // name once it is theirs, and root lists no folder of their choosing.
-  const int Fd = open(Temporaria.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (Fd < 0 || (PorOutro && fchown(Fd, U.Uid, U.Gid) != 0)) {
-    if (Fd >= 0)
-      close(Fd);
+  const TDescritor Fd(open(Temporaria.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!Fd || (PorOutro && fchown(Fd.Valor(), U.Uid, U.Gid) != 0)) {
     rmdir(Temporaria.c_str());
     return {};
   }
   const char *Path = std::getenv("PATH");
   const std::vector<std::string> Ambiente = {"PATH=" + std::string(Path ? Path : "/usr/bin:/bin"),
                                              "HOME=" + U.Home};
-  const UsuarioDesktop *Como = PorOutro ? &U : nullptr;
+  const TUsuarioDesktop *Como = PorOutro ? &U : nullptr;
   constexpr int Limite = 30 * 1000;
   std::string Icone;
   if (ExecutarEsperando({Wrestool, "-x", "-t", "14", "-o", Temporaria + "/", Programa}, Ambiente, Como,
                         Temporaria, Limite) == 0) {
     // The first icon group, then its largest picture.
     std::vector<std::string> Icos;
-    for (const std::string &Nome : NomesEm(Fd))
-      if (Nome.size() > 4 && Nome.compare(Nome.size() - 4, 4, ".ico") == 0)
-        Icos.push_back(Nome);
+    for (const TEntradaListada &Entrada :
+         ListarDescritor(Fd.Valor()).value_or(std::vector<TEntradaListada>()))
+      if (Entrada.Nome.size() > 4 && Entrada.Nome.ends_with(".ico"))
+        Icos.push_back(Entrada.Nome);
     std::sort(Icos.begin(), Icos.end());
     if (!Icos.empty() &&
         ExecutarEsperando({Icotool, "-x", "-o", Temporaria + "/", Temporaria + "/" + Icos[0]}, Ambiente, Como,
@@ -250,7 +216,9 @@ std::string ExtrairIcone(const std::string &Programa) {
       static const std::regex Tamanho(R"(_(\d+)x(\d+)x(\d+)\.png$)");
       long Maior = -1;
       std::string Escolhido;
-      for (const std::string &Nome : NomesEm(Fd)) {
+      for (const TEntradaListada &Entrada :
+           ListarDescritor(Fd.Valor()).value_or(std::vector<TEntradaListada>())) {
+        const std::string &Nome = Entrada.Nome;
         std::smatch M;
         if (std::regex_search(Nome, M, Tamanho)) {
           const long Area = std::stol(M[1]) * std::stol(M[2]) * 64 + std::stol(M[3]);
@@ -268,12 +236,11 @@ std::string ExtrairIcone(const std::string &Programa) {
     }
   }
   ExecutarEsperando({Rm, "-rf", "--", Temporaria}, Ambiente, Como, "/", Limite);
-  close(Fd);
   return Icone;
 }
 
 // The runtime folder of the user's session, where systemd-logind makes it.
-std::string PastaDaSessao(const UsuarioDesktop &U) { return "/run/user/" + std::to_string(U.Uid); }
+std::string PastaDaSessao(const TUsuarioDesktop &U) { return "/run/user/" + std::to_string(U.Uid); }
 
 // Marks a launcher as trusted, so that desktops that ask before starting a launcher
 // (GNOME with its desktop icons) start it at once. The mark lives in the metadata
@@ -281,7 +248,7 @@ std::string PastaDaSessao(const UsuarioDesktop &U) { return "/run/user/" + std::
 // there is nothing to mark, and gio is never left to start a bus of its own.
 void MarcarConfiavel(const std::string &Entrada) {
   const std::string Gio = FindProgram("gio");
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   const std::vector<std::string> Ambiente = AmbienteDaSessao(U, PastaDaSessao(U));
   const bool ComBarramento = std::any_of(Ambiente.begin(), Ambiente.end(), [](const std::string &V) {
     return V.starts_with("DBUS_SESSION_BUS_ADDRESS=");
@@ -296,7 +263,7 @@ void MarcarConfiavel(const std::string &Entrada) {
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the desktop user. Wine has no elevation, so RunAsAdmin
 // changes nothing.
-bool PosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+bool TPosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   const std::string Pasta = PastaDe(Definicao.Destination);
   const std::string Nome = NomeBase(Definicao.Destination) + ".desktop";
   std::string Icone = ExtrairIcone(Definicao.Target);
@@ -308,12 +275,12 @@ bool PosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   return true;
 }
 
-bool PosixPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
+bool TPosixPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
   return GravarParaOUsuario(PastaDe(Definicao.Destination), NomeBase(Definicao.Destination) + ".desktop",
                             EntradaLink(Definicao), 0644);
 }
 
-bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
+bool TPosixPlatform::HandOver(const std::string &Path, bool Private) {
   // Deep enough for any package, bounded against a loop of bind mounts.
   constexpr int Profundidade = 64;
   const std::string Pasta =
@@ -323,24 +290,20 @@ bool PosixPlatform::HandOver(const std::string &Path, bool Private) {
     Nome.pop_back();
   if (Nome.empty())
     return false;
-  const int Dir = open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Dir < 0)
-    return false;
+  const TDescritor Dir(open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   struct stat S {};
-  const bool Ok = fstatat(Dir, Nome.c_str(), &S, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(S.st_mode) &&
-                  EntregarEntrada(Dir, Nome.c_str(), Private, Profundidade);
-  close(Dir);
-  return Ok;
+  return Dir && fstatat(Dir.Valor(), Nome.c_str(), &S, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(S.st_mode) &&
+         EntregarEntrada(Dir.Valor(), Nome.c_str(), Private, Profundidade);
 }
 
-bool PosixPlatform::DesktopUserMayWrite(const std::string &Folder) {
+bool TPosixPlatform::DesktopUserMayWrite(const std::string &Folder) {
   return PastaGravavelPor(ComoQuem(), Folder) == 0;
 }
 
 // What the desktop's own "open" does: xdg-open hands the address to the user's
 // preferred browser. For another user it runs as them, in their session: a browser
 // started as root would browse with root's rights and files.
-bool PosixPlatform::OpenUrl(const std::string &Url) {
+bool TPosixPlatform::OpenUrl(const std::string &Url) {
   if (Url.empty() || Url.front() == '-') // never an option of xdg-open
     return false;
   const std::string Abrir = FindProgram("xdg-open");
@@ -351,7 +314,7 @@ bool PosixPlatform::OpenUrl(const std::string &Url) {
   return AbrirComo(UsuarioDesktopAtual(), Abrir, Url, PastaDaSessao(UsuarioDesktopAtual()));
 }
 
-bool AbrirComo(const UsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
+bool AbrirComo(const TUsuarioDesktop &U, const std::string &Abrir, const std::string &Url,
                const std::string &Sessao) {
   return SpawnDetachedComo({Abrir, Url}, AmbienteDaSessao(U, Sessao), U, U.Home);
 }

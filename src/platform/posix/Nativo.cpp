@@ -1,5 +1,5 @@
 #include "posix/PosixPlatform.h"
 
 namespace Platform {
-std::unique_ptr<IPlatform> CreateNative() { return std::make_unique<PosixPlatform>(); }
+std::unique_ptr<IPlatform> CreateNative() { return std::make_unique<TPosixPlatform>(); }
 } // namespace Platform

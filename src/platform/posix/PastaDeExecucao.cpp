@@ -1,4 +1,5 @@
 #include "PastaDeExecucao.h"
+#include "Manipulador.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -32,13 +33,12 @@ std::string CriarNoTemporario() {
   const std::string Pasta = Base + "/runtime-" + Nome;
   if (mkdir(Pasta.c_str(), 0700) != 0 && errno != EEXIST)
     return std::string();
-  const int Fd = open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (Fd < 0)
+  const TDescritor Fd(open(Pasta.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!Fd)
     return std::string();
   struct stat Estado {};
-  const bool Nossa = fstat(Fd, &Estado) == 0 && Estado.st_uid == geteuid() &&
-                     ((Estado.st_mode & 0777) == 0700 || fchmod(Fd, 0700) == 0);
-  close(Fd);
+  const bool Nossa = fstat(Fd.Valor(), &Estado) == 0 && Estado.st_uid == geteuid() &&
+                     ((Estado.st_mode & 0777) == 0700 || fchmod(Fd.Valor(), 0700) == 0);
   return Nossa ? Pasta : std::string();
 }
 

@@ -7,7 +7,7 @@
 
 namespace Platform {
 
-class PosixPlatform : public IPlatform {
+class TPosixPlatform : public IPlatform {
 public:
   // Process and start-up (Processo.cpp).
   char PathSeparator() const override { return '/'; }
@@ -17,7 +17,7 @@ public:
   std::string DesktopPath() override;
   bool RunAsAdmin(const std::string &FileName, const std::string &Parameters) override;
   bool IsDebuggerPresent() override;
-  std::optional<WindowsVersion> GetWindowsVersion() override { return std::nullopt; }
+  std::optional<TWindowsVersion> GetWindowsVersion() override { return std::nullopt; }
 
   // Wine prefix folders (Wine.cpp).
   std::string SystemDirectory() override;
@@ -27,23 +27,23 @@ public:
   // Network (Rede.cpp).
   std::string ComputerName() override;
   std::vector<std::string> HostAddresses() override;
-  std::optional<std::vector<NetInterface>> NetworkInterfaces() override;
-  std::vector<NetAdapter> NetworkAdapters() override;
+  std::optional<std::vector<TNetInterface>> NetworkInterfaces() override;
+  std::vector<TNetAdapter> NetworkAdapters() override;
 
   // Address sweep (Varredura.cpp).
-  void SweepAddresses(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
-                      const SweepResult &OnResult) override;
+  void SweepAddresses(const TAddressRange &Range, const TSweepOptions &Options, ICancellation &Cancel,
+                      const TSweepResult &OnResult) override;
 
   // Disks (Discos.cpp).
   std::vector<std::string> FixedDrives() override;
   std::string SystemDrive() override { return "/"; }
 
   // Console (Terminal.cpp).
-  bool IsTerminal(StdStream Stream) override;
+  bool IsTerminal(TStdStream Stream) override;
   bool HideInputEcho() override;
   void RestoreInputEcho() override;
-  void RewriteLine(StdStream Stream, const std::string &Text) override;
-  void WriteText(StdStream Stream, const std::string &Text) override;
+  void RewriteLine(TStdStream Stream, const std::string &Text) override;
+  void WriteText(TStdStream Stream, const std::string &Text) override;
 
   // Wine work, as the desktop user in their prefix (Wine.cpp).
   bool SystemFoldersNeedPreparing() override;
@@ -64,8 +64,8 @@ public:
   bool OpenUrl(const std::string &Url) override;
 
   // Services: the database runs outside any service manager we could reach.
-  ServiceState EnsureServiceRunning(const std::string &, const std::string &, int) override {
-    return ServiceState::NotAvailable;
+  TServiceState EnsureServiceRunning(const std::string &, const std::string &, int) override {
+    return TServiceState::NotAvailable;
   }
 
 private:

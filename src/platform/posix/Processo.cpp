@@ -23,19 +23,19 @@ std::string LerArquivo(const char *Caminho) {
 }
 } // namespace
 
-std::string PosixPlatform::ExecutablePath() {
+std::string TPosixPlatform::ExecutablePath() {
   char Buffer[PATH_MAX + 1] = {};
   const ssize_t N = readlink("/proc/self/exe", Buffer, PATH_MAX);
   return N > 0 ? std::string(Buffer, std::size_t(N)) : std::string();
 }
 
-std::string PosixPlatform::ExecutableDir() {
+std::string TPosixPlatform::ExecutableDir() {
   const std::string Caminho = ExecutablePath();
   const std::size_t Barra = Caminho.rfind('/');
   return Barra == std::string::npos ? std::string("./") : Caminho.substr(0, Barra + 1);
 }
 
-std::string PosixPlatform::RawCommandLine() {
+std::string TPosixPlatform::RawCommandLine() {
   // The program path in double quotes, then each argument after one space.
   std::string Linha = "\"" + ExecutablePath() + "\"";
   const std::string Bruto = LerArquivo("/proc/self/cmdline");
@@ -49,13 +49,13 @@ std::string PosixPlatform::RawCommandLine() {
   return Linha;
 }
 
-std::string PosixPlatform::DesktopPath() {
+std::string TPosixPlatform::DesktopPath() {
   std::string Pasta;
   if (AgindoPorOutroUsuario()) {
     // Run with sudo: the desktop of the person who asked, not root's. Their settings are
     // read with their rights: root opens nothing in their home (a FIFO there would hang
     // it). What the folder names is their word, and so is written only as them.
-    const UsuarioDesktop &U = UsuarioDesktopAtual();
+    const TUsuarioDesktop &U = UsuarioDesktopAtual();
     Pasta = PastaDesktopDe(LerComo(&U, U.Home + "/.config/user-dirs.dirs", 64 * 1024).value_or(std::string()),
                            U.Home);
     if (Pasta.empty())
@@ -70,12 +70,12 @@ std::string PosixPlatform::DesktopPath() {
   return Pasta;
 }
 
-bool PosixPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
+bool TPosixPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
   return SpawnDetached(
       ComandoRelancamento(FileName, Parameters, FindProgram("pkexec"), geteuid() == 0, PoliticaInstalada()));
 }
 
-bool PosixPlatform::IsDebuggerPresent() {
+bool TPosixPlatform::IsDebuggerPresent() {
   std::istringstream Status(LerArquivo("/proc/self/status"));
   std::string Linha;
   while (std::getline(Status, Linha)) {

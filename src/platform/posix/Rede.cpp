@@ -32,16 +32,16 @@ bool Existe(const std::string &Caminho) {
 
 // The IPv4 addresses of the interfaces, in the kernel's order, with their names and
 // what sysfs says of them; none when the list cannot be read.
-std::optional<std::vector<InterfaceDeRede>> InterfacesComNome() {
+std::optional<std::vector<TInterfaceDeRede>> InterfacesComNome() {
   ifaddrs *Lista = nullptr;
   if (getifaddrs(&Lista) != 0)
     return std::nullopt;
-  std::vector<InterfaceDeRede> Interfaces;
+  std::vector<TInterfaceDeRede> Interfaces;
   for (ifaddrs *I = Lista; I != nullptr; I = I->ifa_next) {
     if (I->ifa_addr == nullptr || I->ifa_addr->sa_family != AF_INET)
       continue;
-    InterfaceDeRede R;
-    NetInterface &N = R.Dados;
+    TInterfaceDeRede R;
+    TNetInterface &N = R.Dados;
     R.Nome = I->ifa_name ? I->ifa_name : "";
     N.Address = ntohl(reinterpret_cast<const sockaddr_in *>(I->ifa_addr)->sin_addr.s_addr);
     if (I->ifa_netmask)
@@ -62,7 +62,7 @@ std::optional<std::vector<InterfaceDeRede>> InterfacesComNome() {
 
 } // namespace
 
-std::string PosixPlatform::ComputerName() {
+std::string TPosixPlatform::ComputerName() {
   char Buffer[256] = {};
   if (gethostname(Buffer, sizeof(Buffer) - 1) != 0)
     return {};
@@ -72,7 +72,7 @@ std::string PosixPlatform::ComputerName() {
   return Nome;
 }
 
-std::vector<std::string> PosixPlatform::HostAddresses() {
+std::vector<std::string> TPosixPlatform::HostAddresses() {
   std::vector<std::string> Enderecos;
   char Nome[256] = {};
   if (gethostname(Nome, sizeof(Nome) - 1) != 0)
@@ -92,23 +92,23 @@ std::vector<std::string> PosixPlatform::HostAddresses() {
   }
   freeaddrinfo(Lista);
   const auto Interfaces = InterfacesComNome();
-  return EnderecosDoComputador(Enderecos, Interfaces ? *Interfaces : std::vector<InterfaceDeRede>{},
+  return EnderecosDoComputador(Enderecos, Interfaces ? *Interfaces : std::vector<TInterfaceDeRede>{},
                                LerTexto("/proc/net/route"));
 }
 
-std::optional<std::vector<NetInterface>> PosixPlatform::NetworkInterfaces() {
+std::optional<std::vector<TNetInterface>> TPosixPlatform::NetworkInterfaces() {
   const auto Lista = InterfacesComNome();
   if (!Lista)
     return std::nullopt;
-  std::vector<NetInterface> Interfaces;
-  for (const InterfaceDeRede &I : *Lista)
+  std::vector<TNetInterface> Interfaces;
+  for (const TInterfaceDeRede &I : *Lista)
     Interfaces.push_back(I.Dados);
   return Interfaces;
 }
 
-std::vector<NetAdapter> PosixPlatform::NetworkAdapters() {
+std::vector<TNetAdapter> TPosixPlatform::NetworkAdapters() {
   // Interfaces with a hardware address, in the kernel's order, loopback left out.
-  std::vector<NetAdapter> Adaptadores;
+  std::vector<TNetAdapter> Adaptadores;
   if (struct if_nameindex *Indices = if_nameindex()) {
     for (struct if_nameindex *I = Indices; I->if_index != 0 && I->if_name != nullptr; ++I) {
       const std::string Nome = I->if_name;
@@ -121,7 +121,7 @@ std::vector<NetAdapter> PosixPlatform::NetworkAdapters() {
       std::string Texto;
       if (!(Endereco >> Texto))
         continue;
-      NetAdapter A;
+      TNetAdapter A;
       A.Description = Nome;
       for (std::size_t P = 0; P + 1 < Texto.size() && A.HardwareAddress.size() < 8; P += 3)
         A.HardwareAddress.push_back(std::uint8_t(std::stoul(Texto.substr(P, 2), nullptr, 16)));

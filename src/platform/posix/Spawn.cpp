@@ -17,6 +17,14 @@
 #include <unistd.h>
 
 namespace Platform {
+
+TCanal CriarCanal() {
+  int Pontas[2];
+  if (pipe2(Pontas, O_CLOEXEC) != 0)
+    return {};
+  return {TDescritor(Pontas[0]), TDescritor(Pontas[1])};
+}
+
 namespace {
 
 // Closes the descriptors From..To (To inclusive).
@@ -74,7 +82,7 @@ namespace {
 // process is not root or Como is root.
 class TTroca {
 public:
-  explicit TTroca(const UsuarioDesktop *Como)
+  explicit TTroca(const TUsuarioDesktop *Como)
       : FTrocar(Como != nullptr && geteuid() == 0 && Como->Uid != 0),
         FGrupos(Como ? Como->Grupos : std::vector<gid_t>{}), FUid(Como ? Como->Uid : 0),
         FGid(Como ? Como->Gid : 0) {
@@ -107,21 +115,18 @@ std::vector<char *> Vetor(const std::vector<std::string> &Textos) {
 bool Soltar(const std::vector<char *> &Argv, const std::vector<char *> *Envp, const TTroca &Troca,
             const char *Pasta) {
   // A close-on-exec pipe tells whether the grandchild reached exec.
-  int Canal[2];
-  if (pipe2(Canal, O_CLOEXEC) != 0)
+  TCanal Canal = CriarCanal();
+  if (!Canal.Leitura)
     return false;
   const pid_t Filho = fork();
-  if (Filho < 0) {
-    close(Canal[0]);
-    close(Canal[1]);
+  if (Filho < 0)
     return false;
-  }
   if (Filho == 0) {
     setsid();
     const pid_t Neto = fork();
     if (Neto != 0)
       _exit(Neto < 0 ? 1 : 0);
-    Canal[1] = SoltarDescritores(Canal[1]);
+    const int Relato = SoltarDescritores(Canal.Escrita.Valor());
     int Erro = EPERM;
     if (Troca.Aplicar() && (Pasta == nullptr || chdir(Pasta) == 0 || chdir("/") == 0)) {
       if (Envp)
@@ -130,17 +135,16 @@ bool Soltar(const std::vector<char *> &Argv, const std::vector<char *> *Envp, co
         execvp(Argv[0], Argv.data());
       Erro = errno;
     }
-    if (Canal[1] >= 0) {
-      [[maybe_unused]] ssize_t Escrito = write(Canal[1], &Erro, sizeof(Erro));
+    if (Relato >= 0) {
+      [[maybe_unused]] ssize_t Escrito = write(Relato, &Erro, sizeof(Erro));
     }
     _exit(127);
   }
-  close(Canal[1]);
+  Canal.Escrita.Fechar();
   int Estado = 0;
   waitpid(Filho, &Estado, 0);
   int Erro = 0;
-  const ssize_t Lido = read(Canal[0], &Erro, sizeof(Erro));
-  close(Canal[0]);
+  const ssize_t Lido = read(Canal.Leitura.Valor(), &Erro, sizeof(Erro));
   return WIFEXITED(Estado) && WEXITSTATUS(Estado) == 0 && Lido == 0;
 }
 
@@ -154,7 +158,7 @@ bool SpawnDetached(const std::vector<std::string> &Arguments) {
 }
 
 bool SpawnDetachedComo(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                       const UsuarioDesktop &Como, const std::string &Pasta) {
+                       const TUsuarioDesktop &Como, const std::string &Pasta) {
   if (Arguments.empty() || Arguments[0].empty() || Arguments[0][0] != '/')
     return false;
   const std::vector<char *> Envp = Vetor(Ambiente);
@@ -165,14 +169,12 @@ namespace {
 
 // Waits for the child at most LimiteMs; true with its status when it ended.
 bool Esperar(pid_t Filho, int LimiteMs, int &Estado) {
-  const int Pidfd = int(syscall(SYS_pidfd_open, Filho, 0));
-  if (Pidfd >= 0) {
-    pollfd P{Pidfd, POLLIN, 0};
+  if (const TDescritor Pidfd(int(syscall(SYS_pidfd_open, Filho, 0))); Pidfd) {
+    pollfd P{Pidfd.Valor(), POLLIN, 0};
     int Pronto;
     do
       Pronto = poll(&P, 1, LimiteMs);
     while (Pronto < 0 && errno == EINTR);
-    close(Pidfd);
     if (Pronto == 1)
       return waitpid(Filho, &Estado, 0) == Filho;
     return false;
@@ -201,7 +203,7 @@ void Matar(pid_t Filho) {
 } // namespace
 
 int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                      const UsuarioDesktop *Como, const std::string &Pasta, int LimiteMs) {
+                      const TUsuarioDesktop *Como, const std::string &Pasta, int LimiteMs) {
   if (Arguments.empty())
     return -1;
   // Made before fork: the child of a threaded process must not allocate.
@@ -232,16 +234,16 @@ int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vect
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using TRelogio = std::chrono::steady_clock;
 
-int Restante(Relogio::time_point Prazo) {
-  const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Prazo - Relogio::now()).count();
+int Restante(TRelogio::time_point Prazo) {
+  const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(Prazo - TRelogio::now()).count();
   return Ms < 0 ? 0 : int(std::min<long long>(Ms, 1 << 30));
 }
 
 // Reads the child's answer until it closes its end (it ended) or the time is up.
 // False when the time ran out or the answer was longer than Limite (Erro says which).
-bool LerResposta(int Fd, Relogio::time_point Prazo, std::size_t Limite, std::string &Saida, int &Erro) {
+bool LerResposta(int Fd, TRelogio::time_point Prazo, std::size_t Limite, std::string &Saida, int &Erro) {
   char Bloco[4096];
   for (;;) {
     pollfd P{Fd, POLLIN, 0};
@@ -267,7 +269,7 @@ bool LerResposta(int Fd, Relogio::time_point Prazo, std::size_t Limite, std::str
 
 } // namespace
 
-TResultadoFilho ExecutarNoFilho(const UsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
+TResultadoFilho ExecutarNoFilho(const TUsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
                                 const std::function<int(int Saida)> &Trabalho) {
   TResultadoFilho R;
   const TTroca Troca(Como);
@@ -276,33 +278,31 @@ TResultadoFilho ExecutarNoFilho(const UsuarioDesktop *Como, int LimiteMs, std::s
   for (const int Sinal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
     sigaddset(&Parar, Sinal);
   R.Saida.reserve(std::min<std::size_t>(LimiteSaida, 65536));
-  int Canal[2];
-  if (pipe2(Canal, O_CLOEXEC) != 0) {
+  TCanal Canal = CriarCanal();
+  if (!Canal.Leitura) {
     R.Erro = errno;
     return R;
   }
-  const auto Prazo = Relogio::now() + std::chrono::milliseconds(LimiteMs);
+  const auto Prazo = TRelogio::now() + std::chrono::milliseconds(LimiteMs);
   const pid_t Filho = fork();
   if (Filho < 0) {
     R.Erro = errno;
-    close(Canal[0]);
-    close(Canal[1]);
     return R;
   }
   if (Filho == 0) {
     setpgid(0, 0);
     sigprocmask(SIG_BLOCK, &Parar, nullptr);
-    close(Canal[0]);
-    const int Saida = SoltarDescritores(Canal[1]);
+    Canal.Leitura.Fechar();
+    const int Saida = SoltarDescritores(Canal.Escrita.Valor());
     if (Saida < 0 || !Troca.Aplicar() || chdir("/") != 0)
       _exit(EPERM);
     _exit(Trabalho(Saida) & 0xFF);
   }
   setpgid(Filho, Filho); // also here: the kill below must not race the child's own call
-  close(Canal[1]);
+  Canal.Escrita.Fechar();
   int Estado = 0;
-  const bool Respondeu = LerResposta(Canal[0], Prazo, LimiteSaida, R.Saida, R.Erro);
-  close(Canal[0]);
+  const bool Respondeu = LerResposta(Canal.Leitura.Valor(), Prazo, LimiteSaida, R.Saida, R.Erro);
+  Canal.Leitura.Fechar();
   // The answer ends when the child does: a moment more for its exit to be seen.
   if (!Respondeu || !Esperar(Filho, std::max(Restante(Prazo), 1000), Estado)) {
     Matar(Filho);

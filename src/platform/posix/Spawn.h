@@ -2,6 +2,8 @@
 // user.
 #pragma once
 
+#include "Manipulador.h"
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -10,7 +12,16 @@
 
 namespace Platform {
 
-struct UsuarioDesktop;
+struct TUsuarioDesktop;
+
+// A close-on-exec pipe between this process and a child: each side closes the end it
+// does not use (Fechar; after fork that is a plain system call, safe in the copy of a
+// threaded process). Both ends are empty, with errno, when no pipe could be made.
+struct TCanal {
+  TDescritor Leitura;
+  TDescritor Escrita;
+};
+TCanal CriarCanal();
 
 // Full path of a program found on PATH, or "" when there is none.
 std::string FindProgram(const std::string &Name);
@@ -21,7 +32,7 @@ bool SpawnDetached(const std::vector<std::string> &Arguments);
 // environment and Pasta as its folder, run as Como when this process runs as root
 // (groups, group, user dropped before exec; it is not started when that fails).
 bool SpawnDetachedComo(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                       const UsuarioDesktop &Como, const std::string &Pasta);
+                       const TUsuarioDesktop &Como, const std::string &Pasta);
 
 // Runs Arguments[0] (a full path) with exactly Ambiente ("NAME=value") as its
 // environment, standard streams on /dev/null, in its own process group, in the folder
@@ -30,7 +41,7 @@ bool SpawnDetachedComo(const std::vector<std::string> &Arguments, const std::vec
 // it is not started when that fails). Answers its exit status; -1 when it could not
 // be started, was killed, or did not end in time (then its process group is killed).
 int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                      const UsuarioDesktop *Como, const std::string &Pasta, int LimiteMs);
+                      const TUsuarioDesktop *Como, const std::string &Pasta, int LimiteMs);
 
 // What a piece of work done in a child process answered.
 struct TResultadoFilho {
@@ -47,7 +58,7 @@ struct TResultadoFilho {
 // most LimiteSaida bytes; more is EFBIG) and returns 0 or an errno value. It runs in
 // the copy of a threaded process: system calls on what was made before the fork only,
 // no allocation, no lock.
-TResultadoFilho ExecutarNoFilho(const UsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
+TResultadoFilho ExecutarNoFilho(const TUsuarioDesktop *Como, int LimiteMs, std::size_t LimiteSaida,
                                 const std::function<int(int Saida)> &Trabalho);
 
 } // namespace Platform

@@ -12,13 +12,13 @@
 namespace Platform {
 namespace {
 
-int Descritor(StdStream Stream) {
+int Descritor(TStdStream Stream) {
   switch (Stream) {
-  case StdStream::Input:
+  case TStdStream::Input:
     return STDIN_FILENO;
-  case StdStream::Output:
+  case TStdStream::Output:
     return STDOUT_FILENO;
-  case StdStream::Error:
+  case TStdStream::Error:
     break;
   }
   return STDERR_FILENO;
@@ -31,9 +31,9 @@ termios EcoAntes{};
 
 } // namespace
 
-bool PosixPlatform::IsTerminal(StdStream Stream) { return isatty(Descritor(Stream)) == 1; }
+bool TPosixPlatform::IsTerminal(TStdStream Stream) { return isatty(Descritor(Stream)) == 1; }
 
-bool PosixPlatform::HideInputEcho() {
+bool TPosixPlatform::HideInputEcho() {
   std::lock_guard<std::mutex> Guard(EcoLock);
   if (EcoDesligado)
     return true;
@@ -46,7 +46,7 @@ bool PosixPlatform::HideInputEcho() {
   return true;
 }
 
-void PosixPlatform::RestoreInputEcho() {
+void TPosixPlatform::RestoreInputEcho() {
   std::lock_guard<std::mutex> Guard(EcoLock);
   if (!EcoDesligado)
     return;
@@ -56,8 +56,8 @@ void PosixPlatform::RestoreInputEcho() {
 
 // Carriage return, then "erase to the end of the line" of ANSI terminals. The width is
 // asked every time: the window may have been resized since the last line.
-void PosixPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
-  const bool Saida = Stream == StdStream::Output;
+void TPosixPlatform::RewriteLine(TStdStream Stream, const std::string &Text) {
+  const bool Saida = Stream == TStdStream::Output;
   winsize Tamanho{};
   const int Largura =
       ioctl(Saida ? STDOUT_FILENO : STDERR_FILENO, TIOCGWINSZ, &Tamanho) == 0 ? Tamanho.ws_col : 0;
@@ -67,8 +67,8 @@ void PosixPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
   std::fflush(Arquivo);
 }
 
-void PosixPlatform::WriteText(StdStream Stream, const std::string &Text) {
-  std::FILE *Arquivo = Stream == StdStream::Output ? stdout : stderr;
+void TPosixPlatform::WriteText(TStdStream Stream, const std::string &Text) {
+  std::FILE *Arquivo = Stream == TStdStream::Output ? stdout : stderr;
   std::fwrite(Text.data(), 1, Text.size(), Arquivo);
   std::fflush(Arquivo);
 }

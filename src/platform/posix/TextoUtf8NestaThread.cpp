@@ -7,7 +7,7 @@ namespace Platform {
 
 // Only LC_CTYPE changes, and only for this thread (uselocale): other threads and the
 // process's own locale stay as they were.
-TextoUtf8NestaThread::TextoUtf8NestaThread() {
+TTextoUtf8NestaThread::TTextoUtf8NestaThread() {
   locale_t Novo = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
   if (!Novo)
     return;
@@ -15,7 +15,7 @@ TextoUtf8NestaThread::TextoUtf8NestaThread() {
   FAnterior = reinterpret_cast<void *>(uselocale(Novo));
 }
 
-TextoUtf8NestaThread::~TextoUtf8NestaThread() {
+TTextoUtf8NestaThread::~TTextoUtf8NestaThread() {
   if (!FNovo)
     return;
   uselocale(reinterpret_cast<locale_t>(FAnterior));

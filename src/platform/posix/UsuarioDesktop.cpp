@@ -22,14 +22,14 @@ std::optional<uid_t> Numero(const char *Texto) {
   return uid_t(Valor);
 }
 
-std::optional<ContaDoSistema> ContaDoBanco(uid_t Uid) {
+std::optional<TContaDoSistema> ContaDoBanco(uid_t Uid) {
   passwd Registro{};
   passwd *Achado = nullptr;
   std::vector<char> Buffer(16384);
   if (getpwuid_r(Uid, &Registro, Buffer.data(), Buffer.size(), &Achado) != 0 || Achado == nullptr)
     return std::nullopt;
-  return ContaDoSistema{Achado->pw_uid, Achado->pw_gid, Achado->pw_name ? Achado->pw_name : "",
-                        Achado->pw_dir ? Achado->pw_dir : ""};
+  return TContaDoSistema{Achado->pw_uid, Achado->pw_gid, Achado->pw_name ? Achado->pw_name : "",
+                         Achado->pw_dir ? Achado->pw_dir : ""};
 }
 
 std::vector<gid_t> GruposDe(const std::string &Nome, gid_t Gid) {
@@ -48,9 +48,9 @@ std::vector<gid_t> GruposDe(const std::string &Nome, gid_t Gid) {
 
 } // namespace
 
-UsuarioDesktop EscolherUsuarioDesktop(const char *PkexecUid, const char *SudoUid, const char *WinePrefix,
-                                      uid_t RealUid, bool Root, const ConsultaDeConta &Consulta) {
-  std::optional<ContaDoSistema> Conta;
+TUsuarioDesktop EscolherUsuarioDesktop(const char *PkexecUid, const char *SudoUid, const char *WinePrefix,
+                                       uid_t RealUid, bool Root, const TConsultaDeConta &Consulta) {
+  std::optional<TContaDoSistema> Conta;
   if (Root) {
     for (const char *Candidato : {PkexecUid, SudoUid}) {
       if (const auto Uid = Numero(Candidato); Uid && (Conta = Consulta(*Uid)))
@@ -59,7 +59,7 @@ UsuarioDesktop EscolherUsuarioDesktop(const char *PkexecUid, const char *SudoUid
   }
   if (!Conta)
     Conta = Consulta(RealUid);
-  UsuarioDesktop U;
+  TUsuarioDesktop U;
   if (Conta) {
     U.Uid = Conta->Uid;
     U.Gid = Conta->Gid;
@@ -80,9 +80,9 @@ UsuarioDesktop EscolherUsuarioDesktop(const char *PkexecUid, const char *SudoUid
   return U;
 }
 
-const UsuarioDesktop &UsuarioDesktopAtual() {
-  static const UsuarioDesktop Atual = [] {
-    UsuarioDesktop U =
+const TUsuarioDesktop &UsuarioDesktopAtual() {
+  static const TUsuarioDesktop Atual = [] {
+    TUsuarioDesktop U =
         EscolherUsuarioDesktop(std::getenv("PKEXEC_UID"), std::getenv("SUDO_UID"), std::getenv("WINEPREFIX"),
                                getuid(), geteuid() == 0, ContaDoBanco);
     U.Grupos = GruposDe(U.Nome, U.Gid);
@@ -110,7 +110,7 @@ std::string PastaDesktopDe(const std::string &UserDirs, const std::string &Home)
   return {};
 }
 
-std::vector<std::string> AmbienteDaSessao(const UsuarioDesktop &U, const std::string &Execucao) {
+std::vector<std::string> AmbienteDaSessao(const TUsuarioDesktop &U, const std::string &Execucao) {
   const char *Path = std::getenv("PATH");
   std::vector<std::string> Ambiente = {
       "PATH=" + std::string(Path && *Path ? Path : "/usr/local/bin:/usr/bin:/bin"), "HOME=" + U.Home};

@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-struct UsuarioDesktop {
+struct TUsuarioDesktop {
   uid_t Uid = 0;
   gid_t Gid = 0;
   std::string Nome;          // login name
@@ -21,14 +21,14 @@ struct UsuarioDesktop {
 };
 
 // What the password database knows of one user.
-struct ContaDoSistema {
+struct TContaDoSistema {
   uid_t Uid = 0;
   gid_t Gid = 0;
   std::string Nome;
   std::string Home;
 };
 
-using ConsultaDeConta = std::function<std::optional<ContaDoSistema>(uid_t)>;
+using TConsultaDeConta = std::function<std::optional<TContaDoSistema>(uid_t)>;
 
 // The desktop user, decided from the environment of this process: the user named by
 // PKEXEC_UID (set by pkexec), else by SUDO_UID (set by sudo), else the user running
@@ -37,11 +37,11 @@ using ConsultaDeConta = std::function<std::optional<ContaDoSistema>(uid_t)>;
 // A value that is not a number or names no known user is passed over. The Wine prefix
 // is WinePrefix when given (the relaunch carries the user's own), else ~/.wine of
 // their home. Without any known user: uid RealUid, home "/".
-UsuarioDesktop EscolherUsuarioDesktop(const char *PkexecUid, const char *SudoUid, const char *WinePrefix,
-                                      uid_t RealUid, bool Root, const ConsultaDeConta &Consulta);
+TUsuarioDesktop EscolherUsuarioDesktop(const char *PkexecUid, const char *SudoUid, const char *WinePrefix,
+                                       uid_t RealUid, bool Root, const TConsultaDeConta &Consulta);
 
 // The desktop user of this process (decided once, on first use).
-const UsuarioDesktop &UsuarioDesktopAtual();
+const TUsuarioDesktop &UsuarioDesktopAtual();
 
 // True when this process runs as root for another user: what it creates must then be
 // handed to that user, and the Wine work run as them.
@@ -51,7 +51,7 @@ bool AgindoPorOutroUsuario();
 // gio): their HOME and names, this process's PATH, language and display (the elevated
 // relaunch carries the user's display over), and the session's runtime folder Execucao
 // (their /run/user/<uid>) with its message bus, each only when it is theirs.
-std::vector<std::string> AmbienteDaSessao(const UsuarioDesktop &U, const std::string &Execucao);
+std::vector<std::string> AmbienteDaSessao(const TUsuarioDesktop &U, const std::string &Execucao);
 
 // The desktop folder named in the text of a user's ~/.config/user-dirs.dirs
 // (XDG_DESKTOP_DIR="$HOME/Área de trabalho"), with Home put for $HOME; "" when the

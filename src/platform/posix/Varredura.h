@@ -18,12 +18,12 @@ int DefaultMaxInFlight();
 // True when KAP_VARREDURA asks for the connect sweep.
 bool ConnectSweepForced();
 // Connection attempts for every address.
-void SweepWithConnections(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
-                          const SweepResult &OnResult);
+void SweepWithConnections(const TAddressRange &Range, const TSweepOptions &Options, ICancellation &Cancel,
+                          const TSweepResult &OnResult);
 // SYNs from a raw socket; false, with nothing reported, when no raw socket can be used
 // (no CAP_NET_RAW, or a step of its preparation failed). Should the raw socket fail
 // once under way, the addresses still open go to connection attempts (and HandedOver,
 // when given, says so).
-bool SweepWithRawSocket(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
-                        const SweepResult &OnResult, bool *HandedOver = nullptr);
+bool SweepWithRawSocket(const TAddressRange &Range, const TSweepOptions &Options, ICancellation &Cancel,
+                        const TSweepResult &OnResult, bool *HandedOver = nullptr);
 } // namespace Platform

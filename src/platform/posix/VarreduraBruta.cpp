@@ -12,6 +12,7 @@
 // addresses take the same route, and two questions (first and last address) tell its
 // source. Pieces where that cannot be trusted (multipath routes, answers that differ)
 // ask for every address.
+#include "Manipulador.h"
 #include "posix/Conexoes.h"
 #include "posix/Varredura.h"
 
@@ -56,22 +57,6 @@ constexpr int BufferEnvio = 256 << 10;
 constexpr int TamanhoSyn = 20 + 24; // IP header, TCP header with the MSS option
 constexpr std::uint64_t DadosBruto = TConexoes::DadosProprios;
 
-class TDescritor {
-public:
-  explicit TDescritor(int Fd = -1) : FFd(Fd) {}
-  ~TDescritor() {
-    if (FFd >= 0)
-      close(FFd);
-  }
-  TDescritor(const TDescritor &) = delete;
-  TDescritor &operator=(const TDescritor &) = delete;
-  int Fd() const { return FFd; }
-  bool Ok() const { return FFd >= 0; }
-
-private:
-  int FFd;
-};
-
 // Prefixes of the IPv4 routes (all tables) or rules, read once through rtnetlink.
 struct TPrefixo {
   std::uint32_t Rede = 0;
@@ -81,7 +66,7 @@ struct TPrefixo {
 
 bool LerPrefixos(std::uint16_t Tipo, std::vector<TPrefixo> &Saida) {
   TDescritor Netlink(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
-  if (!Netlink.Ok())
+  if (!Netlink)
     return false;
   struct {
     nlmsghdr Cabecalho;
@@ -94,12 +79,12 @@ bool LerPrefixos(std::uint16_t Tipo, std::vector<TPrefixo> &Saida) {
   Pedido.Mensagem.rtm_family = AF_INET;
   sockaddr_nl Kernel{};
   Kernel.nl_family = AF_NETLINK;
-  if (sendto(Netlink.Fd(), &Pedido, sizeof(Pedido), 0, reinterpret_cast<const sockaddr *>(&Kernel),
+  if (sendto(Netlink.Valor(), &Pedido, sizeof(Pedido), 0, reinterpret_cast<const sockaddr *>(&Kernel),
              sizeof(Kernel)) != ssize_t(sizeof(Pedido)))
     return false;
   std::vector<char> Buffer(1 << 16);
   for (;;) {
-    const ssize_t N = recv(Netlink.Fd(), Buffer.data(), Buffer.size(), 0);
+    const ssize_t N = recv(Netlink.Valor(), Buffer.data(), Buffer.size(), 0);
     if (N <= 0)
       return false;
     int Resto = int(N);
@@ -183,7 +168,7 @@ std::uint32_t Ler32(const std::uint8_t *P) { return std::uint32_t(Ler16(P)) << 1
 
 class TVarreduraBruta {
 public:
-  TVarreduraBruta(const AddressRange &Faixa, const SweepOptions &Opcoes, const SweepResult &AoTerminar)
+  TVarreduraBruta(const TAddressRange &Faixa, const TSweepOptions &Opcoes, const TSweepResult &AoTerminar)
       : FFaixa(Faixa), FOpcoes(Opcoes), FAoTerminar(AoTerminar),
         FTotal(std::min<std::uint64_t>(Faixa.Count, (std::uint64_t(1) << 32) - Faixa.First)) {}
 
@@ -195,14 +180,14 @@ public:
     // packets of this machine nor ICMP errors are copied to it.
     FEnvio =
         std::make_unique<TDescritor>(socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_RAW));
-    if (!FEnvio->Ok())
+    if (!*FEnvio)
       return false; // no CAP_NET_RAW
     FRecepcao =
         std::make_unique<TDescritor>(socket(AF_INET, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
     FPorta = std::make_unique<TDescritor>(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
     FRotas = std::make_unique<TDescritor>(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
     FEpoll = std::make_unique<TDescritor>(epoll_create1(EPOLL_CLOEXEC));
-    if (!FRecepcao->Ok() || !FPorta->Ok() || !FRotas->Ok() || !FEpoll->Ok())
+    if (!*FRecepcao || !*FPorta || !*FRotas || !*FEpoll)
       return false;
     // The source port stays bound (not listening) to a socket of ours for the whole
     // sweep: no connection of this machine uses it meanwhile, and the kernel resets
@@ -210,16 +195,16 @@ public:
     sockaddr_in Local{};
     Local.sin_family = AF_INET;
     socklen_t Tamanho = sizeof(Local);
-    if (bind(FPorta->Fd(), reinterpret_cast<const sockaddr *>(&Local), sizeof(Local)) != 0 ||
-        getsockname(FPorta->Fd(), reinterpret_cast<sockaddr *>(&Local), &Tamanho) != 0)
+    if (bind(FPorta->Valor(), reinterpret_cast<const sockaddr *>(&Local), sizeof(Local)) != 0 ||
+        getsockname(FPorta->Valor(), reinterpret_cast<sockaddr *>(&Local), &Tamanho) != 0)
       return false;
     FPortaOrigem = ntohs(Local.sin_port);
 
     const int Um = 1;
     // IP_RECVERR makes a full device queue an error (ENOBUFS) instead of a silent loss.
-    if (setsockopt(FEnvio->Fd(), IPPROTO_IP, IP_RECVERR, &Um, sizeof(Um)) != 0)
+    if (setsockopt(FEnvio->Valor(), IPPROTO_IP, IP_RECVERR, &Um, sizeof(Um)) != 0)
       return false;
-    setsockopt(FEnvio->Fd(), SOL_SOCKET, SO_SNDBUF, &BufferEnvio, sizeof(BufferEnvio));
+    setsockopt(FEnvio->Valor(), SOL_SOCKET, SO_SNDBUF, &BufferEnvio, sizeof(BufferEnvio));
     // The receiving socket keeps first fragments from the swept port to our source port.
     sock_filter Respostas[] = {
         BPF_STMT(BPF_LD | BPF_H | BPF_ABS, 6),
@@ -231,31 +216,32 @@ public:
         BPF_STMT(BPF_RET | BPF_K, 0),
     };
     sock_fprog ProgramaRespostas{sizeof(Respostas) / sizeof(Respostas[0]), Respostas};
-    if (setsockopt(FRecepcao->Fd(), SOL_SOCKET, SO_ATTACH_FILTER, &ProgramaRespostas,
+    if (setsockopt(FRecepcao->Valor(), SOL_SOCKET, SO_ATTACH_FILTER, &ProgramaRespostas,
                    sizeof(ProgramaRespostas)) != 0)
       return false;
     // Answers lost to a full queue would be servers missed: the count of drops tells.
-    if (setsockopt(FRecepcao->Fd(), SOL_SOCKET, SO_RXQ_OVFL, &Um, sizeof(Um)) != 0)
+    if (setsockopt(FRecepcao->Valor(), SOL_SOCKET, SO_RXQ_OVFL, &Um, sizeof(Um)) != 0)
       return false;
-    if (setsockopt(FRecepcao->Fd(), SOL_SOCKET, SO_RCVBUFFORCE, &BufferRecepcao, sizeof(BufferRecepcao)) != 0)
-      setsockopt(FRecepcao->Fd(), SOL_SOCKET, SO_RCVBUF, &BufferRecepcao, sizeof(BufferRecepcao));
+    if (setsockopt(FRecepcao->Valor(), SOL_SOCKET, SO_RCVBUFFORCE, &BufferRecepcao, sizeof(BufferRecepcao)) !=
+        0)
+      setsockopt(FRecepcao->Valor(), SOL_SOCKET, SO_RCVBUF, &BufferRecepcao, sizeof(BufferRecepcao));
     // Packets that came before the filter was in place.
     std::array<std::uint8_t, 128> Lixo;
-    while (recv(FRecepcao->Fd(), Lixo.data(), Lixo.size(), MSG_DONTWAIT) >= 0) {
+    while (recv(FRecepcao->Valor(), Lixo.data(), Lixo.size(), MSG_DONTWAIT) >= 0) {
     }
     // Drops of those do not count.
     std::uint32_t Memoria[SK_MEMINFO_VARS] = {};
     socklen_t TamanhoMemoria = sizeof(Memoria);
-    if (getsockopt(FRecepcao->Fd(), SOL_SOCKET, SO_MEMINFO, Memoria, &TamanhoMemoria) == 0)
+    if (getsockopt(FRecepcao->Valor(), SOL_SOCKET, SO_MEMINFO, Memoria, &TamanhoMemoria) == 0)
       FPerdidosAntes = Memoria[SK_MEMINFO_DROPS];
 
     epoll_event Evento{};
     Evento.events = EPOLLIN;
     Evento.data.u64 = DadosBruto;
-    if (epoll_ctl(FEpoll->Fd(), EPOLL_CTL_ADD, FRecepcao->Fd(), &Evento) != 0)
+    if (epoll_ctl(FEpoll->Valor(), EPOLL_CTL_ADD, FRecepcao->Valor(), &Evento) != 0)
       return false;
     LerCortes();
-    FConexoes.emplace(FOpcoes, FAoTerminar, FEpoll->Fd());
+    FConexoes.emplace(FOpcoes, FAoTerminar, FEpoll->Valor());
     return true;
   }
 
@@ -272,7 +258,7 @@ public:
       if (FCursor >= FTotal && FVivos.empty() && FAConectar.empty() && FConexoes->EmVoo() == 0)
         return;
       epoll_event Eventos[256];
-      const int N = epoll_wait(FEpoll->Fd(), Eventos, 256, Espera());
+      const int N = epoll_wait(FEpoll->Valor(), Eventos, 256, Espera());
       for (int I = 0; I < N; ++I) {
         if (Eventos[I].data.u64 == DadosBruto)
           Receber();
@@ -318,11 +304,11 @@ private:
     Para.sin_family = AF_INET;
     Para.sin_port = htons(FOpcoes.Port);
     Para.sin_addr.s_addr = htonl(Destino);
-    if (connect(FRotas->Fd(), reinterpret_cast<const sockaddr *>(&Para), sizeof(Para)) != 0)
+    if (connect(FRotas->Valor(), reinterpret_cast<const sockaddr *>(&Para), sizeof(Para)) != 0)
       return std::nullopt;
     sockaddr_in De{};
     socklen_t Tamanho = sizeof(De);
-    if (getsockname(FRotas->Fd(), reinterpret_cast<sockaddr *>(&De), &Tamanho) != 0 ||
+    if (getsockname(FRotas->Valor(), reinterpret_cast<sockaddr *>(&De), &Tamanho) != 0 ||
         De.sin_addr.s_addr == 0)
       return std::nullopt;
     return ntohl(De.sin_addr.s_addr);
@@ -439,7 +425,7 @@ private:
       }
       if (Lote == 0)
         continue;
-      const int N = sendmmsg(FEnvio->Fd(), Mensagens.data(), unsigned(Lote), 0);
+      const int N = sendmmsg(FEnvio->Valor(), Mensagens.data(), unsigned(Lote), 0);
       if (N < 0) {
         const int Erro = errno;
         if (Erro == ENOBUFS || Erro == EAGAIN || Erro == ENOMEM || Erro == EINTR)
@@ -474,7 +460,7 @@ private:
         Mensagens[I].msg_hdr.msg_control = Controles[I].data();
         Mensagens[I].msg_hdr.msg_controllen = Controles[I].size();
       }
-      const int N = recvmmsg(FRecepcao->Fd(), Mensagens.data(), LoteRecepcao, MSG_DONTWAIT, nullptr);
+      const int N = recvmmsg(FRecepcao->Valor(), Mensagens.data(), LoteRecepcao, MSG_DONTWAIT, nullptr);
       if (N < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK)
           return;
@@ -543,7 +529,7 @@ private:
         FAConectar.push_back(FPrimeiroVivo + I);
     FPrimeiroVivo += FVivos.size();
     FVivos.clear();
-    epoll_ctl(FEpoll->Fd(), EPOLL_CTL_DEL, FRecepcao->Fd(), nullptr);
+    epoll_ctl(FEpoll->Valor(), EPOLL_CTL_DEL, FRecepcao->Valor(), nullptr);
   }
 
   void Conectar() {
@@ -597,9 +583,9 @@ private:
     return Ms;
   }
 
-  const AddressRange &FFaixa;
-  const SweepOptions &FOpcoes;
-  const SweepResult &FAoTerminar;
+  const TAddressRange &FFaixa;
+  const TSweepOptions &FOpcoes;
+  const TSweepResult &FAoTerminar;
   const std::uint64_t FTotal;
   std::unique_ptr<TDescritor> FEnvio, FRecepcao, FPorta, FRotas, FEpoll;
   std::optional<TConexoes> FConexoes; // declared after the epoll it uses, so it goes first
@@ -624,8 +610,8 @@ private:
 };
 } // namespace
 
-bool SweepWithRawSocket(const AddressRange &Range, const SweepOptions &Options, ICancellation &Cancel,
-                        const SweepResult &OnResult, bool *HandedOver) {
+bool SweepWithRawSocket(const TAddressRange &Range, const TSweepOptions &Options, ICancellation &Cancel,
+                        const TSweepResult &OnResult, bool *HandedOver) {
   TVarreduraBruta Varredura(Range, Options, OnResult);
   if (!Varredura.Preparar())
     return false;

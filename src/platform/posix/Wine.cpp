@@ -41,7 +41,7 @@ std::string CaminhoWindows(const std::string &Caminho) {
 // updated"), without the Mono and Gecko installers' prompts and without making menu
 // entries for the programs of the prefix.
 std::vector<std::string> AmbienteDoUsuario() {
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   std::string Prefixo = U.PrefixoWine;
   if (Prefixo.size() > 1 && Prefixo.back() == '/')
     Prefixo.pop_back();
@@ -72,19 +72,19 @@ int ExecutarWine(const std::vector<std::string> &Argumentos, int LimiteMs) {
     return -1;
   std::vector<std::string> Linha{Wine};
   Linha.insert(Linha.end(), Argumentos.begin(), Argumentos.end());
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   return ExecutarEsperando(Linha, AmbienteDoUsuario(), &U, U.Home, LimiteMs);
 }
 
 } // namespace
 
-std::string PosixPlatform::WindowsDirectory() {
+std::string TPosixPlatform::WindowsDirectory() {
   return UsuarioDesktopAtual().PrefixoWine + "drive_c/windows/";
 }
-std::string PosixPlatform::SystemDirectory() { return WindowsDirectory() + "system32/"; }
-std::string PosixPlatform::FontsDirectory() { return WindowsDirectory() + "Fonts/"; }
+std::string TPosixPlatform::SystemDirectory() { return WindowsDirectory() + "system32/"; }
+std::string TPosixPlatform::FontsDirectory() { return WindowsDirectory() + "Fonts/"; }
 
-bool PosixPlatform::SystemFoldersNeedPreparing() {
+bool TPosixPlatform::SystemFoldersNeedPreparing() {
   return !Existe(UsuarioDesktopAtual().PrefixoWine + "system.reg") || !Existe(SystemDirectory()) ||
          !Existe(FontsDirectory());
 }
@@ -92,7 +92,7 @@ bool PosixPlatform::SystemFoldersNeedPreparing() {
 // A prefix is made by Wine on its first start; an installation must not leave that to
 // the first start of the retail programs, nor copy into a folder that is not there
 // yet. A prefix without its registry has never been started: wineboot makes it.
-bool PosixPlatform::PrepareSystemFolders() {
+bool TPosixPlatform::PrepareSystemFolders() {
   if (!SystemFoldersNeedPreparing())
     return true;
   if (ExecutarWine({"wineboot", "--init"}, LimiteCriacaoPrefixoMs) != 0)
@@ -100,7 +100,7 @@ bool PosixPlatform::PrepareSystemFolders() {
   return Existe(SystemDirectory()) && Existe(FontsDirectory());
 }
 
-TDestinoBiblioteca PosixPlatform::LibraryDestination(const std::string &LibraryPath) {
+TDestinoBiblioteca TPosixPlatform::LibraryDestination(const std::string &LibraryPath) {
   const std::string Prefixo = UsuarioDesktopAtual().PrefixoWine;
   return DestinoDaBiblioteca(
       FileArchitecture(LibraryPath),
@@ -110,7 +110,7 @@ TDestinoBiblioteca PosixPlatform::LibraryDestination(const std::string &LibraryP
 // The probe is a tiny 32-bit console program built with the installer: beside the
 // programs in the build folder; once installed, in the package's own folder beside
 // bin/ (/usr/bin/ and /usr/lib/kap-instalador/).
-std::string PosixPlatform::Sonda32() {
+std::string TPosixPlatform::Sonda32() {
   const std::string Pasta = ExecutableDir();
   std::vector<std::string> Caminhos{Pasta + NomeSonda32};
   const std::string Bin = "/bin/";
@@ -126,7 +126,7 @@ std::string PosixPlatform::Sonda32() {
 // i386 architecture) installed: the probe, run for the desktop user in their prefix,
 // tells. Without the probe there is nothing to ask, and the registrations that follow
 // say themselves what fails.
-TExecucao32Bits PosixPlatform::Runs32BitPrograms() {
+TExecucao32Bits TPosixPlatform::Runs32BitPrograms() {
   if (FindProgram("wine").empty())
     return TExecucao32Bits::SemWine;
   const std::string Sonda = Sonda32();
@@ -137,13 +137,13 @@ TExecucao32Bits PosixPlatform::Runs32BitPrograms() {
              : TExecucao32Bits::WineSem32Bits;
 }
 
-bool PosixPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+bool TPosixPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
   if (Existe(Destination))
     return false;
   const std::string Cp = FindProgram("cp");
   if (Cp.empty())
     return false;
-  const UsuarioDesktop &U = UsuarioDesktopAtual();
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
   // As the user: the prefix is theirs, and a link they put there leads nowhere else.
   return ExecutarEsperando({Cp, "--no-clobber", "--", Source, Destination}, AmbienteDoUsuario(), &U, U.Home,
                            LimiteCopiaMs) == 0 &&
@@ -154,8 +154,8 @@ bool PosixPlatform::CopyToSystemFolder(const std::string &Source, const std::str
 // come long after the start. The regsvr32 of the library's architecture is named by its
 // place in the prefix; one that is not there (a 64-bit Wine without its 32-bit part)
 // cannot be started.
-TResultadoRegistro PosixPlatform::RegisterLibrary(const std::string &Regsvr32,
-                                                  const std::string &LibraryPath) {
+TResultadoRegistro TPosixPlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                   const std::string &LibraryPath) {
   if (FindProgram("wine").empty() || Regsvr32.empty() || !Existe(Regsvr32))
     return TResultadoRegistro::NaoIniciado;
   const int Saida =

@@ -5,10 +5,11 @@
 // FILE_FLAG_OPEN_REPARSE_POINT and a reparse point (junction, symbolic link) is never
 // followed. A new file is made with CREATE_NEW under an unpredictable name and renamed
 // through its own handle onto its final name: the rename replaces whatever was planted
-// there, it never writes through it. Handles travel as int (Windows keeps kernel
-// handles within 32 bits for exactly this), so the interface is the same as on POSIX.
+// there, it never writes through it.
 #include "ArquivoSeguro.h"
+#include "ArquivoSeguroNoSistema.h"
 
+#include "windows/Descarga.h"
 #include "windows/Texto.h"
 #include "windows/UsuarioDoDesktop.h"
 
@@ -23,18 +24,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <map>
-#include <mutex>
 #include <utility>
 
 namespace Platform {
 namespace {
 
 constexpr int LimiteDeLinks = 40;
-constexpr int LimiteDeProfundidade = 256;
-
-HANDLE Manipulador(int Fd) { return LongToHandle(Fd); }
-int Inteiro(HANDLE H) { return H == INVALID_HANDLE_VALUE ? -1 : HandleToLong(H); }
 
 // The errno value whose description fits a Win32 error.
 int ErroDe(DWORD Erro) {
@@ -79,14 +74,6 @@ int ErroDe(DWORD Erro) {
 
 int UltimoErro() { return ErroDe(GetLastError()); }
 
-// Names are one component: no separator or drive, not "." or "..", nothing Win32
-// would quietly change (trailing dots and spaces are dropped by it).
-bool NomeSimples(const std::string &Nome) {
-  return !Nome.empty() && Nome != "." && Nome != ".." &&
-         Nome.find_first_of(std::string("/\\:*?\"<>|\0", 10)) == std::string::npos && Nome.back() != '.' &&
-         Nome.back() != ' ';
-}
-
 std::string ComBarraInvertida(std::string Caminho) {
   std::replace(Caminho.begin(), Caminho.end(), '/', '\\');
   if (Caminho.empty() || Caminho.back() != '\\')
@@ -118,17 +105,15 @@ bool LinkConfiavel(HANDLE H) {
   bool Confiavel =
       Dono && (IsWellKnownSid(Dono, WinLocalSystemSid) || IsWellKnownSid(Dono, WinBuiltinAdministratorsSid));
   if (!Confiavel && Dono) {
-    HANDLE Token = nullptr;
-    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &Token)) {
+    if (const TManipulador Token = TokenDoProcesso(); Token) {
       alignas(TOKEN_USER) unsigned char Buffer[256] = {};
       DWORD Tamanho = 0;
-      if (GetTokenInformation(Token, TokenUser, Buffer, sizeof(Buffer), &Tamanho))
+      if (GetTokenInformation(Token.Valor(), TokenUser, Buffer, sizeof(Buffer), &Tamanho))
         Confiavel = EqualSid(Dono, reinterpret_cast<TOKEN_USER *>(Buffer)->User.Sid) != FALSE;
-      CloseHandle(Token);
     }
   }
   if (!Confiavel && Dono) {
-    PSID Instalador = nullptr; // NT SERVICE\TrustedInstaller
+    PSID Instalador = nullptr; // NT SERVICE\\TrustedInstaller
     if (ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
                                &Instalador)) {
       Confiavel = EqualSid(Dono, Instalador) != FALSE;
@@ -143,15 +128,15 @@ constexpr DWORD AcessoPasta = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_
 // No delete sharing: the folder cannot be renamed or removed while it is held.
 constexpr DWORD CompartilhamentoPasta = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
-HANDLE AbrirPasta(const std::wstring &Caminho, bool SemSeguirLink) {
-  return CreateFileW(Caminho.c_str(), AcessoPasta, CompartilhamentoPasta, nullptr, OPEN_EXISTING,
-                     FILE_FLAG_BACKUP_SEMANTICS | (SemSeguirLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0),
-                     nullptr);
+TManipulador AbrirPasta(const std::wstring &Caminho, bool SemSeguirLink) {
+  return TManipulador(
+      CreateFileW(Caminho.c_str(), AcessoPasta, CompartilhamentoPasta, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | (SemSeguirLink ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr));
 }
 
 // Opens the folder Caminho (absolute), component by component: each reparse point on
 // the way must be trusted, and stays held until the folder itself is open.
-HANDLE AbrirCaminho(const std::wstring &Caminho, int &Erro) {
+TManipulador AbrirCaminho(const std::wstring &Caminho, int &Erro) {
   std::size_t Raiz = 0;
   if (Caminho.size() >= 3 && Caminho[1] == L':' && Caminho[2] == L'\\')
     Raiz = 3;
@@ -162,13 +147,9 @@ HANDLE AbrirCaminho(const std::wstring &Caminho, int &Erro) {
     Raiz = Compartilhamento == std::wstring::npos ? Caminho.size() : Compartilhamento + 1;
   } else {
     Erro = EINVAL;
-    return INVALID_HANDLE_VALUE;
+    return TManipulador();
   }
-  std::vector<HANDLE> NoCaminho;
-  const auto Fechar = [&] {
-    for (HANDLE H : NoCaminho)
-      CloseHandle(H);
-  };
+  std::vector<TManipulador> NoCaminho;
   int Links = 0;
   std::size_t Inicio = Raiz;
   while (Inicio < Caminho.size()) {
@@ -179,43 +160,32 @@ HANDLE AbrirCaminho(const std::wstring &Caminho, int &Erro) {
     Inicio = Fim + 1;
     if (Prefixo.back() == L'\\')
       continue;
-    const HANDLE H = CreateFileW(Prefixo.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
-                                 CompartilhamentoPasta, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (H == INVALID_HANDLE_VALUE) {
-      Erro = UltimoErro();
-      Fechar();
-      return INVALID_HANDLE_VALUE;
-    }
-    NoCaminho.push_back(H);
+    TManipulador H(CreateFileW(Prefixo.c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL | SYNCHRONIZE,
+                               CompartilhamentoPasta, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     DWORD Attr = 0;
-    if (!Atributos(H, Attr)) {
+    if (!H || !Atributos(H.Valor(), Attr)) {
       Erro = UltimoErro();
-      Fechar();
-      return INVALID_HANDLE_VALUE;
+      return TManipulador();
     }
     if (Attr & FILE_ATTRIBUTE_REPARSE_POINT) {
-      if (++Links > LimiteDeLinks || !LinkConfiavel(H)) {
+      if (++Links > LimiteDeLinks || !LinkConfiavel(H.Valor())) {
         Erro = ELOOP;
-        Fechar();
-        return INVALID_HANDLE_VALUE;
+        return TManipulador();
       }
     } else if (!(Attr & FILE_ATTRIBUTE_DIRECTORY)) {
       Erro = ENOTDIR;
-      Fechar();
-      return INVALID_HANDLE_VALUE;
+      return TManipulador();
     }
+    NoCaminho.push_back(std::move(H));
   }
-  const HANDLE Pasta = AbrirPasta(Caminho, false);
-  Erro = Pasta == INVALID_HANDLE_VALUE ? UltimoErro() : 0;
+  TManipulador Pasta = AbrirPasta(Caminho, false);
+  Erro = Pasta ? 0 : UltimoErro();
   DWORD Attr = 0;
-  if (Pasta != INVALID_HANDLE_VALUE && (!Atributos(Pasta, Attr) || !(Attr & FILE_ATTRIBUTE_DIRECTORY))) {
-    CloseHandle(Pasta);
+  if (Pasta && (!Atributos(Pasta.Valor(), Attr) || !(Attr & FILE_ATTRIBUTE_DIRECTORY))) {
     Erro = ENOTDIR;
-    Fechar();
-    return INVALID_HANDLE_VALUE;
+    return TManipulador();
   }
-  Fechar();
   return Pasta;
 }
 
@@ -243,181 +213,181 @@ DWORD AtributosDe(const std::wstring &Caminho) { return GetFileAttributesW(Camin
 
 // Removes the entry itself: a link is unlinked (a junction is a folder entry), never
 // followed.
-bool RemoverEntrada(const std::wstring &Caminho, DWORD Attr) {
+bool RemoverPeloCaminho(const std::wstring &Caminho, DWORD Attr) {
   if ((Attr & FILE_ATTRIBUTE_READONLY) && !(Attr & FILE_ATTRIBUTE_REPARSE_POINT))
     SetFileAttributesW(Caminho.c_str(), Attr & ~DWORD(FILE_ATTRIBUTE_READONLY));
   return (Attr & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(Caminho.c_str()) != FALSE
                                            : DeleteFileW(Caminho.c_str()) != FALSE;
 }
 
-std::vector<std::pair<std::wstring, DWORD>> Listar(const std::string &Pasta) {
-  std::vector<std::pair<std::wstring, DWORD>> Nomes;
-  WIN32_FIND_DATAW Dados{};
-  const HANDLE Busca =
-      FindFirstFileExW(Largo(Pasta, "*").c_str(), FindExInfoBasic, &Dados, FindExSearchNameMatch, nullptr, 0);
-  if (Busca == INVALID_HANDLE_VALUE) {
-    const DWORD Erro = GetLastError();
-    if (Erro == ERROR_FILE_NOT_FOUND || Erro == ERROR_NO_MORE_FILES)
-      return Nomes;
-    throw ErroArquivo(ErroDe(Erro), "");
-  }
-  do {
-    const std::wstring Nome = Dados.cFileName;
-    if (Nome != L"." && Nome != L"..")
-      Nomes.emplace_back(Nome, Dados.dwFileAttributes);
-  } while (FindNextFileW(Busca, &Dados));
-  FindClose(Busca);
-  return Nomes;
+TPastaSegura::Tipo TipoPelosAtributos(DWORD Attr) {
+  return (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? TPastaSegura::Tipo::Link
+         : (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? TPastaSegura::Tipo::Pasta
+         : (Attr & FILE_ATTRIBUTE_DEVICE)      ? TPastaSegura::Tipo::Outro
+                                               : TPastaSegura::Tipo::Arquivo;
 }
 
-void RemoverEm(const std::string &Pasta, const std::string &Nome, int Profundidade);
+// A search of FindFirstFileExW, given back with FindClose.
+struct TTipoBusca : TTipoManipulador {
+  static bool Fechar(TValor H) noexcept { return FindClose(H) != FALSE; }
+};
 
-void EsvaziarEm(const std::string &Pasta, int Profundidade) {
-  if (Profundidade > LimiteDeProfundidade)
-    throw ErroArquivo(ELOOP, "");
-  for (const auto &Entrada : Listar(Pasta))
-    RemoverEm(Pasta, Utf8(Entrada.first), Profundidade);
+// The regular file at Caminho opened for reading, or nothing with Erro (ELOOP for a
+// reparse point, EINVAL for a folder or anything else that is no file on a disk).
+TManipulador AbrirArquivoParaLer(const std::wstring &Caminho, int &Erro) {
+  TManipulador H(CreateFileW(Caminho.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!H) {
+    const DWORD Codigo = GetLastError();
+    // A folder opened without backup semantics answers "access denied".
+    const DWORD Attr = AtributosDe(Caminho);
+    Erro = Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? ELOOP
+           : Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? EINVAL
+                                                                                    : ErroDe(Codigo);
+    return H;
+  }
+  DWORD Attr = 0;
+  if (!Atributos(H.Valor(), Attr) || (Attr & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
+      GetFileType(H.Valor()) != FILE_TYPE_DISK) {
+    Erro = (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? ELOOP : EINVAL;
+    return TManipulador();
+  }
+  Erro = 0;
+  return H;
 }
 
-void RemoverEm(const std::string &Pasta, const std::string &Nome, int Profundidade) {
-  const std::wstring Caminho = Largo(Pasta, Nome);
-  const DWORD Attr = AtributosDe(Caminho);
-  if (Attr == INVALID_FILE_ATTRIBUTES) {
-    const DWORD Erro = GetLastError();
-    if (Erro == ERROR_FILE_NOT_FOUND || Erro == ERROR_PATH_NOT_FOUND)
-      return;
-    throw ErroArquivo(ErroDe(Erro), Nome);
-  }
-  if ((Attr & FILE_ATTRIBUTE_DIRECTORY) && !(Attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
-    // Held while it is emptied, so that it cannot be swapped for a link meanwhile.
-    const HANDLE Sub = AbrirPasta(Caminho, true);
-    if (Sub == INVALID_HANDLE_VALUE)
-      throw ErroArquivo(UltimoErro(), Nome);
-    DWORD Aberto = 0;
-    if (!Atributos(Sub, Aberto) || (Aberto & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      CloseHandle(Sub);
-      throw ErroArquivo(ELOOP, Nome);
-    }
-    try {
-      EsvaziarEm(Pasta + Nome + "\\", Profundidade + 1);
-    } catch (...) {
-      CloseHandle(Sub);
-      throw;
-    }
-    CloseHandle(Sub);
-  }
-  if (!RemoverEntrada(Caminho, Attr)) {
-    const DWORD Erro = GetLastError();
-    if (Erro != ERROR_FILE_NOT_FOUND && Erro != ERROR_PATH_NOT_FOUND)
-      throw ErroArquivo(ErroDe(Erro), Nome);
-  }
-}
-
-// Locks taken by Travar, by folder handle: a named mutex per folder (volume and file
-// index), which exists as long as a run holds it.
-std::mutex TravasLock;
-std::map<int, HANDLE> &Travas() {
-  static std::map<int, HANDLE> Mapa;
-  return Mapa;
-}
-
-void Soltar(int Fd) {
-  std::lock_guard<std::mutex> Guard(TravasLock);
-  const auto Achada = Travas().find(Fd);
-  if (Achada != Travas().end()) {
-    CloseHandle(Achada->second);
-    Travas().erase(Achada);
-  }
-}
-
-void FecharPasta(int &Fd) {
-  if (Fd >= 0) {
-    Soltar(Fd);
-    CloseHandle(Manipulador(Fd));
-    Fd = -1;
-  }
+// The handle of a volume that FlushFileBuffers takes ("\\.\C:"), for a folder on a
+// lettered drive; "" for a share.
+std::wstring VolumeDe(const std::wstring &Pasta) {
+  wchar_t Raiz[MAX_PATH + 1] = {};
+  if (!GetVolumePathNameW(Pasta.c_str(), Raiz, MAX_PATH))
+    return {};
+  const std::wstring Volume = Raiz;
+  if (Volume.size() < 2 || Volume[1] != L':')
+    return {};
+  return L"\\\\.\\" + Volume.substr(0, 2);
 }
 
 } // namespace
 
-// Files take the permissions their folder passes on: there is no owner to give.
-DonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
-  DonoArquivo Dono;
-  Dono.Modo = Modo;
-  return Dono;
+// ---- what the shared part asks of this side ----------------------------------------
+
+// Names are one component: no separator or drive, not "." or "..", nothing Win32
+// would quietly change (trailing dots and spaces are dropped by it).
+bool NoSistema::NomeSimples(const std::string &Nome) {
+  return !Nome.empty() && Nome != "." && Nome != ".." &&
+         Nome.find_first_of(std::string("/\\:*?\"<>|\0", 10)) == std::string::npos && Nome.back() != '.' &&
+         Nome.back() != ' ';
+}
+
+std::vector<std::pair<std::string, TPastaSegura::Tipo>> NoSistema::Listar(const TPastaSegura &Pasta) {
+  std::vector<std::pair<std::string, TPastaSegura::Tipo>> Nomes;
+  WIN32_FIND_DATAW Dados{};
+  const TAberto<TTipoBusca> Busca(FindFirstFileExW(Largo(Pasta.Caminho(), "*").c_str(), FindExInfoBasic,
+                                                   &Dados, FindExSearchNameMatch, nullptr, 0));
+  if (!Busca) {
+    const DWORD Erro = GetLastError();
+    if (Erro == ERROR_FILE_NOT_FOUND || Erro == ERROR_NO_MORE_FILES)
+      return Nomes;
+    throw EArquivo(ErroDe(Erro), "");
+  }
+  do {
+    const std::wstring Nome = Dados.cFileName;
+    if (Nome != L"." && Nome != L"..")
+      Nomes.emplace_back(Utf8(Nome), TipoPelosAtributos(Dados.dwFileAttributes));
+  } while (FindNextFileW(Busca.Valor(), &Dados));
+  return Nomes;
+}
+
+bool NoSistema::RemoverEntrada(const TPastaSegura &Pasta, const std::string &Nome, bool) {
+  const std::wstring Caminho = Largo(Pasta.Caminho(), Nome);
+  const DWORD Attr = AtributosDe(Caminho);
+  if (Attr != INVALID_FILE_ATTRIBUTES && RemoverPeloCaminho(Caminho, Attr))
+    return true;
+  const DWORD Erro = GetLastError();
+  if (Erro != ERROR_FILE_NOT_FOUND && Erro != ERROR_PATH_NOT_FOUND)
+    throw EArquivo(ErroDe(Erro), Nome);
+  return false;
+}
+
+TAbertoNoSistema NoSistema::AbrirArquivo(const TPastaSegura &Pasta, const std::string &Nome, int &Erro) {
+  return AbrirArquivoParaLer(Largo(Pasta.Caminho(), Nome), Erro);
 }
 
 // Descriptors handed out are the C runtime's, over the file's handle.
-void FecharDescritor(int Fd) {
-  if (Fd >= 0)
-    _close(Fd);
+TDescritor NoSistema::ComoDescritor(TAbertoNoSistema Arquivo) {
+  TDescritor Descritor(_open_osfhandle(reinterpret_cast<intptr_t>(Arquivo.Valor()), _O_RDONLY | _O_BINARY));
+  if (Descritor)
+    Arquivo.Soltar(); // the descriptor owns the handle now
+  return Descritor;
+}
+
+std::uint64_t NoSistema::Tamanho(const TAbertoNoSistema &Arquivo) {
+  LARGE_INTEGER Tamanho{};
+  if (!GetFileSizeEx(Arquivo.Valor(), &Tamanho))
+    throw EArquivo(EFBIG, "");
+  return std::uint64_t(Tamanho.QuadPart);
+}
+
+std::size_t NoSistema::LerBloco(const TAbertoNoSistema &Arquivo, char *Bloco, std::size_t Tamanho) {
+  DWORD Lidos = 0;
+  if (!ReadFile(Arquivo.Valor(), Bloco, DWORD(std::min<std::size_t>(Tamanho, 1u << 30)), &Lidos, nullptr))
+    throw EArquivo(UltimoErro(), "");
+  return Lidos;
+}
+
+void NoSistema::GravarTudo(const TAbertoNoSistema &Arquivo, const char *Dados, std::size_t Tamanho) {
+  while (Tamanho > 0) {
+    DWORD Escritos = 0;
+    if (!WriteFile(Arquivo.Valor(), Dados, DWORD(std::min<std::size_t>(Tamanho, 1u << 30)), &Escritos,
+                   nullptr))
+      throw EArquivo(UltimoErro(), "");
+    if (Escritos == 0)
+      throw EArquivo(EIO, "");
+    Dados += Escritos;
+    Tamanho -= Escritos;
+  }
 }
 
 // The log is opened as itself inside its folder, held meanwhile: a reparse point in
 // its place is opened, not followed, and refused, as is a second name (a hard link
 // made by someone else would make this an append to another file).
-void AcrescentarAoArquivo(const std::string &Caminho, std::string_view Conteudo) {
-  const std::size_t Barra = Caminho.find_last_of("\\/");
-  const std::string Nome = Barra == std::string::npos ? Caminho : Caminho.substr(Barra + 1);
-  const auto Falhar = [&](int Codigo) {
-    throw ErroArquivo(Codigo, "Não foi possível gravar \"" + Caminho + "\": " + DescricaoErro(Codigo) + ".");
-  };
-  if (!NomeSimples(Nome))
-    Falhar(EINVAL);
-  const PastaSegura Pasta =
-      PastaSegura::Abrir(Barra == std::string::npos ? "." : Caminho.substr(0, Barra + 1));
-  const HANDLE Arquivo = CreateFileW(Largo(Pasta.Caminho(), Nome).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (Arquivo == INVALID_HANDLE_VALUE)
-    Falhar(UltimoErro());
+TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const TPastaSegura &Pasta, const std::string &Nome,
+                                                 int &Erro) {
+  TManipulador Arquivo(CreateFileW(Largo(Pasta.Caminho(), Nome).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!Arquivo) {
+    Erro = UltimoErro();
+    return Arquivo;
+  }
   BY_HANDLE_FILE_INFORMATION Info{};
-  int Erro = GetFileInformationByHandle(Arquivo, &Info) ? 0 : UltimoErro();
+  Erro = GetFileInformationByHandle(Arquivo.Valor(), &Info) ? 0 : UltimoErro();
   if (Erro == 0 && ((Info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
                     Info.nNumberOfLinks != 1))
     Erro = EPERM;
-  const char *Bytes = Conteudo.data();
-  std::size_t Falta = Conteudo.size();
-  while (Erro == 0 && Falta > 0) {
-    DWORD Gravados = 0;
-    if (!WriteFile(Arquivo, Bytes, DWORD(std::min<std::size_t>(Falta, 1u << 30)), &Gravados, nullptr))
-      Erro = UltimoErro();
-    else if (Gravados == 0)
-      Erro = EIO;
-    Bytes += Gravados;
-    Falta -= Gravados;
-  }
-  if (!CloseHandle(Arquivo) && Erro == 0)
-    Erro = UltimoErro();
-  if (Erro != 0)
-    Falhar(Erro);
+  return Arquivo;
 }
 
-PastaSegura::PastaSegura(int Fd, std::string Caminho)
-    : FFd(Fd), FCaminho(ComBarraInvertida(std::move(Caminho))) {}
+int NoSistema::ErroAtual() { return UltimoErro(); }
 
-PastaSegura::PastaSegura(PastaSegura &&Outra) noexcept
-    : FFd(std::exchange(Outra.FFd, -1)), FCaminho(std::move(Outra.FCaminho)) {}
+// ---- the owner of files made for the desktop user -------------------------------------
 
-PastaSegura &PastaSegura::operator=(PastaSegura &&Outra) noexcept {
-  if (this != &Outra) {
-    FecharPasta(FFd);
-    FFd = std::exchange(Outra.FFd, -1);
-    FCaminho = std::move(Outra.FCaminho);
-  }
-  return *this;
+// Files take the permissions their folder passes on: there is no owner to give.
+TDonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
+  TDonoArquivo Dono;
+  Dono.Modo = Modo;
+  return Dono;
 }
 
-PastaSegura::~PastaSegura() { FecharPasta(FFd); }
+// ---- TPastaSegura ------------------------------------------------------------------------
 
-void PastaSegura::Falhar(int Codigo, const std::string &Nome, const char *Acao) const {
-  throw ErroArquivo(Codigo, std::string("Não foi possível ") + Acao + " \"" + FCaminho + Nome +
-                                "\": " + DescricaoErro(Codigo) + ".");
-}
+TPastaSegura::TPastaSegura(TAbertoNoSistema Pasta, std::string Caminho)
+    : FPasta(std::move(Pasta)), FCaminho(ComBarraInvertida(std::move(Caminho))) {}
 
-PastaSegura PastaSegura::Abrir(const std::string &Caminho) {
+TPastaSegura TPastaSegura::Abrir(const std::string &Caminho) {
   int Erro = ENOENT;
-  HANDLE H = INVALID_HANDLE_VALUE;
+  TManipulador H;
   std::string Completo;
   if (!Caminho.empty()) {
     const std::wstring Pedido = Platform::Largo(Caminho);
@@ -437,26 +407,33 @@ PastaSegura PastaSegura::Abrir(const std::string &Caminho) {
       Completo = Utf8(Absoluto);
     }
   }
-  if (H == INVALID_HANDLE_VALUE)
-    throw ErroArquivo(Erro,
-                      "Não foi possível abrir a pasta \"" + Caminho + "\": " + DescricaoErro(Erro) + ".");
-  return PastaSegura(Inteiro(H), Completo);
+  if (!H)
+    throw EArquivo(Erro, NoSistema::Mensagem("abrir a pasta", Caminho, Erro));
+  return TPastaSegura(std::move(H), Completo);
 }
 
-PastaSegura PastaSegura::Duplicar() const {
+namespace {
+TManipulador Duplicado(HANDLE H) {
   HANDLE Copia = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), Manipulador(FFd), GetCurrentProcess(), &Copia, 0, FALSE,
-                       DUPLICATE_SAME_ACCESS))
+  if (!DuplicateHandle(GetCurrentProcess(), H, GetCurrentProcess(), &Copia, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    return TManipulador();
+  return TManipulador(Copia);
+}
+} // namespace
+
+TPastaSegura TPastaSegura::Duplicar() const {
+  TManipulador Copia = Duplicado(Nativo());
+  if (!Copia)
     Falhar(UltimoErro(), "", "abrir a pasta");
-  return PastaSegura(Inteiro(Copia), FCaminho);
+  return TPastaSegura(std::move(Copia), FCaminho);
 }
 
-PastaSegura PastaSegura::Subpasta(const std::string &Nome, const DonoArquivo *Dono) const {
-  if (!NomeSimples(Nome))
+TPastaSegura TPastaSegura::Subpasta(const std::string &Nome, const TDonoArquivo *Dono) const {
+  if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "abrir a pasta");
   const std::wstring Caminho = Largo(FCaminho, Nome);
-  HANDLE H = AbrirPasta(Caminho, true);
-  if (H == INVALID_HANDLE_VALUE && Dono) {
+  TManipulador H = AbrirPasta(Caminho, true);
+  if (!H && Dono) {
     const DWORD Erro = GetLastError();
     if (Erro == ERROR_FILE_NOT_FOUND || Erro == ERROR_PATH_NOT_FOUND) {
       // The folder takes the permissions its parent passes on.
@@ -467,258 +444,75 @@ PastaSegura PastaSegura::Subpasta(const std::string &Nome, const DonoArquivo *Do
       SetLastError(Erro);
     }
   }
-  if (H == INVALID_HANDLE_VALUE)
+  if (!H)
     Falhar(UltimoErro(), Nome, "abrir a pasta");
   DWORD Attr = 0;
-  if (!Atributos(H, Attr) || (Attr & FILE_ATTRIBUTE_REPARSE_POINT) || !(Attr & FILE_ATTRIBUTE_DIRECTORY)) {
-    CloseHandle(H);
+  if (!Atributos(H.Valor(), Attr) || (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ||
+      !(Attr & FILE_ATTRIBUTE_DIRECTORY))
     Falhar((Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? ELOOP : ENOTDIR, Nome, "abrir a pasta");
-  }
-  return PastaSegura(Inteiro(H), FCaminho + Nome);
+  return TPastaSegura(std::move(H), FCaminho + Nome);
 }
 
-PastaSegura::Tipo PastaSegura::TipoDe(const std::string &Nome) const {
-  if (!NomeSimples(Nome))
+TPastaSegura::Tipo TPastaSegura::TipoDe(const std::string &Nome) const {
+  if (!NoSistema::NomeSimples(Nome))
     return Tipo::Nenhum;
   const DWORD Attr = AtributosDe(Largo(FCaminho, Nome));
-  if (Attr == INVALID_FILE_ATTRIBUTES)
-    return Tipo::Nenhum;
-  if (Attr & FILE_ATTRIBUTE_REPARSE_POINT)
-    return Tipo::Link;
-  if (Attr & FILE_ATTRIBUTE_DIRECTORY)
-    return Tipo::Pasta;
-  if (Attr & FILE_ATTRIBUTE_DEVICE)
-    return Tipo::Outro;
-  return Tipo::Arquivo;
-}
-
-std::vector<std::string> PastaSegura::Arquivos() const {
-  std::vector<std::string> Nomes;
-  try {
-    for (const auto &[Nome, Attr] : Listar(FCaminho)) {
-      if (!(Attr & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE)))
-        Nomes.push_back(Utf8(Nome));
-    }
-  } catch (const ErroArquivo &E) {
-    Falhar(E.Codigo(), "", "listar a pasta");
-  }
-  std::sort(Nomes.begin(), Nomes.end());
-  return Nomes;
-}
-
-std::vector<std::pair<std::string, PastaSegura::Tipo>> PastaSegura::Entradas() const {
-  std::vector<std::pair<std::string, Tipo>> Lista;
-  try {
-    for (const auto &[Nome, Attr] : Listar(FCaminho)) {
-      const Tipo T = (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? Tipo::Link
-                     : (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? Tipo::Pasta
-                     : (Attr & FILE_ATTRIBUTE_DEVICE)      ? Tipo::Outro
-                                                           : Tipo::Arquivo;
-      Lista.emplace_back(Utf8(Nome), T);
-    }
-  } catch (const ErroArquivo &E) {
-    Falhar(E.Codigo(), "", "listar a pasta");
-  }
-  std::sort(Lista.begin(), Lista.end());
-  return Lista;
-}
-
-void PastaSegura::Remover(const std::string &Nome) const {
-  if (!NomeSimples(Nome))
-    Falhar(EINVAL, Nome, "remover");
-  try {
-    RemoverEm(FCaminho, Nome, 0);
-  } catch (const ErroArquivo &E) {
-    Falhar(E.Codigo(), Nome, "remover");
-  }
-}
-
-void PastaSegura::Esvaziar() const {
-  try {
-    EsvaziarEm(FCaminho, 0);
-  } catch (const ErroArquivo &E) {
-    Falhar(E.Codigo(), "", "esvaziar a pasta");
-  }
-}
-
-std::size_t PastaSegura::RemoverTemporarios() const {
-  std::vector<std::pair<std::wstring, DWORD>> Entradas;
-  try {
-    Entradas = Listar(FCaminho);
-  } catch (const ErroArquivo &E) {
-    Falhar(E.Codigo(), "", "listar a pasta");
-  }
-  std::size_t Removidos = 0;
-  for (const auto &[NomeLargo, Attr] : Entradas) {
-    const std::string Nome = Utf8(NomeLargo);
-    if (!EhNomeTemporario(Nome) ||
-        ((Attr & FILE_ATTRIBUTE_DIRECTORY) && !(Attr & FILE_ATTRIBUTE_REPARSE_POINT)))
-      continue;
-    if (RemoverEntrada(Largo(FCaminho, Nome), Attr))
-      ++Removidos;
-    else if (GetLastError() != ERROR_FILE_NOT_FOUND)
-      Falhar(UltimoErro(), Nome, "remover");
-  }
-  return Removidos;
+  return Attr == INVALID_FILE_ATTRIBUTES ? Tipo::Nenhum : TipoPelosAtributos(Attr);
 }
 
 // The owner decides: what the system, the administrators or the running user own,
 // another user could not have made. (The folder's permissions are those it inherits.)
-bool PastaSegura::Privada() const { return LinkConfiavel(Manipulador(FFd)); }
+bool TPastaSegura::Privada() const { return LinkConfiavel(Nativo()); }
 
-namespace {
-// The regular file at Caminho opened for reading, or INVALID_HANDLE_VALUE with Erro
-// (ELOOP for a reparse point, EISDIR for a folder).
-HANDLE AbrirArquivoParaLer(const std::wstring &Caminho, int &Erro) {
-  const HANDLE H = CreateFileW(Caminho.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (H == INVALID_HANDLE_VALUE) {
-    const DWORD Codigo = GetLastError();
-    // A folder opened without backup semantics answers "access denied".
-    const DWORD Attr = AtributosDe(Caminho);
-    Erro = Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? ELOOP
-           : Attr != INVALID_FILE_ATTRIBUTES && (Attr & FILE_ATTRIBUTE_DIRECTORY)   ? EISDIR
-                                                                                    : ErroDe(Codigo);
-    return INVALID_HANDLE_VALUE;
-  }
-  DWORD Attr = 0;
-  if (!Atributos(H, Attr) || (Attr & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ||
-      GetFileType(H) != FILE_TYPE_DISK) {
-    CloseHandle(H);
-    Erro = (Attr & FILE_ATTRIBUTE_REPARSE_POINT) ? ELOOP : EISDIR;
-    return INVALID_HANDLE_VALUE;
-  }
-  Erro = 0;
-  return H;
-}
-} // namespace
-
-std::optional<std::string> PastaSegura::Ler(const std::string &Nome, std::size_t Limite) const {
-  if (!NomeSimples(Nome))
-    Falhar(EINVAL, Nome, "ler");
-  int Erro = 0;
-  const HANDLE H = AbrirArquivoParaLer(Largo(FCaminho, Nome), Erro);
-  if (H == INVALID_HANDLE_VALUE) {
-    if (Erro == ENOENT || Erro == ELOOP || Erro == EISDIR)
-      return std::nullopt;
-    Falhar(Erro, Nome, "ler");
-  }
-  LARGE_INTEGER Tamanho{};
-  if (!GetFileSizeEx(H, &Tamanho) || std::uint64_t(Tamanho.QuadPart) > Limite) {
-    CloseHandle(H);
-    Falhar(EFBIG, Nome, "ler");
-  }
-  std::string Bytes;
-  char Bloco[65536];
-  for (;;) {
-    DWORD Lidos = 0;
-    if (!ReadFile(H, Bloco, sizeof(Bloco), &Lidos, nullptr)) {
-      const int Codigo = UltimoErro();
-      CloseHandle(H);
-      Falhar(Codigo, Nome, "ler");
-    }
-    if (Lidos == 0)
-      break;
-    Bytes.append(Bloco, Lidos);
-    if (Bytes.size() > Limite) {
-      CloseHandle(H);
-      Falhar(EFBIG, Nome, "ler");
-    }
-  }
-  CloseHandle(H);
-  return Bytes;
-}
-
-int PastaSegura::AbrirParaLer(const std::string &Nome) const {
-  if (!NomeSimples(Nome))
-    Falhar(EINVAL, Nome, "ler");
-  int Erro = 0;
-  const HANDLE H = AbrirArquivoParaLer(Largo(FCaminho, Nome), Erro);
-  if (H == INVALID_HANDLE_VALUE)
-    Falhar(Erro == EISDIR ? EINVAL : Erro, Nome, "ler");
-  const int Fd = _open_osfhandle(reinterpret_cast<intptr_t>(H), _O_RDONLY | _O_BINARY);
-  if (Fd < 0) {
-    CloseHandle(H);
-    Falhar(EMFILE, Nome, "ler");
-  }
-  return Fd;
-}
-
-void PastaSegura::Gravar(const std::string &Nome, std::string_view Conteudo, const DonoArquivo &Dono) const {
-  ArquivoNovo Arquivo(*this, Nome, Dono);
-  Arquivo.Gravar(Conteudo.data(), Conteudo.size());
-  Arquivo.Concluir();
-}
-
-void PastaSegura::Mover(const std::string &Nome, const PastaSegura &Destino,
-                        const std::string &NomeDestino) const {
-  if (!NomeSimples(Nome) || !NomeSimples(NomeDestino))
+void TPastaSegura::Mover(const std::string &Nome, const TPastaSegura &Destino,
+                         const std::string &NomeDestino) const {
+  if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
     Falhar(EINVAL, Nome, "mover");
-  const PastaSegura::Tipo NoDestino = Destino.TipoDe(NomeDestino);
+  const TPastaSegura::Tipo NoDestino = Destino.TipoDe(NomeDestino);
   if (NoDestino == Tipo::Pasta)
     Destino.Falhar(EISDIR, NomeDestino, "substituir");
-  const HANDLE H =
-      CreateFileW(Largo(FCaminho, Nome).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (H == INVALID_HANDLE_VALUE)
-    Falhar(UltimoErro(), Nome, "ler");
-  if (NoDestino == Tipo::Link)
-    Destino.Remover(NomeDestino); // a junction is a folder entry and would block the rename
-  if (RenomearPeloManipulador(H, Manipulador(Destino.FFd), Platform::Largo(NomeDestino))) {
-    CloseHandle(H);
-    return;
+  DWORD Erro = ERROR_SUCCESS;
+  {
+    const TManipulador H(CreateFileW(Largo(FCaminho, Nome).c_str(),
+                                     DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!H)
+      Falhar(UltimoErro(), Nome, "ler");
+    if (NoDestino == Tipo::Link)
+      Destino.Remover(NomeDestino); // a junction is a folder entry and would block the rename
+    if (RenomearPeloManipulador(H.Valor(), Destino.Nativo(), Platform::Largo(NomeDestino)))
+      return;
+    Erro = GetLastError();
   }
-  const DWORD Erro = GetLastError();
-  CloseHandle(H);
   if (Erro != ERROR_NOT_SAME_DEVICE)
     Destino.Falhar(ErroDe(Erro), NomeDestino, "gravar");
-  // Another volume: copied through a new file, then the original removed.
   int Codigo = 0;
-  const HANDLE Origem = AbrirArquivoParaLer(Largo(FCaminho, Nome), Codigo);
-  if (Origem == INVALID_HANDLE_VALUE)
+  const TManipulador Origem = AbrirArquivoParaLer(Largo(FCaminho, Nome), Codigo);
+  if (!Origem)
     Falhar(Codigo, Nome, "ler");
-  try {
-    ArquivoNovo Copia(Destino, NomeDestino, DonoArquivo{});
-    char Bloco[65536];
-    for (;;) {
-      DWORD Lidos = 0;
-      if (!ReadFile(Origem, Bloco, sizeof(Bloco), &Lidos, nullptr))
-        Falhar(UltimoErro(), Nome, "ler");
-      if (Lidos == 0)
-        break;
-      Copia.Gravar(Bloco, Lidos);
-    }
-    Copia.Concluir();
-  } catch (...) {
-    CloseHandle(Origem);
-    throw;
-  }
-  CloseHandle(Origem);
+  Copiar(Nome, Origem, Destino, NomeDestino, TDonoArquivo{});
   Remover(Nome);
 }
 
-void PastaSegura::MoverSemSubstituir(const std::string &Nome, const PastaSegura &Destino,
-                                     const std::string &NomeDestino) const {
-  if (!NomeSimples(Nome) || !NomeSimples(NomeDestino))
+void TPastaSegura::MoverSemSubstituir(const std::string &Nome, const TPastaSegura &Destino,
+                                      const std::string &NomeDestino) const {
+  if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
     Falhar(EINVAL, Nome, "mover");
   // The entry itself, a folder as well as a file; a reparse point is not followed.
-  const HANDLE H = CreateFileW(Largo(FCaminho, Nome).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (H == INVALID_HANDLE_VALUE)
+  const TManipulador H(CreateFileW(Largo(FCaminho, Nome).c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                   nullptr));
+  if (!H)
     Falhar(UltimoErro(), Nome, "ler");
-  const bool Movido =
-      RenomearPeloManipulador(H, Manipulador(Destino.FFd), Platform::Largo(NomeDestino), false);
-  const DWORD Erro = GetLastError();
-  CloseHandle(H);
-  if (!Movido)
-    Destino.Falhar(ErroDe(Erro), NomeDestino, "gravar");
+  if (!RenomearPeloManipulador(H.Valor(), Destino.Nativo(), Platform::Largo(NomeDestino), false))
+    Destino.Falhar(UltimoErro(), NomeDestino, "gravar");
 }
 
 // A symbolic link: Windows gives it to administrators and, in developer mode, to
 // everyone; elsewhere the creation fails and says so.
-void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
-  if (!NomeSimples(Nome))
+void TPastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) const {
+  if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "criar o link");
   std::string AlvoWindows = Alvo;
   std::replace(AlvoWindows.begin(), AlvoWindows.end(), '/', '\\');
@@ -748,12 +542,22 @@ void PastaSegura::CriarLink(const std::string &Nome, const std::string &Alvo) co
   Falhar(EEXIST, Nome, "criar o link");
 }
 
-// Flushing a whole volume needs administrator rights on Windows; the files written
-// without their own flush are left to the system's lazy writer, which reports its
-// failures in the system's event log.
-void PastaSegura::Sincronizar() const {}
+// Every file TArquivoNovo made was flushed when it was finished; what is left in memory is
+// the file system's own record of names and sizes, which a flush of the whole volume
+// writes. Only an administrator may open a volume: a run that may not has nothing of its
+// own left unwritten. A flush that fails raises (see Descarga.h for a volume that takes
+// none).
+void TPastaSegura::Sincronizar() const {
+  const std::wstring Volume = VolumeDe(Platform::Largo(FCaminho));
+  if (Volume.empty())
+    return;
+  const TManipulador Disco(CreateFileW(Volume.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+  if (Disco && !FlushFileBuffers(Disco.Valor()) && DescargaDoVolumeFalhou(GetLastError()))
+    Falhar(UltimoErro(), "", "gravar no disco");
+}
 
-std::uint64_t PastaSegura::EspacoLivre() const {
+std::uint64_t TPastaSegura::EspacoLivre() const {
   ULARGE_INTEGER Livre{};
   if (!GetDiskFreeSpaceExW(Platform::Largo(FCaminho).c_str(), &Livre, nullptr, nullptr))
     Falhar(UltimoErro(), "", "consultar o espaço livre de");
@@ -761,176 +565,131 @@ std::uint64_t PastaSegura::EspacoLivre() const {
 }
 
 // Files take the permissions their folder passes on: there is no owner to give.
-DonoArquivo PastaSegura::DonoDaPasta(std::uint32_t Modo) const {
-  DonoArquivo Dono;
+TDonoArquivo TPastaSegura::DonoDaPasta(std::uint32_t Modo) const {
+  TDonoArquivo Dono;
   Dono.Modo = Modo;
   return Dono;
 }
 
 // One lock per folder, whatever path or handle reaches it: a named mutex after the
 // folder's volume and file index, created by the first run and held until its
-// PastaSegura goes. A byte-range lock needs a file, which would add an entry to the
+// TPastaSegura goes. A byte-range lock needs a file, which would add an entry to the
 // folder; a mutex leaves the folder as it is.
-bool PastaSegura::Travar() const {
+bool TPastaSegura::Travar() const {
   BY_HANDLE_FILE_INFORMATION Info{};
-  if (!GetFileInformationByHandle(Manipulador(FFd), &Info))
+  if (!GetFileInformationByHandle(Nativo(), &Info))
     Falhar(UltimoErro(), "", "travar a pasta");
-  {
-    std::lock_guard<std::mutex> Guard(TravasLock);
-    if (Travas().count(FFd))
-      return true;
-  }
+  if (FTrava)
+    return true;
   wchar_t Nome[96] = {};
   swprintf(Nome, 96, L"KapPasta-%08lx-%08lx%08lx", static_cast<unsigned long>(Info.dwVolumeSerialNumber),
            static_cast<unsigned long>(Info.nFileIndexHigh), static_cast<unsigned long>(Info.nFileIndexLow));
-  HANDLE Trava = nullptr;
+  TManipulador Trava;
   // Across sessions where the process may create global objects, else in its own.
   for (const wchar_t *Espaco : {L"Global\\", L"Local\\"}) {
     const std::wstring Completo = std::wstring(Espaco) + Nome;
-    Trava = CreateMutexW(nullptr, FALSE, Completo.c_str());
+    Trava = TManipulador(CreateMutexW(nullptr, FALSE, Completo.c_str()));
     if (Trava)
       break;
   }
   if (!Trava)
     Falhar(UltimoErro(), "", "travar a pasta");
-  if (GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(Trava);
+  if (GetLastError() == ERROR_ALREADY_EXISTS)
     return false;
-  }
-  std::lock_guard<std::mutex> Guard(TravasLock);
-  Travas()[FFd] = Trava;
+  FTrava = std::move(Trava);
   return true;
 }
 
-ArquivoNovo::ArquivoNovo(const PastaSegura &Pasta, std::string Nome, DonoArquivo Dono, Modo Forma)
+// ---- TArquivoNovo ------------------------------------------------------------------------
+
+TArquivoNovo::TArquivoNovo(const TPastaSegura &Pasta, std::string Nome, TDonoArquivo Dono, Modo Forma)
     : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
-  if (!NomeSimples(FNome))
+  if (!NoSistema::NomeSimples(FNome))
     Falhar(EINVAL, "criar o arquivo");
-  HANDLE Copia = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), Manipulador(Pasta.Descritor()), GetCurrentProcess(), &Copia, 0,
-                       FALSE, DUPLICATE_SAME_ACCESS))
+  FPasta = Duplicado(Pasta.Nativo());
+  if (!FPasta)
     Falhar(UltimoErro(), "criar o arquivo");
-  FPasta = Inteiro(Copia);
-  if (FModo == Modo::Direto) {
+  if (FModo == Modo::Direto)
     CriarDireto();
-    return;
-  }
-  // A file for its owner alone (a mode without group or other bits: it holds a secret)
-  // is made with its own permissions, not those its folder passes on, from its first
-  // moment: no name ever shows it to other users.
+  else
+    CriarTemporario();
+}
+
+// A new file under an unpredictable name. A file for its owner alone (a mode without
+// group or other bits: it holds a secret) is made with its own permissions, not those its
+// folder passes on, from its first moment: no name ever shows it to other users.
+void TArquivoNovo::CriarTemporario() {
   PSECURITY_DESCRIPTOR Privado = nullptr;
   if ((FDono.Modo & 0077) == 0 &&
       !ConvertStringSecurityDescriptorToSecurityDescriptorW(
-          Platform::Largo(DescritorDoArquivoPrivado()).c_str(), SDDL_REVISION_1, &Privado, nullptr)) {
-    const int Erro = UltimoErro();
-    CloseHandle(Manipulador(std::exchange(FPasta, -1)));
-    Falhar(Erro, "criar o arquivo");
-  }
+          Platform::Largo(DescritorDoArquivoPrivado()).c_str(), SDDL_REVISION_1, &Privado, nullptr))
+    Falhar(UltimoErro(), "criar o arquivo");
   SECURITY_ATTRIBUTES Seguranca{sizeof(SECURITY_ATTRIBUTES), Privado, FALSE};
   DWORD Ultimo = ERROR_SUCCESS;
-  for (int Tentativa = 0; Tentativa < 100; ++Tentativa) {
-    FTemporario = NomeTemporario(FNome);
+  for (int Tentativa = 0; Tentativa < 100 && !FArquivo; ++Tentativa) {
+    const std::string Temporario = NomeTemporario(FNome);
     // CREATE_NEW fails on anything already at the name, a planted link included.
-    const HANDLE H = CreateFileW(Largo(FCaminhoPasta, FTemporario).c_str(), GENERIC_WRITE | DELETE, 0,
-                                 Privado ? &Seguranca : nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    FArquivo = TManipulador(CreateFileW(Largo(FCaminhoPasta, Temporario).c_str(), GENERIC_WRITE | DELETE, 0,
+                                        Privado ? &Seguranca : nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     Ultimo = GetLastError();
-    if (H != INVALID_HANDLE_VALUE) {
-      LocalFree(Privado);
-      FFd = Inteiro(H);
-      return;
-    }
-    if (Ultimo != ERROR_FILE_EXISTS && Ultimo != ERROR_ALREADY_EXISTS)
+    if (FArquivo)
+      FTemporario = Temporario;
+    else if (Ultimo != ERROR_FILE_EXISTS && Ultimo != ERROR_ALREADY_EXISTS)
       break;
   }
   LocalFree(Privado);
-  const int Erro = Ultimo == ERROR_FILE_EXISTS ? EEXIST : ErroDe(Ultimo);
-  FTemporario.clear();
-  CloseHandle(Manipulador(std::exchange(FPasta, -1))); // no destructor runs after a throw here
-  Falhar(Erro, "criar o arquivo");
+  if (!FArquivo)
+    Falhar(Ultimo == ERROR_FILE_EXISTS ? EEXIST : ErroDe(Ultimo), "criar o arquivo");
 }
 
 // The file at its own name. An entry that an archive names twice: the later one takes
 // the place of the first.
-void ArquivoNovo::CriarDireto() {
+void TArquivoNovo::CriarDireto() {
   const std::wstring Caminho = Largo(FCaminhoPasta, FNome);
-  HANDLE H = INVALID_HANDLE_VALUE;
-  for (int Tentativa = 0; Tentativa < 2 && H == INVALID_HANDLE_VALUE; ++Tentativa) {
-    H = CreateFileW(Caminho.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (H == INVALID_HANDLE_VALUE &&
-        (GetLastError() != ERROR_FILE_EXISTS || !RemoverEntrada(Caminho, AtributosDe(Caminho))))
+  for (int Tentativa = 0; Tentativa < 2 && !FArquivo; ++Tentativa) {
+    FArquivo = TManipulador(CreateFileW(Caminho.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!FArquivo &&
+        (GetLastError() != ERROR_FILE_EXISTS || !RemoverPeloCaminho(Caminho, AtributosDe(Caminho))))
       break;
   }
-  if (H == INVALID_HANDLE_VALUE) {
-    const int Erro = UltimoErro();
-    CloseHandle(Manipulador(std::exchange(FPasta, -1)));
-    Falhar(Erro, "criar o arquivo");
-  }
-  FFd = Inteiro(H);
+  if (!FArquivo)
+    Falhar(UltimoErro(), "criar o arquivo");
   FTemporario = FNome; // deleted again when the file is not finished
 }
 
-ArquivoNovo::~ArquivoNovo() {
-  Descartar();
-  if (FPasta >= 0)
-    CloseHandle(Manipulador(FPasta));
-}
+TArquivoNovo::~TArquivoNovo() { Descartar(); }
 
 // The temporary file is deleted through its own handle, not by its name.
-void ArquivoNovo::Descartar() noexcept {
-  if (FFd >= 0) {
+void TArquivoNovo::Descartar() noexcept {
+  if (FArquivo) {
     FILE_DISPOSITION_INFO Apagar{};
     Apagar.DeleteFile = TRUE;
-    if (!SetFileInformationByHandle(Manipulador(FFd), FileDispositionInfo, &Apagar, sizeof(Apagar)) &&
-        !FTemporario.empty()) {
-      CloseHandle(Manipulador(FFd));
-      FFd = -1;
+    const bool Apagado =
+        SetFileInformationByHandle(FArquivo.Valor(), FileDispositionInfo, &Apagar, sizeof(Apagar)) != FALSE;
+    FArquivo.Fechar();
+    if (!Apagado && !FTemporario.empty())
       DeleteFileW(Largo(FCaminhoPasta, FTemporario).c_str());
-    }
-    if (FFd >= 0)
-      CloseHandle(Manipulador(FFd));
-    FFd = -1;
   }
   FTemporario.clear();
 }
 
-void ArquivoNovo::Falhar(int Codigo, const char *Acao) {
-  Descartar();
-  throw ErroArquivo(Codigo, std::string("Não foi possível ") + Acao + " \"" + FCaminhoPasta + FNome +
-                                "\": " + DescricaoErro(Codigo) + ".");
-}
-
-void ArquivoNovo::Gravar(const void *Dados, std::size_t Tamanho) {
-  if (FFd < 0)
+// The file's data is flushed whatever NoDisco says: one flush for many files would need
+// the whole volume, which only an administrator may open (see TPastaSegura::Sincronizar).
+void TArquivoNovo::Concluir(bool) {
+  if (!FArquivo)
     Falhar(EBADF, "gravar o arquivo");
-  const char *Bytes = static_cast<const char *>(Dados);
-  std::size_t Falta = Tamanho;
-  while (Falta > 0) {
-    const DWORD Pedaco = DWORD(std::min<std::size_t>(Falta, 1u << 30));
-    DWORD Escritos = 0;
-    if (!WriteFile(Manipulador(FFd), Bytes, Pedaco, &Escritos, nullptr))
-      Falhar(UltimoErro(), "gravar o arquivo");
-    if (Escritos == 0)
-      Falhar(EIO, "gravar o arquivo");
-    Bytes += Escritos;
-    Falta -= Escritos;
-  }
-  FGravados += Tamanho;
-}
-
-void ArquivoNovo::Concluir(bool NoDisco) {
-  if (FFd < 0)
-    Falhar(EBADF, "gravar o arquivo");
-  if (NoDisco && !FlushFileBuffers(Manipulador(FFd)))
+  if (!FlushFileBuffers(FArquivo.Valor()))
     Falhar(UltimoErro(), "gravar o arquivo");
   if (FModo == Modo::Direto) {
     FTemporario.clear();
-    if (!CloseHandle(Manipulador(std::exchange(FFd, -1))))
+    if (!FArquivo.Fechar())
       Falhar(UltimoErro(), "gravar o arquivo");
     return;
   }
-  const DWORD Attr = AtributosDe(Largo(FCaminhoPasta, FNome));
+  const std::wstring Caminho = Largo(FCaminhoPasta, FNome);
+  const DWORD Attr = AtributosDe(Caminho);
   if (Attr != INVALID_FILE_ATTRIBUTES) {
     if ((Attr & FILE_ATTRIBUTE_DIRECTORY) && !(Attr & FILE_ATTRIBUTE_REPARSE_POINT))
       Falhar(EISDIR, "substituir");
@@ -938,15 +697,14 @@ void ArquivoNovo::Concluir(bool NoDisco) {
     // file replaces. Should another be planted meanwhile, the rename fails; it never
     // writes through it.
     if (Attr & FILE_ATTRIBUTE_REPARSE_POINT)
-      RemoverEntrada(Largo(FCaminhoPasta, FNome), Attr);
+      RemoverPeloCaminho(Caminho, Attr);
     else if (Attr & FILE_ATTRIBUTE_READONLY)
-      SetFileAttributesW(Largo(FCaminhoPasta, FNome).c_str(), Attr & ~DWORD(FILE_ATTRIBUTE_READONLY));
+      SetFileAttributesW(Caminho.c_str(), Attr & ~DWORD(FILE_ATTRIBUTE_READONLY));
   }
-  if (!RenomearPeloManipulador(Manipulador(FFd), Manipulador(FPasta), Platform::Largo(FNome)))
+  if (!RenomearPeloManipulador(FArquivo.Valor(), FPasta.Valor(), Platform::Largo(FNome)))
     Falhar(UltimoErro(), "gravar o arquivo");
-  const HANDLE H = Manipulador(std::exchange(FFd, -1));
   FTemporario.clear();
-  if (!CloseHandle(H))
+  if (!FArquivo.Fechar())
     Falhar(UltimoErro(), "gravar o arquivo");
 }
 

@@ -1,6 +1,7 @@
 // Libraries by architecture on Windows: a 64-bit Windows keeps the 32-bit programs'
 // system folder apart (SysWOW64, reached through GetSystemWow64DirectoryW, which fails
 // on a 32-bit Windows), with its own 32-bit regsvr32.
+#include "Manipulador.h"
 #include "windows/Texto.h"
 #include "windows/WindowsPlatform.h"
 
@@ -28,25 +29,25 @@ bool SobWine() {
 
 } // namespace
 
-static TPastasDeSistema PastasDoSistema(WindowsPlatform &P) { return {P.SystemDirectory(), Pasta32Bits()}; }
+static TPastasDeSistema PastasDoSistema(TWindowsPlatform &P) { return {P.SystemDirectory(), Pasta32Bits()}; }
 
-TArquiteturaPE WindowsPlatform::FileArchitecture(const std::string &Path) {
-  const HANDLE Arquivo = CreateFileW(Largo(Path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (Arquivo == INVALID_HANDLE_VALUE)
+TArquiteturaPE TWindowsPlatform::FileArchitecture(const std::string &Path) {
+  const TManipulador Arquivo(CreateFileW(Largo(Path).c_str(), GENERIC_READ,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!Arquivo)
     return TArquiteturaPE::NaoPE;
   char Buffer[BytesCabecalhoPE];
   DWORD Lidos = 0;
-  const BOOL Ok = ReadFile(Arquivo, Buffer, sizeof(Buffer), &Lidos, nullptr);
-  CloseHandle(Arquivo);
+  const BOOL Ok = ReadFile(Arquivo.Valor(), Buffer, sizeof(Buffer), &Lidos, nullptr);
   return Ok ? ArquiteturaPE(std::string_view(Buffer, Lidos)) : TArquiteturaPE::NaoPE;
 }
 
-TDestinoBiblioteca WindowsPlatform::LibraryDestination(const std::string &LibraryPath) {
+TDestinoBiblioteca TWindowsPlatform::LibraryDestination(const std::string &LibraryPath) {
   return DestinoDaBiblioteca(FileArchitecture(LibraryPath), PastasDoSistema(*this));
 }
 
-TExecucao32Bits WindowsPlatform::Runs32BitPrograms() {
+TExecucao32Bits TWindowsPlatform::Runs32BitPrograms() {
   const TPastasDeSistema Pastas = PastasDoSistema(*this);
   return Execucao32BitsNoWindows(
       Pastas, !Pastas.Sistema32.empty() && ArquivoExiste(Pastas.Sistema32 + "regsvr32.exe"), SobWine());

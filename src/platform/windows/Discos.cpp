@@ -54,14 +54,14 @@ bool DriveDoHospedeiro(const std::string &UnixDoDrive, const std::string &UnixDa
   return Drive != Prefixo && Drive.rfind(Prefixo + "/", 0) != 0;
 }
 
-std::string WindowsPlatform::SystemDrive() {
+std::string TWindowsPlatform::SystemDrive() {
   const std::string Windows = WindowsDirectory(); // "C:\Windows\"
   return Windows.size() >= 3 && Windows[1] == ':' ? Windows.substr(0, 2) + "\\" : std::string("C:\\");
 }
 
 // "C:\", "D:\"… of the fixed drives, the system's one first; under Wine, without the
 // drives that show the host's own folders.
-std::vector<std::string> WindowsPlatform::FixedDrives() {
+std::vector<std::string> TWindowsPlatform::FixedDrives() {
   std::vector<std::string> Drives;
   wchar_t Lista[512] = {};
   const DWORD N = GetLogicalDriveStringsW(DWORD(std::size(Lista) - 1), Lista);

@@ -104,8 +104,8 @@ std::wstring NomeNoRegistro(const std::string &FontPath) {
 // "regsvr32.exe /s <library>" with the regsvr32 of the library's architecture, awaited:
 // its exit status says whether the library registered. One that does not answer in
 // time is stopped.
-TResultadoRegistro WindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
-                                                    const std::string &LibraryPath) {
+TResultadoRegistro TWindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                     const std::string &LibraryPath) {
   if (Regsvr32.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos ||
       Regsvr32.find('"') != std::string::npos)
     return TResultadoRegistro::NaoIniciado;
@@ -117,16 +117,16 @@ TResultadoRegistro WindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
   if (!CreateProcessW(Programa.c_str(), Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       nullptr, &Inicio, &Processo))
     return TResultadoRegistro::NaoIniciado;
-  CloseHandle(Processo.hThread);
+  TManipulador(Processo.hThread).Fechar();
+  const TManipulador Executando(Processo.hProcess);
   DWORD Saida = 1;
-  const DWORD Espera = WaitForSingleObject(Processo.hProcess, EsperaRegsvr32Ms);
+  const DWORD Espera = WaitForSingleObject(Executando.Valor(), EsperaRegsvr32Ms);
   if (Espera != WAIT_OBJECT_0) {
-    TerminateProcess(Processo.hProcess, 1);
-    WaitForSingleObject(Processo.hProcess, 5000);
-  } else if (!GetExitCodeProcess(Processo.hProcess, &Saida)) {
+    TerminateProcess(Executando.Valor(), 1);
+    WaitForSingleObject(Executando.Valor(), 5000);
+  } else if (!GetExitCodeProcess(Executando.Valor(), &Saida)) {
     Saida = DWORD(-1);
   }
-  CloseHandle(Processo.hProcess);
   if (Espera != WAIT_OBJECT_0)
     return TResultadoRegistro::TempoEsgotado;
   return ResultadoDoRegsvr32(int(Saida));
@@ -135,7 +135,7 @@ TResultadoRegistro WindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
 // The font file (already in the Fonts folder) is added to the running session and
 // recorded in the fonts key, so that it stays after a restart; windows that list
 // fonts are told.
-bool WindowsPlatform::AddFont(const std::string &FontPath) {
+bool TWindowsPlatform::AddFont(const std::string &FontPath) {
   const std::wstring Caminho = Largo(FontPath);
   if (AddFontResourceW(Caminho.c_str()) <= 0)
     return false;
@@ -159,7 +159,7 @@ bool WindowsPlatform::AddFont(const std::string &FontPath) {
 
 // A shell link made by the shell's own object, with the "run as administrator" mark
 // where asked.
-bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+bool TWindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
   const TCom Com;
   if (!Com.Pronto())
     return false;
@@ -170,7 +170,7 @@ bool WindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
 // Never over an existing file, like the copy into the system folders elsewhere. A Wine
 // prefix without Wine's 32-bit part may lack its syswow64 folder (Windows always has
 // SysWOW64): it is made, so that the library waits where the 32-bit programs will look.
-bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
+bool TWindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
   CreateDirectoryW(Largo(PastaDe(Destination)).c_str(), nullptr); // already there: nothing done
   return CopyFileW(Largo(Source).c_str(), Largo(Destination).c_str(), TRUE) != 0;
 }
@@ -178,7 +178,7 @@ bool WindowsPlatform::CopyToSystemFolder(const std::string &Source, const std::s
 // The ".URL" profile file, with the lines the profile-string calls would write in
 // this order; written whole like every file in the user's folders, so that a link
 // planted at its name is replaced rather than written through.
-bool WindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
+bool TWindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {
   if (Definicao.Url.empty() || Definicao.Url.find_first_of("\r\n") != std::string::npos ||
       Definicao.IconUrl.find_first_of("\r\n") != std::string::npos)
     return false;
@@ -189,11 +189,11 @@ bool WindowsPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Def
   return GravarNoDesktop(Definicao.Destination, Texto);
 }
 
-bool WindowsPlatform::DesktopUserMayWrite(const std::string &Folder) { return DesktopAceita(Folder); }
+bool TWindowsPlatform::DesktopUserMayWrite(const std::string &Folder) { return DesktopAceita(Folder); }
 
 // A browser started by an elevated program would browse as administrator: the link is
 // opened through the desktop's own shell instead (see UsuarioDoDesktop.cpp).
-bool WindowsPlatform::OpenUrl(const std::string &Url) {
+bool TWindowsPlatform::OpenUrl(const std::string &Url) {
   return !Url.empty() && AbrirComoUsuarioDoDesktop(Url);
 }
 

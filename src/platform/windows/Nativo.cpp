@@ -1,5 +1,5 @@
 #include "windows/WindowsPlatform.h"
 
 namespace Platform {
-std::unique_ptr<IPlatform> CreateNative() { return std::make_unique<WindowsPlatform>(); }
+std::unique_ptr<IPlatform> CreateNative() { return std::make_unique<TWindowsPlatform>(); }
 } // namespace Platform

@@ -18,7 +18,7 @@ std::string PastaConhecida(const KNOWNFOLDERID &Id) {
   return Saida;
 }
 
-std::string WindowsPlatform::SystemDirectory() {
+std::string TWindowsPlatform::SystemDirectory() {
   std::string Pasta = PastaConhecida(FOLDERID_System);
   if (Pasta.empty()) {
     wchar_t Sistema[MAX_PATH] = {};
@@ -28,7 +28,7 @@ std::string WindowsPlatform::SystemDirectory() {
   return Pasta;
 }
 
-std::string WindowsPlatform::WindowsDirectory() {
+std::string TWindowsPlatform::WindowsDirectory() {
   std::string Pasta = PastaConhecida(FOLDERID_Windows);
   if (Pasta.empty()) {
     wchar_t Windows[MAX_PATH] = {};
@@ -38,7 +38,7 @@ std::string WindowsPlatform::WindowsDirectory() {
   return Pasta;
 }
 
-std::string WindowsPlatform::FontsDirectory() {
+std::string TWindowsPlatform::FontsDirectory() {
   std::string Pasta = PastaConhecida(FOLDERID_Fonts);
   if (Pasta.empty()) {
     const std::string Windows = WindowsDirectory();

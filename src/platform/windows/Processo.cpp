@@ -11,7 +11,7 @@
 
 namespace Platform {
 
-std::string WindowsPlatform::ExecutablePath() {
+std::string TWindowsPlatform::ExecutablePath() {
   std::wstring Caminho(MAX_PATH, L'\0');
   for (;;) {
     const DWORD N = GetModuleFileNameW(nullptr, Caminho.data(), DWORD(Caminho.size()));
@@ -25,7 +25,7 @@ std::string WindowsPlatform::ExecutablePath() {
   }
 }
 
-std::string WindowsPlatform::ExecutableDir() {
+std::string TWindowsPlatform::ExecutableDir() {
   const std::string Caminho = ExecutablePath();
   const std::size_t Barra = Caminho.find_last_of("\\/");
   return Barra == std::string::npos ? std::string(".\\") : Caminho.substr(0, Barra + 1);
@@ -33,14 +33,14 @@ std::string WindowsPlatform::ExecutableDir() {
 
 // The command line exactly as the process was given it: the shell starts programs
 // with their full path in double quotes, then the parameters as they were passed.
-std::string WindowsPlatform::RawCommandLine() {
+std::string TWindowsPlatform::RawCommandLine() {
   const wchar_t *Linha = GetCommandLineW();
   return Linha ? Utf8(Linha) : std::string();
 }
 
-std::string WindowsPlatform::DesktopPath() { return PastaConhecida(FOLDERID_Desktop); }
+std::string TWindowsPlatform::DesktopPath() { return PastaConhecida(FOLDERID_Desktop); }
 
-bool WindowsPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
+bool TWindowsPlatform::RunAsAdmin(const std::string &FileName, const std::string &Parameters) {
   const std::wstring Programa = Largo(FileName);
   const std::wstring Parametros = Largo(Parameters);
   SHELLEXECUTEINFOW Info{};
@@ -54,11 +54,11 @@ bool WindowsPlatform::RunAsAdmin(const std::string &FileName, const std::string 
   return ShellExecuteExW(&Info) != FALSE;
 }
 
-bool WindowsPlatform::IsDebuggerPresent() { return ::IsDebuggerPresent() != FALSE; }
+bool TWindowsPlatform::IsDebuggerPresent() { return ::IsDebuggerPresent() != FALSE; }
 
 // RtlGetVersion tells the truth whatever the manifest says; GetVersionExW is the
 // fallback where ntdll does not export it.
-std::optional<WindowsVersion> WindowsPlatform::GetWindowsVersion() {
+std::optional<TWindowsVersion> TWindowsPlatform::GetWindowsVersion() {
   using TRtlGetVersion = LONG(WINAPI *)(OSVERSIONINFOW *);
   OSVERSIONINFOW Info{};
   Info.dwOSVersionInfoSize = sizeof(Info);
@@ -66,14 +66,14 @@ std::optional<WindowsVersion> WindowsPlatform::GetWindowsVersion() {
     const auto Rtl = reinterpret_cast<TRtlGetVersion>(
         reinterpret_cast<void (*)()>(GetProcAddress(Ntdll, "RtlGetVersion")));
     if (Rtl && Rtl(&Info) == 0)
-      return WindowsVersion{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion};
+      return TWindowsVersion{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion};
   }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
   if (!GetVersionExW(&Info))
     return std::nullopt;
 #pragma GCC diagnostic pop
-  return WindowsVersion{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion};
+  return TWindowsVersion{Info.dwPlatformId, Info.dwMajorVersion, Info.dwMinorVersion};
 }
 
 } // namespace Platform

@@ -64,7 +64,7 @@ bool Loopback(const IP_ADAPTER_ADDRESSES &A) { return A.IfType == IF_TYPE_SOFTWA
 
 } // namespace
 
-std::string WindowsPlatform::ComputerName() {
+std::string TWindowsPlatform::ComputerName() {
   wchar_t Nome[MAX_COMPUTERNAME_LENGTH + 1] = {};
   DWORD Tamanho = MAX_COMPUTERNAME_LENGTH + 1;
   if (!GetComputerNameW(Nome, &Tamanho))
@@ -78,7 +78,7 @@ std::string WindowsPlatform::ComputerName() {
 // The addresses the host name resolves to, in the resolver's order. Windows answers
 // its own name with the machine's network addresses; should it give loopback only,
 // the first adapter that is up stands for the machine, else the machine itself.
-std::vector<std::string> WindowsPlatform::HostAddresses() {
+std::vector<std::string> TWindowsPlatform::HostAddresses() {
   std::vector<std::string> Enderecos;
   if (!IniciarSockets())
     return Enderecos;
@@ -114,17 +114,17 @@ std::vector<std::string> WindowsPlatform::HostAddresses() {
   return {"127.0.0.1"};
 }
 
-std::optional<std::vector<NetInterface>> WindowsPlatform::NetworkInterfaces() {
+std::optional<std::vector<TNetInterface>> TWindowsPlatform::NetworkInterfaces() {
   const std::vector<unsigned char> Adaptadores = ListaDeAdaptadores();
   if (Adaptadores.empty())
     return std::nullopt;
-  std::vector<NetInterface> Interfaces;
+  std::vector<TNetInterface> Interfaces;
   for (const IP_ADAPTER_ADDRESSES *A = Primeiro(Adaptadores); A; A = A->Next) {
     for (const IP_ADAPTER_UNICAST_ADDRESS *U = A->FirstUnicastAddress; U; U = U->Next) {
       const std::uint32_t N = Ipv4(U->Address);
       if (N == 0)
         continue;
-      NetInterface I;
+      TNetInterface I;
       I.Address = N;
       const unsigned Prefixo = std::min<unsigned>(U->OnLinkPrefixLength, 32);
       I.Netmask = Prefixo == 0 ? 0 : ~std::uint32_t(0) << (32 - Prefixo);
@@ -142,8 +142,8 @@ std::optional<std::vector<NetInterface>> WindowsPlatform::NetworkInterfaces() {
 // The adapter table of the IP Helper in its chained order (it holds no loopback): the
 // first adapter's hardware address identifies the machine, as the retail system
 // reads it. The size is learnt first; an empty or unreadable table gives no adapter.
-std::vector<NetAdapter> WindowsPlatform::NetworkAdapters() {
-  std::vector<NetAdapter> Saida;
+std::vector<TNetAdapter> TWindowsPlatform::NetworkAdapters() {
+  std::vector<TNetAdapter> Saida;
   ULONG Tamanho = 0;
   for (int Tentativa = 0; Tentativa < 4; ++Tentativa) {
     if (GetAdaptersInfo(nullptr, &Tamanho) != ERROR_BUFFER_OVERFLOW || Tamanho == 0)
@@ -156,7 +156,7 @@ std::vector<NetAdapter> WindowsPlatform::NetworkAdapters() {
     if (R != ERROR_SUCCESS)
       return Saida;
     for (const IP_ADAPTER_INFO *A = Lista; A; A = A->Next) {
-      NetAdapter N;
+      TNetAdapter N;
       N.Description = Utf8(LargoAnsi(A->Description));
       N.HardwareAddress.assign(A->Address, A->Address + std::min<UINT>(A->AddressLength, 8));
       Saida.push_back(std::move(N));

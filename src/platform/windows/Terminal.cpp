@@ -13,13 +13,13 @@
 namespace Platform {
 namespace {
 
-HANDLE Manipulador(StdStream Stream) {
+HANDLE Manipulador(TStdStream Stream) {
   switch (Stream) {
-  case StdStream::Input:
+  case TStdStream::Input:
     return GetStdHandle(STD_INPUT_HANDLE);
-  case StdStream::Output:
+  case TStdStream::Output:
     return GetStdHandle(STD_OUTPUT_HANDLE);
-  case StdStream::Error:
+  case TStdStream::Error:
     break;
   }
   return GetStdHandle(STD_ERROR_HANDLE);
@@ -57,13 +57,13 @@ void PrepararConsoleUtf8() {
 }
 
 // A console answers GetConsoleMode; a file or a pipe does not.
-bool WindowsPlatform::IsTerminal(StdStream Stream) {
+bool TWindowsPlatform::IsTerminal(TStdStream Stream) {
   DWORD Modo = 0;
   const HANDLE H = Manipulador(Stream);
   return H != nullptr && H != INVALID_HANDLE_VALUE && GetConsoleMode(H, &Modo) != FALSE;
 }
 
-bool WindowsPlatform::HideInputEcho() {
+bool TWindowsPlatform::HideInputEcho() {
   std::lock_guard<std::mutex> Guard(EcoLock);
   if (EcoDesligado)
     return true;
@@ -76,7 +76,7 @@ bool WindowsPlatform::HideInputEcho() {
   return true;
 }
 
-void WindowsPlatform::RestoreInputEcho() {
+void TWindowsPlatform::RestoreInputEcho() {
   std::lock_guard<std::mutex> Guard(EcoLock);
   if (!EcoDesligado)
     return;
@@ -86,8 +86,8 @@ void WindowsPlatform::RestoreInputEcho() {
 
 // The console's own calls rather than ANSI escapes, which older consoles print as
 // they are: back to the start of the line, blank it, then write what fits the window.
-void WindowsPlatform::RewriteLine(StdStream Stream, const std::string &Text) {
-  const HANDLE Saida = Manipulador(Stream == StdStream::Output ? StdStream::Output : StdStream::Error);
+void TWindowsPlatform::RewriteLine(TStdStream Stream, const std::string &Text) {
+  const HANDLE Saida = Manipulador(Stream == TStdStream::Output ? TStdStream::Output : TStdStream::Error);
   CONSOLE_SCREEN_BUFFER_INFO Info{};
   if (!GetConsoleScreenBufferInfo(Saida, &Info)) {
     EscreverNoPadrao(Saida, "\r" + Text);
@@ -127,8 +127,8 @@ void EscreverNoPadrao(HANDLE Destino, const std::string &Texto) {
   }
 }
 
-void WindowsPlatform::WriteText(StdStream Stream, const std::string &Text) {
-  EscreverNoPadrao(Manipulador(Stream == StdStream::Output ? StdStream::Output : StdStream::Error), Text);
+void TWindowsPlatform::WriteText(TStdStream Stream, const std::string &Text) {
+  EscreverNoPadrao(Manipulador(Stream == TStdStream::Output ? TStdStream::Output : TStdStream::Error), Text);
 }
 
 } // namespace Platform

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-TextoUtf8NestaThread::TextoUtf8NestaThread() = default;
-TextoUtf8NestaThread::~TextoUtf8NestaThread() = default;
+TTextoUtf8NestaThread::TTextoUtf8NestaThread() = default;
+TTextoUtf8NestaThread::~TTextoUtf8NestaThread() = default;
 
 } // namespace Platform

@@ -3,6 +3,7 @@
 // situation is decided in Elevacao.h; this asks the system and does it.
 #pragma once
 
+#include "Manipulador.h"
 #include "windows/Elevacao.h"
 
 #include <functional>
@@ -23,6 +24,9 @@ bool DesktopAceita(const std::string &Pasta);
 // token; the other modes act as the process itself). False, without running it, when
 // the token cannot be taken.
 bool AgirNoDesktop(TEscritaNoDesktop Modo, const std::function<bool()> &Trabalho);
+
+// This process's access token, open for queries; empty when it cannot be opened.
+TManipulador TokenDoProcesso();
 
 // DescritorPrivado for this process's user and the session's.
 std::string DescritorDoArquivoPrivado();
