@@ -339,6 +339,7 @@ TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
                                       TFalhasInstalacao::VersaoMantida(Dir)}));
   const QByteArray Conf1 = Ler(Dir + "sistema_kap.ini");
   Gravar(Dir + "a.exe", "mexido");
+  Gravar(Dir + "sistema_kap.ini", "mexido");
   QFile::setPermissions(Dir + "Grande.dll", QFile::ReadOwner);
 
   const TErrosInstalacao Erros = Executar();
@@ -346,7 +347,11 @@ TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
   EXPECT_EQ(Erros.size(), 3);
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
   EXPECT_EQ(Ler(Dir + "Grande.dll"), Fixtures::Bytes(10000, 3));
-  EXPECT_NE(Ler(Dir + "sistema_kap.ini"), Conf1); // the password is ciphered anew
+  // Written anew: the same settings, the password ciphered anew (with its own random
+  // start, which may by chance be the first run's, so only the form is compared).
+  const QByteArray Conf2 = Ler(Dir + "sistema_kap.ini");
+  EXPECT_EQ(Conf2.size(), Conf1.size());
+  EXPECT_NE(Conf2, "mexido");
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 2);
   EXPECT_EQ(Fake->Shortcuts.size(), 8u);
