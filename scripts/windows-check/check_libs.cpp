@@ -22,7 +22,8 @@ int TestaZip() {
   std::vector<char> Buffer(64 * 1024);
   size_t Usado = 0;
   const std::wstring Nome = L"pasta/a\u00e7\u00e3o.txt";
-  const std::string Conteudo = "conte\xc3\xba" "do";
+  const std::string Conteudo = "conte\xc3\xba"
+                               "do";
 
   archive *Escrita = archive_write_new();
   archive_write_set_format_zip(Escrita);
@@ -54,8 +55,8 @@ int TestaZip() {
   if (Lidos != static_cast<la_ssize_t>(Conteudo.size()) || Conteudo != std::string(Dados, Lidos))
     return Falha("zip data", "content differs");
   archive_read_free(Leitura);
-  std::printf("libarchive %s: zip of %zu bytes, name and content read back\n",
-              archive_version_details(), Usado);
+  std::printf("libarchive %s: zip of %zu bytes, name and content read back\n", archive_version_details(),
+              Usado);
   return 0;
 }
 

@@ -1,7 +1,7 @@
 // The one way the user interface waits: the work runs on the worker pool, its end
 // comes back to a QObject on this thread, and never to one that is gone.
-#include "Exceptions.h"
 #include "Helper/Espera.h"
+#include "Exceptions.h"
 
 #include <gtest/gtest.h>
 

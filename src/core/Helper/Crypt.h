@@ -9,8 +9,8 @@
 QString Crypt(const QString &Action, const QString &Src, const QString &Key);
 
 // The keys in use.
-QString ChaveSenhas();      // stored database and mail passwords
-QString ChaveConfVenda();   // the sales configuration file
-QString ChaveSenhaDoDia();  // the typed password of the day
+QString ChaveSenhas();        // stored database and mail passwords
+QString ChaveConfVenda();     // the sales configuration file
+QString ChaveSenhaDoDia();    // the typed password of the day
 QString SenhaPadraoCifrada(); // built-in enciphered default database password
 QString SenhaPadrao();        // plain default database password
