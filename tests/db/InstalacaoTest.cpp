@@ -339,7 +339,9 @@ TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
                                       TFalhasInstalacao::VersaoMantida(Dir)}));
   const QByteArray Conf1 = Ler(Dir + "sistema_kap.ini");
   Gravar(Dir + "a.exe", "mexido");
-  Gravar(Dir + "sistema_kap.ini", "mexido");
+  const QRegularExpression LinhaDaSenha(QStringLiteral("(?m)^senha=.*$"));
+  Gravar(Dir + "sistema_kap.ini", QString::fromUtf8(Conf1).replace(LinhaDaSenha, "senha=marca").toUtf8());
+  ASSERT_TRUE(Ler(Dir + "sistema_kap.ini").contains("senha=marca"));
   QFile::setPermissions(Dir + "Grande.dll", QFile::ReadOwner);
 
   const TErrosInstalacao Erros = Executar();
@@ -347,11 +349,12 @@ TEST_F(Instalacao, ASecondInstallationReplacesTheFirst) {
   EXPECT_EQ(Erros.size(), 3);
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
   EXPECT_EQ(Ler(Dir + "Grande.dll"), Fixtures::Bytes(10000, 3));
-  // Written anew: the same settings, the password ciphered anew (with its own random
-  // start, which may by chance be the first run's, so only the form is compared).
-  const QByteArray Conf2 = Ler(Dir + "sistema_kap.ini");
+  // The password is ciphered anew (from a random start, which may by chance be the first
+  // run's: so the marked line is what must change), the other settings stay.
+  const QString Conf2 = QString::fromUtf8(Ler(Dir + "sistema_kap.ini"));
+  EXPECT_FALSE(Conf2.contains("senha=marca"));
   EXPECT_EQ(Conf2.size(), Conf1.size());
-  EXPECT_NE(Conf2, "mexido");
+  EXPECT_EQ(QString(Conf2).remove(LinhaDaSenha), QString::fromUtf8(Conf1).remove(LinhaDaSenha));
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 2);
   EXPECT_EQ(Fake->Shortcuts.size(), 8u);
