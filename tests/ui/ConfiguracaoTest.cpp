@@ -252,8 +252,13 @@ TEST_F(Configuracao, SaysWhileTheUsersWineIsPrepared) {
   QStringList Textos;
   for (const Momento &M : Momentos)
     Textos << M.Status;
-  EXPECT_EQ(Textos.mid(4, 4), QStringList({"Registrando DLLs...", "Preparando o Wine deste usuário…",
-                                           "Registrando DLLs...", ""}));
+  // Found by its place among its neighbours: on a loaded machine the run may say its
+  // first words before the test listens.
+  const qsizetype Preparando = Textos.indexOf("Preparando o Wine deste usuário…");
+  ASSERT_GE(Preparando, 1) << Textos.join('|').toStdString();
+  EXPECT_EQ(
+      Textos.mid(Preparando - 1, 4),
+      QStringList({"Registrando DLLs...", "Preparando o Wine deste usuário…", "Registrando DLLs...", ""}));
 }
 
 // A package of 32-bit programs where Wine runs none: the conclusion shows the one entry
