@@ -70,8 +70,8 @@ protected:
       ASSERT_TRUE(QDir().mkpath(P));
     // Wine's regsvr32 of each architecture, where a prefix has them (the stand-in for
     // Wine below runs neither).
-    for (const char *Pasta : {"system32", "syswow64"})
-      ArquivosDeTeste::Gravar(Wine + "drive_c/windows/" + Pasta + "/regsvr32.exe", "regsvr32");
+    for (const char *Sistema : {"system32", "syswow64"})
+      ArquivosDeTeste::Gravar(Wine + "drive_c/windows/" + Sistema + "/regsvr32.exe", "regsvr32");
     Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, "MARIA", "segredo"}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
@@ -132,6 +132,23 @@ protected:
 
   // The environment of a run: the test's home, Wine prefix and stand-in, no desktop user
   // of sudo or pkexec, the user's password in KAP_SENHA unless it comes on the input.
+  // Starts kapinst with Args, to be held at the test pause point Ponto; true once it
+  // waits there (it has written the file Aviso).
+  bool IniciarAtePausa(QProcess &Processo, const QString &Ponto, const QStringList &Args,
+                       const QString &Aviso) const {
+    QFile::remove(Aviso);
+    QProcessEnvironment Ambiente = AmbienteDeExecucao("segredo");
+    Ambiente.insert("KAP_TESTE_PAUSA", Ponto);
+    Ambiente.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
+    Processo.setProcessEnvironment(Ambiente);
+    Processo.start(Kapinst(), Args);
+    if (!Processo.waitForStarted())
+      return false;
+    for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
+      QThread::msleep(50);
+    return QFileInfo::exists(Aviso);
+  }
+
   QProcessEnvironment AmbienteDeExecucao(const QString &Senha, bool PelaEntrada = false) const {
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     Ambiente.insert("HOME", Home);
@@ -916,17 +933,8 @@ TEST_F(KapinstInstalar, AKilledUpdateNeverLeavesTwoVersionsMixed) {
     }
     Fixtures::CriarAtualizador(TestServers::Geral, {Versao('B', 4, 2024060101)});
 
-    QFile::remove(Aviso);
-    QProcessEnvironment Ambiente = AmbienteDeExecucao("segredo");
-    Ambiente.insert("KAP_TESTE_PAUSA", Caso.Ponto);
-    Ambiente.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
     QProcess Processo;
-    Processo.setProcessEnvironment(Ambiente);
-    Processo.start(Kapinst(), Argumentos(Identificacao));
-    ASSERT_TRUE(Processo.waitForStarted());
-    for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
-      QThread::msleep(50);
-    const bool Parou = QFileInfo::exists(Aviso);
+    const bool Parou = IniciarAtePausa(Processo, Caso.Ponto, Argumentos(Identificacao), Aviso);
     Processo.kill(); // SIGKILL
     ASSERT_TRUE(Processo.waitForFinished(60000));
     ASSERT_TRUE(Parou) << Processo.readAllStandardError().toStdString();
@@ -968,16 +976,9 @@ TEST_F(KapinstInstalar, ASignalDuringTheFinalPassLetsItEndAndTheSummarySaysWhatC
   ASSERT_EQ(Executar(Argumentos(Identificacao), "segredo").Status, 0);
   const QByteArray ConfiguracaoAnterior = Ler(Dir + "sistema_kap.ini");
   Fixtures::CriarAtualizador(TestServers::Geral, {Versao('B', 4, 2024060101)});
-  QProcessEnvironment Ambiente = AmbienteDeExecucao("segredo");
-  Ambiente.insert("KAP_TESTE_PAUSA", "passagem:2");
-  Ambiente.insert("KAP_TESTE_PAUSA_AVISO", Aviso);
   QProcess Processo;
-  Processo.setProcessEnvironment(Ambiente);
-  Processo.start(Kapinst(), Argumentos(Identificacao));
-  ASSERT_TRUE(Processo.waitForStarted());
-  for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
-    QThread::msleep(50);
-  ASSERT_TRUE(QFileInfo::exists(Aviso)) << Processo.readAllStandardError().toStdString();
+  ASSERT_TRUE(IniciarAtePausa(Processo, "passagem:2", Argumentos(Identificacao), Aviso))
+      << Processo.readAllStandardError().toStdString();
   ::kill(pid_t(Processo.processId()), SIGTERM);
   ASSERT_TRUE(Processo.waitForFinished(120000));
   EXPECT_EQ(Processo.exitCode(), 128 + SIGTERM);
