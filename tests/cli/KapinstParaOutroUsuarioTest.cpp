@@ -43,8 +43,8 @@ protected:
     Fontes = Usuario->CriarPasta(".wine/drive_c/windows/Fonts");
     Gravar(Usuario->Home() + "/.wine/system.reg", "WINE REGISTRY Version 2\n");
     ASSERT_TRUE(Usuario->DarPasta(Usuario->Home() + "/.wine/system.reg"));
-    for (const char *Pasta : {"system32", "syswow64"}) {
-      const QString Registrador = Usuario->Home() + "/.wine/drive_c/windows/" + Pasta + "/regsvr32.exe";
+    for (const char *Sistema : {"system32", "syswow64"}) {
+      const QString Registrador = Usuario->Home() + "/.wine/drive_c/windows/" + Sistema + "/regsvr32.exe";
       Gravar(Registrador, "MZ");
       ASSERT_TRUE(Usuario->DarPasta(Registrador));
     }
