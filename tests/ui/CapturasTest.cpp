@@ -58,6 +58,18 @@ protected:
   }
 };
 
+// A terminal of one network adapter (its address ends in Ultimo) and one drive under
+// Raiz with the system's folder on it; the drive's root, with separator.
+QString TerminalDeUmDisco(FakePlatformGuard &Fake, const QString &Raiz, unsigned char Ultimo) {
+  Platform::TNetAdapter A;
+  A.Description = "eth0";
+  A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, Ultimo};
+  Fake->Adapters = {A};
+  const QString Disco = Raiz + "disco/";
+  EXPECT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
+  Fake->Drives = {Disco.toStdString()};
+  return Disco;
+}
 TServidor ServidorExemplo() {
   TServidor S;
   S.IP = QStringLiteral("192.168.0.10");
@@ -100,13 +112,7 @@ TEST_F(Capturas, Inicial) {
 // is taken at the first figure, shown as a copy a good way into a large package.
 TEST_F(Capturas, Execucao) {
   FakePlatformGuard Fake;
-  Platform::TNetAdapter A;
-  A.Description = "eth0";
-  A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x03};
-  Fake->Adapters = {A};
-  const QString Disco = Fake.Root() + "disco/";
-  ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
-  Fake->Drives = {Disco.toStdString()};
+  const QString Disco = TerminalDeUmDisco(Fake, Fake.Root(), 0x03);
   const QString Banco = QStringLiteral("ui_capt_loja");
   Fixtures::CriarBancoLoja(TestServers::Geral, Banco);
   Fixtures::CriarAtualizador(
@@ -185,13 +191,7 @@ TEST_F(Capturas, ConclusaoDaDemonstracao) {
     return;
   FakePlatformGuard Fake;
   Fake->InstalacaoReal = true;
-  Platform::TNetAdapter A;
-  A.Description = "eth0";
-  A.HardwareAddress = {0x02, 0xfc, 0x00, 0x00, 0x00, 0x20};
-  Fake->Adapters = {A};
-  const QString Disco = Pasta.path() + "/disco/";
-  ASSERT_TRUE(QDir().mkpath(Disco + "SistemaKAP"));
-  Fake->Drives = {Disco.toStdString()};
+  const QString Disco = TerminalDeUmDisco(Fake, Pasta.path() + "/", 0x20);
 
   TJanelaTeste J;
   J.Alterar([&](TDadosAssistente &D) {
