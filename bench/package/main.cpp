@@ -6,7 +6,8 @@
 //   the extraction of a zip of a few thousand small files into the staging folder, the
 //   final pass that moves them into a terminal folder and the one flush, against unzip
 //   (which neither flushes nor moves anything);
-//   the final pass again over an installed copy (every file set aside and replaced);
+//   the final pass again over an installed copy: its folders replaced whole, then, with a
+//   file of the store's in each, file by file (every file set aside and replaced);
 //   the whole installation of the package, fresh and over itself;
 // and, in a process of its own, the peak memory while one huge single-piece file is
 // rebuilt, against the piece's size.
@@ -339,19 +340,34 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
         PastaNova(DestinoNosso);
         ::sync();
       });
-  // Over an installed copy: every file set aside and replaced.
-  double ExtracaoSobre = 1e18, PassagemSobre = 1e18;
-  for (int V = 0; V < Voltas; ++V) {
-    const Platform::TPastaSegura Terminal = Platform::TPastaSegura::Abrir(DestinoNosso.toStdString());
-    ::sync();
-    QElapsedTimer T;
-    T.start();
-    const TPreparado P = Preparar(PastaZip, Terminal, Progresso, Falhas);
-    const double E = Ms(T);
-    const TColocacao C = Colocar(P, Terminal);
-    ExtracaoSobre = std::min(ExtracaoSobre, E);
-    PassagemSobre = std::min(PassagemSobre, C.Passagem);
+  // Over an installed copy: its folders hold only the package's files, and each is
+  // replaced whole; then, with a file of the store's in every folder, file by file
+  // (each file set aside and replaced).
+  const auto Sobre = [&](double &Extraido, double &Passado) {
+    Extraido = Passado = 1e18;
+    for (int V = 0; V < Voltas; ++V) {
+      const Platform::TPastaSegura Terminal = Platform::TPastaSegura::Abrir(DestinoNosso.toStdString());
+      // What the previous pass set aside goes before the clock starts: the extraction
+      // alone is measured, as into an empty staging folder.
+      Terminal.Remover("UpdateTemp");
+      ::sync();
+      QElapsedTimer T;
+      T.start();
+      const TPreparado P = Preparar(PastaZip, Terminal, Progresso, Falhas);
+      const double E = Ms(T);
+      const TColocacao C = Colocar(P, Terminal);
+      Extraido = std::min(Extraido, E);
+      Passado = std::min(Passado, C.Passagem);
+    }
+  };
+  double ExtracaoSobre = 0, PassagemSobre = 0, ExtracaoArquivoAArquivo = 0, PassagemArquivoAArquivo = 0;
+  Sobre(ExtracaoSobre, PassagemSobre);
+  for (const QString &Pasta : QDir(DestinoNosso).entryList({QStringLiteral("pasta*")}, QDir::Dirs)) {
+    QFile DaLoja(DestinoNosso + Pasta + QStringLiteral("/loja.dat"));
+    if (!DaLoja.open(QIODevice::WriteOnly) || DaLoja.write("da loja") != 7)
+      return 1;
   }
+  Sobre(ExtracaoArquivoAArquivo, PassagemArquivoAArquivo);
 
   const QString PastaInstalacao = Pasta + QStringLiteral("/instalacao/");
   PastaNova(PastaInstalacao);
@@ -386,9 +402,14 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
       "    (best run: extraction %.0f ms; plan, journal and the one flush %.0f ms; final pass %.1f ms = "
       "%.1f %% of the extraction (goal < 10 %%); %lld files placed)\n",
       Extracao, Descarga, Passagem, 100.0 * Passagem / Extracao, static_cast<long long>(Colocados));
-  std::printf("  over an installed copy (each file set aside and replaced): extraction %.0f ms, final pass "
-              "%.1f ms = %.1f %% of it\n",
-              ExtracaoSobre, PassagemSobre, 100.0 * PassagemSobre / ExtracaoSobre);
+  std::printf(
+      "  over an installed copy (its folders replaced whole): extraction %.0f ms, final pass %.1f ms = "
+      "%.1f %% of it (goal < 10 %%)\n",
+      ExtracaoSobre, PassagemSobre, 100.0 * PassagemSobre / ExtracaoSobre);
+  std::printf("  over an installed copy with a file of the store's in every folder (each file set aside and "
+              "replaced): extraction %.0f ms, final pass %.1f ms = %.1f %% of it\n",
+              ExtracaoArquivoAArquivo, PassagemArquivoAArquivo,
+              100.0 * PassagemArquivoAArquivo / ExtracaoArquivoAArquivo);
   std::printf("whole installation of the package (rebuild, check, extract, final pass): %.0f ms fresh (%lld "
               "files placed), %.0f ms over itself (%lld), %d failure(s)\n",
               Instalacoes[0], static_cast<long long>(Instalados[0]), Instalacoes[1],

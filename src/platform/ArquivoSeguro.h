@@ -137,6 +137,15 @@ public:
   // The folder's owner with Modo when the process may give files away (root);
   // otherwise the running user, i.e. no change.
   TDonoArquivo DonoDaPasta(std::uint32_t Modo) const;
+  // Whether this folder and Outra are on one mounted file system, where a folder can be
+  // renamed from one into the other. POSIX: the same mount (a bind mount of the same disk
+  // is another one); Windows: the same volume.
+  bool MesmaMontagem(const TPastaSegura &Outra) const;
+  // Gives this folder the access Modelo's folder has, for a folder that takes the place
+  // of another. POSIX: Modelo's owner (when the process may give folders away) and mode.
+  // Windows: Modelo's own access entries, when it has any beyond what its parent passes
+  // on (what is inherited comes from the new place).
+  void CopiarAcessoDe(const TPastaSegura &Modelo) const;
   // Takes an exclusive lock on the folder without waiting; held until this object is
   // destroyed. False when another process holds it.
   bool Travar() const;

@@ -4,13 +4,22 @@
 #include "Engine/PassagemFinal.h"
 #include "Exceptions.h"
 #include "support/ArquivosDeTeste.h"
+#include "support/DiscoPequeno.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#endif
 
 using ArquivosDeTeste::Gravar;
 using ArquivosDeTeste::Ler;
@@ -87,7 +96,7 @@ protected:
       const bool SoAfastar = I == Colocados;
       if (SoAfastar && !SoPosto)
         break;
-      if (!Itens[I].Pasta && QFileInfo::exists(Terminal + Caminho)) {
+      if ((!Itens[I].Pasta || Itens[I].Substitui) && QFileInfo::exists(Terminal + Caminho)) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(Temp + "Antigo/" + Caminho).path()));
         ASSERT_TRUE(QDir().rename(Terminal + Caminho, Temp + "Antigo/" + Caminho));
       }
@@ -104,28 +113,112 @@ protected:
                                            {"sub/b.dll", "velho b"},
                                            {"sub/proprio.txt", "da loja"},
                                            {"dados/loja.fdb", "banco da loja"},
+                                           {"rel/x.rpt", "velho x"},
+                                           {"rel/fundo/y.rpt", "velho y"},
                                            {"version.upd", "[Pacote]\r\nVersao=1\r\n"}};
-  const QMap<QString, QByteArray> Pacote = {
-      {"a.exe", "novo a"},      {"sub/b.dll", "novo b"},       {"sub/c.dll", "novo c"},
-      {"nova/d.txt", "novo d"}, {"nova/mais/e.txt", "novo e"}, {"version.upd", "[Pacote]\r\nVersao=2\r\n"}};
+  const QMap<QString, QByteArray> Pacote = {{"a.exe", "novo a"},
+                                            {"sub/b.dll", "novo b"},
+                                            {"sub/c.dll", "novo c"},
+                                            {"nova/d.txt", "novo d"},
+                                            {"nova/mais/e.txt", "novo e"},
+                                            {"rel/x.rpt", "novo x"},
+                                            {"rel/fundo/y.rpt", "novo y"},
+                                            {"rel/z.rpt", "novo z"},
+                                            {"version.upd", "[Pacote]\r\nVersao=2\r\n"}};
 };
 
 TEST_F(PassagemFinal, ThePackageGoesInAndTheRestIsLeftAlone) {
   const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
   const TPlanoPassagem Plano = TPassagemFinal::Planejar(Abrir(Novo), T);
   EXPECT_TRUE(Plano.Conflitos.isEmpty());
+  // "rel" holds nothing but the package's files: it goes whole, as "nova" (which the
+  // terminal lacks); "sub" holds a file of the store's: file by file.
   EXPECT_EQ(Plano.Itens, (QList<TItemPassagem>{{"a.exe", false, 1},
                                                {"nova", true, 2},
+                                               {"rel", true, 3, true},
                                                {"sub/b.dll", false, 1},
                                                {"sub/c.dll", false, 1},
                                                {"version.upd", false, 1}}));
-  EXPECT_EQ(TPassagemFinal::Executar(T, U, Plano.Itens, Pastas), 6);
+  EXPECT_EQ(TPassagemFinal::Executar(T, U, Plano.Itens, Pastas), 9);
   EXPECT_EQ(NoTerminal(), Depois());
   EXPECT_FALSE(QFileInfo::exists(Temp + "passagem.diario"));
   // What was replaced waits in Antigo for the staging folder's removal.
-  EXPECT_EQ(Conteudo(Temp + "Antigo"),
-            (QMap<QString, QByteArray>{
-                {"a.exe", "velho a"}, {"sub/b.dll", "velho b"}, {"version.upd", Antes["version.upd"]}}));
+  EXPECT_EQ(Conteudo(Temp + "Antigo"), (QMap<QString, QByteArray>{{"a.exe", "velho a"},
+                                                                  {"rel/fundo/y.rpt", "velho y"},
+                                                                  {"rel/x.rpt", "velho x"},
+                                                                  {"sub/b.dll", "velho b"},
+                                                                  {"version.upd", Antes["version.upd"]}}));
+}
+
+// A folder replaced whole keeps the access its old copy had, all the way down.
+TEST_F(PassagemFinal, AFolderReplacedWholeKeepsItsAccess) {
+#ifdef _WIN32
+  GTEST_SKIP() << "folders take their permissions from their parent";
+#else
+  const auto Permissoes = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadUser |
+                          QFileDevice::WriteUser | QFileDevice::ExeUser;
+  for (const QString Pasta : {"rel", "rel/fundo"})
+    ASSERT_TRUE(QFile::setPermissions(Terminal + Pasta, Permissoes));
+  const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
+  TPassagemFinal::Executar(T, U, TPassagemFinal::Planejar(Abrir(Novo), T).Itens, Pastas);
+  EXPECT_EQ(NoTerminal(), Depois());
+  for (const QString Pasta : {"rel", "rel/fundo"})
+    EXPECT_EQ(QFile::permissions(Terminal + Pasta), Permissoes) << Pasta.toStdString();
+#endif
+}
+
+// Another file system mounted inside a folder of the package: that folder is never moved
+// whole (the mount would go with it into the staging folder), its files go in one by one.
+TEST_F(PassagemFinal, AFolderWithAMountInsideGoesFileByFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no file system a test can mount on Windows";
+#else
+  DiscoPequeno Disco(1 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  Gravar(Disco.Caminho() + "y.rpt", "velho y");
+  const QByteArray Fundo = (Terminal + "rel/fundo").toUtf8();
+  ASSERT_EQ(mount(Disco.Caminho().toUtf8().constData(), Fundo.constData(), nullptr, MS_BIND, nullptr), 0)
+      << std::strerror(errno);
+  const std::unique_ptr<const char, void (*)(const char *)> Desmontar(
+      Fundo.constData(), [](const char *Ponto) { umount2(Ponto, MNT_DETACH); });
+
+  const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
+  const TPlanoPassagem Plano = TPassagemFinal::Planejar(Abrir(Novo), T);
+  QStringList Caminhos;
+  for (const TItemPassagem &Item : Plano.Itens) {
+    EXPECT_FALSE(Item.Substitui) << Item.Caminho.toStdString();
+    Caminhos << Item.Caminho;
+  }
+  EXPECT_TRUE(Caminhos.contains("rel/fundo/y.rpt")) << Caminhos.join(' ').toStdString();
+  TPassagemFinal::Executar(T, U, Plano.Itens, Pastas);
+  EXPECT_EQ(NoTerminal(), Depois());
+  EXPECT_EQ(Ler(Disco.Caminho() + "y.rpt"), "novo y");
+#endif
+}
+
+// A file of the store's that appears in a folder after the plan chose to replace it
+// whole: the folder is not replaced, the pass is undone and says so, and the next
+// plan places that folder file by file, leaving the store's file where it is.
+TEST_F(PassagemFinal, AFolderThatGainsAStoreFileIsNeverReplacedWhole) {
+  const TPastaSegura T = Abrir(Terminal), U = Abrir(Temp);
+  const TPlanoPassagem Plano = TPassagemFinal::Planejar(Abrir(Novo), T);
+  Gravar(Terminal + "rel/fundo/loja.log", "da loja");
+  EXPECT_THROW(TPassagemFinal::Executar(T, U, Plano.Itens, Pastas), EInOutError);
+  QMap<QString, QByteArray> Esperado = Antes;
+  Esperado.insert("rel/fundo/loja.log", "da loja");
+  EXPECT_EQ(NoTerminal(), Esperado);
+  EXPECT_EQ(Conteudo(Novo), Pacote);
+  EXPECT_FALSE(QFileInfo::exists(Temp + "passagem.diario"));
+
+  const TPlanoPassagem DeNovo = TPassagemFinal::Planejar(Abrir(Novo), T);
+  for (const TItemPassagem &Item : DeNovo.Itens)
+    EXPECT_FALSE(Item.Substitui) << Item.Caminho.toStdString();
+  TPassagemFinal::Executar(T, U, DeNovo.Itens, Pastas);
+  Esperado = Depois();
+  Esperado.insert("rel/fundo/loja.log", "da loja");
+  EXPECT_EQ(NoTerminal(), Esperado);
 }
 
 // Something of another kind where a package's file or folder goes: left out and listed.
@@ -195,6 +288,7 @@ TEST_F(PassagemFinal, APassThatCannotBeFinishedIsUndone) {
 TEST(DiarioDaPassagem, ReadsBackWhatItWroteAndRefusesTheRest) {
   const QList<TItemPassagem> Itens = {{QStringLiteral("a b/c%d.exe"), false, 1},
                                       {QStringLiteral("Relatório\nlinha/日本語"), true, 42},
+                                      {QStringLiteral("rel"), true, 3, true},
                                       {QStringLiteral("version.upd"), false, 1}};
   EXPECT_EQ(TPassagemFinal::LerDiario(TPassagemFinal::Diario(Itens)), Itens);
   EXPECT_EQ(TPassagemFinal::LerDiario(TPassagemFinal::Diario({})), QList<TItemPassagem>());

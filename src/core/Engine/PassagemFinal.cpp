@@ -4,6 +4,7 @@
 #include "Helper/PontoDeTeste.h"
 
 #include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -64,8 +65,64 @@ private:
 struct TArvores {
   TArvores(const TPastaSegura &PastaTerminal, const TPastaSegura &PastaNovo, const TPastaSegura &PastaAntigo)
       : Terminal(PastaTerminal), Novo(PastaNovo), Antigo(PastaAntigo) {}
+  // After a folder moved: the paths below it name other folders now.
+  void Esquecer() {
+    Terminal.Esquecer();
+    Novo.Esquecer();
+    Antigo.Esquecer();
+  }
   TArvore Terminal, Novo, Antigo;
 };
+
+// Whether the terminal's folder Terminal holds nothing but what the package's folder
+// Novo puts there: each of its entries is in Novo, a file as a file, a folder as a
+// folder holding nothing more either, and none is another file system mounted there.
+// Such a folder may be replaced whole. With CopiarAcesso, each folder of Novo gets the
+// access of the terminal's on the way (for the old copy, just before the new one takes
+// its place).
+bool SoDoPacote(const TPastaSegura &Novo, const TPastaSegura &Terminal, bool CopiarAcesso = false) {
+  if (!Terminal.MesmaMontagem(Novo))
+    return false;
+  if (CopiarAcesso)
+    Novo.CopiarAcessoDe(Terminal);
+  const auto DoPacote = Novo.Entradas(); // sorted by name
+  for (const auto &[Nome, Tipo] : Terminal.Entradas()) {
+    const auto No =
+        std::lower_bound(DoPacote.begin(), DoPacote.end(), Nome,
+                         [](const auto &Entrada, const std::string &N) { return Entrada.first < N; });
+    if (No == DoPacote.end() || No->first != Nome || No->second != Tipo)
+      return false;
+    if (Tipo == TTipo::Pasta ? !SoDoPacote(Novo.Subpasta(Nome), Terminal.Subpasta(Nome), CopiarAcesso)
+                             : Tipo != TTipo::Arquivo)
+      return false;
+  }
+  return true;
+}
+
+// A folder that takes the place of the terminal's: the old one is set aside whole and
+// looked at once more where no one else can change it. Had the store's programs put a
+// file of their own in it since the plan, it is not replaced: the pass fails (and is
+// undone), and the next run places that folder file by file. Otherwise the new one gets
+// the old one's access and is moved in.
+void SubstituirPasta(const TItemPassagem &Item, const QStringList &Partes, const TPastaSegura &Novo,
+                     const TPastaSegura &Terminal, TArvores &A) {
+  const std::string Nome = Partes.last().toStdString();
+  const TPastaSegura &Antigo = *A.Antigo.Mae(Partes, &Privada);
+  if (const TTipo Atual = Terminal.TipoDe(Nome); Atual != TTipo::Nenhum) {
+    if (Atual != TTipo::Pasta || Antigo.TipoDe(Nome) != TTipo::Nenhum)
+      throw EInOutError(QStringLiteral("Há um arquivo ou link no lugar da pasta \"%1\" na pasta do terminal.")
+                            .arg(Item.Caminho));
+    Terminal.MoverSemSubstituir(Nome, Antigo, Nome);
+  }
+  if (Antigo.TipoDe(Nome) == TTipo::Pasta) {
+    const TPastaSegura Velha = Antigo.Subpasta(Nome), Nova = Novo.Subpasta(Nome);
+    if (!SoDoPacote(Nova, Velha, true))
+      throw EInOutError(QStringLiteral("A pasta \"%1\" da pasta do terminal recebeu arquivos que não são do "
+                                       "pacote durante a instalação; instale de novo.")
+                            .arg(Item.Caminho));
+  }
+  Novo.MoverSemSubstituir(Nome, Terminal, Nome);
+}
 
 // Puts Item in place, from whatever point an earlier attempt reached: what is still in
 // Novo is not placed yet, and what it replaces goes to Antigo first (unless it is
@@ -77,6 +134,11 @@ bool Colocar(const TItemPassagem &Item, TArvores &A, const TDonoArquivo &DonoPas
   if (!Novo || Novo->TipoDe(Nome) == TTipo::Nenhum)
     return false;
   const TPastaSegura &Terminal = *A.Terminal.Mae(Partes, &DonoPastas);
+  if (Item.Substitui) {
+    SubstituirPasta(Item, Partes, *Novo, Terminal, A);
+    A.Esquecer();
+    return true;
+  }
   if (Item.Pasta) {
     Novo->MoverSemSubstituir(Nome, Terminal, Nome);
     A.Novo.Esquecer();
@@ -98,23 +160,26 @@ bool Colocar(const TItemPassagem &Item, TArvores &A, const TDonoArquivo &DonoPas
 void Desfazer(const TItemPassagem &Item, TArvores &A) {
   const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));
   const std::string Nome = Partes.last().toStdString();
-  if (A.Novo.TipoDe(Partes) != TTipo::Nenhum && A.Antigo.TipoDe(Partes) == TTipo::Nenhum)
+  const bool NoNovo = A.Novo.TipoDe(Partes) != TTipo::Nenhum;
+  const bool Afastado = A.Antigo.TipoDe(Partes) != TTipo::Nenhum;
+  if (NoNovo && !Afastado)
     return; // never moved
   const TPastaSegura *Terminal = A.Terminal.Mae(Partes, nullptr);
   if (!Terminal)
     return;
-  if (A.Novo.TipoDe(Partes) == TTipo::Nenhum && Terminal->TipoDe(Nome) != TTipo::Nenhum) {
-    const TPastaSegura &Novo = *A.Novo.Mae(Partes, &Privada);
-    if (Item.Pasta) {
-      Terminal->MoverSemSubstituir(Nome, Novo, Nome);
-      A.Terminal.Esquecer();
-      return;
-    }
-    Terminal->Mover(Nome, Novo, Nome);
-  }
-  if (const TPastaSegura *Antigo = A.Antigo.Mae(Partes, nullptr);
-      Antigo && Antigo->TipoDe(Nome) != TTipo::Nenhum)
-    Antigo->Mover(Nome, *Terminal, Nome);
+  // A folder moves without replacing anything: its place is free by then.
+  const auto Devolver = [&](const TPastaSegura &De, const TPastaSegura &Para) {
+    if (Item.Pasta)
+      De.MoverSemSubstituir(Nome, Para, Nome);
+    else
+      De.Mover(Nome, Para, Nome);
+  };
+  if (!NoNovo && Terminal->TipoDe(Nome) != TTipo::Nenhum)
+    Devolver(*Terminal, *A.Novo.Mae(Partes, &Privada));
+  if (Afastado)
+    Devolver(*A.Antigo.Mae(Partes, nullptr), *Terminal);
+  if (Item.Pasta)
+    A.Esquecer();
 }
 
 void DesfazerTudo(const QList<TItemPassagem> &Itens, TArvores &A) {
@@ -142,7 +207,11 @@ void Percorrer(const TPastaSegura &Novo, const TPastaSegura &Terminal, const QSt
     } else if (NoTerminal == TTipo::Nenhum) {
       Plano.Itens.append({Caminho, true, ContarArquivos(Novo.Subpasta(NomeStd))});
     } else if (NoTerminal == TTipo::Pasta) {
-      Percorrer(Novo.Subpasta(NomeStd), Terminal.Subpasta(NomeStd), Caminho + QLatin1Char('/'), Plano);
+      const TPastaSegura NovoSub = Novo.Subpasta(NomeStd), TerminalSub = Terminal.Subpasta(NomeStd);
+      if (SoDoPacote(NovoSub, TerminalSub))
+        Plano.Itens.append({Caminho, true, ContarArquivos(NovoSub), true});
+      else
+        Percorrer(NovoSub, TerminalSub, Caminho + QLatin1Char('/'), Plano);
     } else {
       Plano.Conflitos.append(
           {Caminho, QStringLiteral("há um arquivo ou link com o nome desta pasta na pasta do terminal")});
@@ -183,7 +252,9 @@ TPlanoPassagem TPassagemFinal::Planejar(const TPastaSegura &Novo, const TPastaSe
 QByteArray TPassagemFinal::Diario(const QList<TItemPassagem> &Itens) {
   QByteArray Texto = Cabecalho + '\n';
   for (const TItemPassagem &Item : Itens) {
-    Texto += Item.Pasta ? QByteArrayLiteral("P ") : QByteArrayLiteral("A ");
+    Texto += Item.Substitui ? QByteArrayLiteral("S ")
+             : Item.Pasta   ? QByteArrayLiteral("P ")
+                            : QByteArrayLiteral("A ");
     Texto += QByteArray::number(Item.Arquivos) + ' ' + Item.Caminho.toUtf8().toPercentEncoding("/") + '\n';
   }
   return Texto;
@@ -201,7 +272,8 @@ QList<TItemPassagem> TPassagemFinal::LerDiario(const QByteArray &Texto) {
     const QList<QByteArray> Campos = Linhas.at(I).split(' ');
     bool Ok = false;
     TItemPassagem Item;
-    Item.Pasta = Campos.value(0) == "P";
+    Item.Substitui = Campos.value(0) == "S";
+    Item.Pasta = Item.Substitui || Campos.value(0) == "P";
     Item.Arquivos = Campos.value(1).toLongLong(&Ok);
     Item.Caminho = QString::fromUtf8(QByteArray::fromPercentEncoding(Campos.value(2)));
     const QStringList Partes = Item.Caminho.split(QLatin1Char('/'));

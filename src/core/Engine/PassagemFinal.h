@@ -1,10 +1,12 @@
 // The moment the terminal folder changes. The files of a package are first prepared
 // whole in the run's staging folder (rebuilt, checked, extracted); then this pass moves
-// them into place, one rename each (a folder the terminal lacks goes whole), keeping
-// what each one replaces beside them until the end. A journal written before the first
-// move lets a run killed in the middle of the pass be finished, or undone, by the next
-// one: the folder is never left holding part of one version and part of another.
-// Files of the terminal folder that the package does not hold are never touched.
+// them into place, one rename each, keeping what each one replaces beside them until the
+// end. A folder goes whole when the terminal lacks it, and also when the terminal's
+// folder holds nothing but what the package puts there (its old copy is set aside
+// whole): an update of a folder of data files is two renames, not two per file. A journal written before the
+// first move lets a run killed in the middle of the pass be finished, or undone, by the next one: the folder
+// is never left holding part of one version and part of another. Files of the terminal folder that the
+// package does not hold are never touched.
 //
 // The staging folder (UpdateTemp of the terminal folder) holds:
 //   Novo/            the package's files, laid out as they go into the terminal folder
@@ -21,9 +23,10 @@
 #include <string>
 
 struct TItemPassagem {
-  QString Caminho;     // below the folder, '/' between the parts
-  bool Pasta = false;  // a folder the terminal folder lacks, moved whole
-  qint64 Arquivos = 1; // the files it holds
+  QString Caminho;        // below the folder, '/' between the parts
+  bool Pasta = false;     // a folder, moved whole
+  qint64 Arquivos = 1;    // the files it holds
+  bool Substitui = false; // a folder that takes the place of the terminal's (set aside whole)
 
   bool operator==(const TItemPassagem &) const = default;
 };

@@ -395,6 +395,36 @@ TDonoArquivo TPastaSegura::DonoDaPasta(std::uint32_t Modo) const {
   return Dono;
 }
 
+bool TPastaSegura::MesmaMontagem(const TPastaSegura &Outra) const {
+  struct statx Esta {
+  }, DaOutra{};
+  if (statx(Nativo(), "", AT_EMPTY_PATH, STATX_MNT_ID, &Esta) != 0 ||
+      statx(Outra.Nativo(), "", AT_EMPTY_PATH, STATX_MNT_ID, &DaOutra) != 0)
+    return false;
+  if (Esta.stx_dev_major != DaOutra.stx_dev_major || Esta.stx_dev_minor != DaOutra.stx_dev_minor)
+    return false;
+  // A kernel that does not tell the mount: the device decides.
+  return !(Esta.stx_mask & DaOutra.stx_mask & STATX_MNT_ID) || Esta.stx_mnt_id == DaOutra.stx_mnt_id;
+}
+
+void TPastaSegura::CopiarAcessoDe(const TPastaSegura &Modelo) const {
+  struct stat DoModelo {
+  }, Atual{};
+  if (fstat(Modelo.Nativo(), &DoModelo) != 0)
+    Modelo.Falhar(errno, "", "ler o dono da pasta");
+  if (fstat(Nativo(), &Atual) != 0)
+    Falhar(errno, "", "ler o dono da pasta");
+  TDonoArquivo Dono{{}, {}, std::uint32_t(DoModelo.st_mode & 07777)};
+  if (geteuid() == 0 && (Atual.st_uid != DoModelo.st_uid || Atual.st_gid != DoModelo.st_gid)) {
+    Dono.Uid = DoModelo.st_uid;
+    Dono.Gid = DoModelo.st_gid;
+  }
+  if ((Atual.st_mode & 07777) == Dono.Modo && !Dono.Uid)
+    return;
+  if (const int Erro = AplicarDono(Nativo(), Dono); Erro != 0)
+    Falhar(Erro, "", "definir o dono da pasta");
+}
+
 bool TPastaSegura::Travar() const {
   if (SemEintr([&] { return flock(Nativo(), LOCK_EX | LOCK_NB); }) == 0)
     return true;

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace Platform {
@@ -569,6 +570,45 @@ TDonoArquivo TPastaSegura::DonoDaPasta(std::uint32_t Modo) const {
   TDonoArquivo Dono;
   Dono.Modo = Modo;
   return Dono;
+}
+
+bool TPastaSegura::MesmaMontagem(const TPastaSegura &Outra) const {
+  BY_HANDLE_FILE_INFORMATION Esta{}, DaOutra{};
+  return GetFileInformationByHandle(Nativo(), &Esta) &&
+         GetFileInformationByHandle(Outra.Nativo(), &DaOutra) &&
+         Esta.dwVolumeSerialNumber == DaOutra.dwVolumeSerialNumber;
+}
+
+// Only the entries set on Modelo itself are carried over (and whether it takes what its
+// parent passes on); the inherited ones come from the new place. A folder with nothing
+// of its own is left as it is.
+void TPastaSegura::CopiarAcessoDe(const TPastaSegura &Modelo) const {
+  PACL Acl = nullptr;
+  PSECURITY_DESCRIPTOR Descritor = nullptr;
+  if (const DWORD Erro = GetSecurityInfo(Modelo.Nativo(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                         nullptr, &Acl, nullptr, &Descritor);
+      Erro != ERROR_SUCCESS)
+    Modelo.Falhar(ErroDe(Erro), "", "ler as permissões da pasta");
+  const std::unique_ptr<void, decltype(&LocalFree)> Liberar(Descritor, &LocalFree);
+  SECURITY_DESCRIPTOR_CONTROL Controle = 0;
+  DWORD Revisao = 0;
+  GetSecurityDescriptorControl(Descritor, &Controle, &Revisao);
+  const bool Protegida = (Controle & SE_DACL_PROTECTED) != 0;
+  bool Propria = Protegida || !Acl;
+  for (DWORD I = 0; Acl && !Propria && I < Acl->AceCount; ++I) {
+    ACE_HEADER *Entrada = nullptr;
+    Propria = GetAce(Acl, I, reinterpret_cast<void **>(&Entrada)) && !(Entrada->AceFlags & INHERITED_ACE);
+  }
+  if (!Propria)
+    return;
+  std::wstring Caminho = Platform::Largo(FCaminho);
+  if (const DWORD Erro = SetNamedSecurityInfoW(
+          Caminho.data(), SE_FILE_OBJECT,
+          DACL_SECURITY_INFORMATION |
+              (Protegida ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION),
+          nullptr, nullptr, Acl, nullptr);
+      Erro != ERROR_SUCCESS)
+    Falhar(ErroDe(Erro), "", "definir as permissões da pasta");
 }
 
 // One lock per folder, whatever path or handle reaches it: a named mutex after the
