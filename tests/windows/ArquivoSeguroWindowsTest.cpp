@@ -4,7 +4,9 @@
 #include "ApoioWindows.h"
 #include "ArquivoSeguro.h"
 
+#include <aclapi.h>
 #include <io.h>
+#include <sddl.h>
 #include <winioctl.h>
 
 #include <gtest/gtest.h>
@@ -419,3 +421,48 @@ TEST_F(ArquivoSeguroWindows, DirectFilesAndMovesWithoutReplacing) {
 }
 
 } // namespace
+
+namespace {
+
+// The DACL of Caminho in SDDL.
+std::string Dacl(const std::string &Caminho) {
+  PSECURITY_DESCRIPTOR Descritor = nullptr;
+  if (GetNamedSecurityInfoW(Largo(Caminho).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, nullptr, nullptr, &Descritor) != ERROR_SUCCESS)
+    return "<ilegível>";
+  LPWSTR Texto = nullptr;
+  const bool Ok = ConvertSecurityDescriptorToStringSecurityDescriptorW(
+      Descritor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &Texto, nullptr);
+  const std::string Sddl = Ok ? Utf8(Texto) : "<ilegível>";
+  LocalFree(Texto);
+  LocalFree(Descritor);
+  return Sddl;
+}
+
+} // namespace
+
+// A folder that takes another's place gets the entries set on the old one itself (here a
+// protected list that lets the users read); what it inherits comes from where it is.
+TEST_F(ArquivoSeguroWindows, AFolderTakesTheAccessSetOnTheOneItReplaces) {
+  const std::string Velha = Pasta + "velha\\", Nova = Pasta + "nova\\";
+  ASSERT_TRUE(CreateDirectoryW(Largo(Velha).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(Largo(Nova).c_str(), nullptr));
+  PSECURITY_DESCRIPTOR Propria = nullptr;
+  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
+      L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", SDDL_REVISION_1, &Propria, nullptr));
+  BOOL Presente = FALSE, Padrao = FALSE;
+  PACL Acl = nullptr;
+  ASSERT_TRUE(GetSecurityDescriptorDacl(Propria, &Presente, &Acl, &Padrao));
+  ASSERT_EQ(SetNamedSecurityInfoW(Largo(Velha).data(), SE_FILE_OBJECT,
+                                  DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, Acl, nullptr),
+            DWORD(ERROR_SUCCESS));
+  LocalFree(Propria);
+
+  const TPastaSegura DaVelha = TPastaSegura::Abrir(Velha), DaNova = TPastaSegura::Abrir(Nova);
+  DaNova.CopiarAcessoDe(DaVelha);
+  EXPECT_TRUE(DaNova.MesmaMontagem(DaVelha));
+  // Wine keeps no permissions of a file: what the folder got is read back on Windows only.
+  if (!SobWine())
+    EXPECT_EQ(Dacl(Nova), Dacl(Velha));
+}
