@@ -141,7 +141,14 @@ TEST_F(ConfFiles, ExistingFilesKeepTheirOtherKeysAndASecondRunCiphersAnew) {
   Criar();
   const QString Senha1 = TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "senha", "");
   const QByteArray Vemar1 = Ler(Dir + "conf_vemar.ini");
-  Criar();
+  // The cipher starts from a random byte: one run in 256 draws the first run's again, so
+  // a later run is given a few tries to show a new text.
+  for (int Vez = 0; Vez < 4; ++Vez) {
+    Criar();
+    if (TIniFile(Dir + "sistema_kap.ini").ReadString("ip", "senha", "") != Senha1 &&
+        Ler(Dir + "conf_vemar.ini") != Vemar1)
+      break;
+  }
 
   const TIniFile Kap(Dir + "sistema_kap.ini");
   EXPECT_EQ(Kap.ReadString("ip", "usuario", ""), QStringLiteral("caixa"));

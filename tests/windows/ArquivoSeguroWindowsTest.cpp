@@ -441,28 +441,39 @@ std::string Dacl(const std::string &Caminho) {
 
 } // namespace
 
-// A folder that takes another's place gets the entries set on the old one itself (here a
-// protected list that lets the users read); what it inherits comes from where it is.
+// A folder that takes another's place gets the entries set on the old one itself (a
+// protected list that lets the users read; an entry of its own beside what it
+// inherits); what it inherits comes from where it is.
 TEST_F(ArquivoSeguroWindows, AFolderTakesTheAccessSetOnTheOneItReplaces) {
-  const std::string Velha = Pasta + "velha\\", Nova = Pasta + "nova\\";
-  ASSERT_TRUE(CreateDirectoryW(Largo(Velha).c_str(), nullptr));
-  ASSERT_TRUE(CreateDirectoryW(Largo(Nova).c_str(), nullptr));
-  PSECURITY_DESCRIPTOR Propria = nullptr;
-  ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(
-      L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", SDDL_REVISION_1, &Propria, nullptr));
-  BOOL Presente = FALSE, Padrao = FALSE;
-  PACL Acl = nullptr;
-  ASSERT_TRUE(GetSecurityDescriptorDacl(Propria, &Presente, &Acl, &Padrao));
-  ASSERT_EQ(SetNamedSecurityInfoW(Largo(Velha).data(), SE_FILE_OBJECT,
-                                  DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
-                                  nullptr, Acl, nullptr),
-            DWORD(ERROR_SUCCESS));
-  LocalFree(Propria);
+  const struct {
+    const wchar_t *Sddl;
+    SECURITY_INFORMATION Heranca;
+  } Casos[] = {
+      {L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)", PROTECTED_DACL_SECURITY_INFORMATION},
+      {L"D:(A;OICI;0x1200a9;;;BU)", UNPROTECTED_DACL_SECURITY_INFORMATION}};
+  int N = 0;
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Utf8(Caso.Sddl));
+    const std::string Velha = Pasta + "velha" + std::to_string(N) + "\\",
+                      Nova = Pasta + "nova" + std::to_string(N++) + "\\";
+    ASSERT_TRUE(CreateDirectoryW(Largo(Velha).c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryW(Largo(Nova).c_str(), nullptr));
+    PSECURITY_DESCRIPTOR Propria = nullptr;
+    ASSERT_TRUE(
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(Caso.Sddl, SDDL_REVISION_1, &Propria, nullptr));
+    BOOL Presente = FALSE, Padrao = FALSE;
+    PACL Acl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(Propria, &Presente, &Acl, &Padrao));
+    ASSERT_EQ(SetNamedSecurityInfoW(Largo(Velha).data(), SE_FILE_OBJECT,
+                                    DACL_SECURITY_INFORMATION | Caso.Heranca, nullptr, nullptr, Acl, nullptr),
+              DWORD(ERROR_SUCCESS));
+    LocalFree(Propria);
 
-  const TPastaSegura DaVelha = TPastaSegura::Abrir(Velha), DaNova = TPastaSegura::Abrir(Nova);
-  DaNova.CopiarAcessoDe(DaVelha);
-  EXPECT_TRUE(DaNova.MesmaMontagem(DaVelha));
-  // Wine keeps no permissions of a file: what the folder got is read back on Windows only.
-  if (!SobWine())
-    EXPECT_EQ(Dacl(Nova), Dacl(Velha));
+    const TPastaSegura DaVelha = TPastaSegura::Abrir(Velha), DaNova = TPastaSegura::Abrir(Nova);
+    DaNova.CopiarAcessoDe(DaVelha);
+    EXPECT_TRUE(DaNova.MesmaMontagem(DaVelha));
+    // Wine keeps no permissions of a file: what the folder got is read back on Windows only.
+    if (!SobWine())
+      EXPECT_EQ(Dacl(Nova), Dacl(Velha));
+  }
 }

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -594,19 +595,36 @@ void TPastaSegura::CopiarAcessoDe(const TPastaSegura &Modelo) const {
   DWORD Revisao = 0;
   GetSecurityDescriptorControl(Descritor, &Controle, &Revisao);
   const bool Protegida = (Controle & SE_DACL_PROTECTED) != 0;
-  bool Propria = Protegida || !Acl;
-  for (DWORD I = 0; Acl && !Propria && I < Acl->AceCount; ++I) {
-    ACE_HEADER *Entrada = nullptr;
-    Propria = GetAce(Acl, I, reinterpret_cast<void **>(&Entrada)) && !(Entrada->AceFlags & INHERITED_ACE);
+  // A protected list goes as it is (a missing one too: everyone may do everything);
+  // otherwise only its own entries, in their order.
+  PACL Nova = Acl;
+  std::vector<DWORD> Proprias;
+  if (Acl && !Protegida) {
+    std::vector<ACE_HEADER *> Entradas;
+    DWORD Tamanho = sizeof(ACL);
+    for (DWORD I = 0; I < Acl->AceCount; ++I) {
+      ACE_HEADER *Entrada = nullptr;
+      if (GetAce(Acl, I, reinterpret_cast<void **>(&Entrada)) && !(Entrada->AceFlags & INHERITED_ACE)) {
+        Entradas.push_back(Entrada);
+        Tamanho += Entrada->AceSize;
+      }
+    }
+    if (Entradas.empty())
+      return;
+    Proprias.resize((Tamanho + sizeof(DWORD) - 1) / sizeof(DWORD));
+    Nova = reinterpret_cast<PACL>(Proprias.data());
+    bool Montada = InitializeAcl(Nova, DWORD(Proprias.size() * sizeof(DWORD)), ACL_REVISION) != FALSE;
+    for (ACE_HEADER *Entrada : Entradas)
+      Montada = Montada && AddAce(Nova, ACL_REVISION, MAXDWORD, Entrada, Entrada->AceSize);
+    if (!Montada)
+      Falhar(UltimoErro(), "", "definir as permissões da pasta");
   }
-  if (!Propria)
-    return;
   std::wstring Caminho = Platform::Largo(FCaminho);
   if (const DWORD Erro = SetNamedSecurityInfoW(
           Caminho.data(), SE_FILE_OBJECT,
           DACL_SECURITY_INFORMATION |
               (Protegida ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION),
-          nullptr, nullptr, Acl, nullptr);
+          nullptr, nullptr, Nova, nullptr);
       Erro != ERROR_SUCCESS)
     Falhar(ErroDe(Erro), "", "definir as permissões da pasta");
 }
