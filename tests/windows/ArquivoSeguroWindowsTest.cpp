@@ -473,7 +473,8 @@ TEST_F(ArquivoSeguroWindows, AFolderTakesTheAccessSetOnTheOneItReplaces) {
     DaNova.CopiarAcessoDe(DaVelha);
     EXPECT_TRUE(DaNova.MesmaMontagem(DaVelha));
     // Wine keeps no permissions of a file: what the folder got is read back on Windows only.
-    if (!SobWine())
+    if (!SobWine()) {
       EXPECT_EQ(Dacl(Nova), Dacl(Velha));
+    }
   }
 }
