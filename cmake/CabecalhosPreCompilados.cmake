@@ -1,6 +1,6 @@
 # Precompiled headers: the Qt, GoogleTest and standard headers that most files of a
-# target include, parsed once per target instead of once per file. Most of a file's
-# compile time is spent in them; on the two cores of a CI machine this is minutes.
+# target include, parsed once per target instead of once per file: a second or two of
+# every file, minutes on the two cores of a CI machine.
 #
 # Only headers of the system and of Qt go here, never the project's own: a change to a
 # project header must not rebuild every file. The platform layer has none (its Windows
