@@ -3,10 +3,11 @@
 // them into place, one rename each, keeping what each one replaces beside them until the
 // end. A folder goes whole when the terminal lacks it, and also when the terminal's
 // folder holds nothing but what the package puts there (its old copy is set aside
-// whole): an update of a folder of data files is two renames, not two per file. A journal written before the
-// first move lets a run killed in the middle of the pass be finished, or undone, by the next one: the folder
-// is never left holding part of one version and part of another. Files of the terminal folder that the
-// package does not hold are never touched.
+// whole): an update of a folder of data files is two renames, not two per file. A
+// journal written before the first move lets a run killed in the middle of the pass be
+// finished, or undone, by the next one: the folder is never left holding part of one
+// version and part of another. Files of the terminal folder that the package does not
+// hold are never touched.
 //
 // The staging folder (UpdateTemp of the terminal folder) holds:
 //   Novo/            the package's files, laid out as they go into the terminal folder
