@@ -5,7 +5,7 @@
 #include "Apoio.h"
 
 #include "Exceptions.h"
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 
 namespace {
 

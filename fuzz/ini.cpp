@@ -3,7 +3,7 @@
 // same afterwards.
 #include "Apoio.h"
 
-#include "Helper/IniFile.h"
+#include "Formatos/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

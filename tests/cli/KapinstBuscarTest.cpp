@@ -1,6 +1,6 @@
 // End-to-end runs of "kapinst buscar" against the discovery servers; every search
 // names its range on loopback (--faixa or <FaixaIP>).
-#include "Helper/Ansi.h"
+#include "Formatos/Ansi.h"
 #include "support/DiscoveryServers.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"

@@ -5,7 +5,7 @@
 // notes what it was asked (real Wine runs in tests/wine, as a user of its own).
 #include "ArquivoSeguro.h"
 #include "Engine/FalhasInstalacao.h"
-#include "Helper/IniFile.h"
+#include "Formatos/IniFile.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "posix/Spawn.h"
 #include "support/ArquivosDeTeste.h"

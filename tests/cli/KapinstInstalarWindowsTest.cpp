@@ -4,7 +4,7 @@
 // folder and registered by regsvr32, the fonts in the Fonts folder. The libraries are
 // a real registrable DLL of the tests, which notes its registration in the registry.
 #include "Engine/FalhasInstalacao.h"
-#include "Helper/IniFile.h"
+#include "Formatos/IniFile.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/BibliotecasPE.h"
 #include "support/Fixtures.h"

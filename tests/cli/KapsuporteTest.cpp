@@ -1,5 +1,5 @@
 // End-to-end runs of the built kapsuporte program.
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "support/Programas.h"
 
 #include <gtest/gtest.h>

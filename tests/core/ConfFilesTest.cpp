@@ -1,9 +1,9 @@
 // The three configuration files of a terminal folder, byte for byte.
 #include "Service/ConfFiles.h"
 #include "Exceptions.h"
-#include "Helper/Ansi.h"
-#include "Helper/Crypt.h"
-#include "Helper/IniFile.h"
+#include "Formatos/Ansi.h"
+#include "Formatos/Crypt.h"
+#include "Formatos/IniFile.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/FakePlatform.h"
 

@@ -1,7 +1,7 @@
 // sistema_kap.ini and connection.conf beside the running program, as the branch lookup
 // reads them. The program "lives" in the fake platform's folder.
-#include "Helper/Crypt.h"
-#include "Helper/IniFile.h"
+#include "Formatos/Crypt.h"
+#include "Formatos/IniFile.h"
 #include "Lib/UConfigSistemaKAP.h"
 #include "Lib/UConnectionInfoClass.h"
 #include "support/FakePlatform.h"

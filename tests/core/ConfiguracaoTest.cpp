@@ -1,5 +1,5 @@
 #include "Helper/Configuracao.h"
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

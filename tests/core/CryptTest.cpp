@@ -1,4 +1,4 @@
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "Exceptions.h"
 
 #include <gtest/gtest.h>

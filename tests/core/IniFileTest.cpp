@@ -1,4 +1,4 @@
-#include "Helper/IniFile.h"
+#include "Formatos/IniFile.h"
 #include "Exceptions.h"
 
 #include <gtest/gtest.h>

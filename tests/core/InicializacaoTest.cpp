@@ -1,4 +1,4 @@
-#include "Helper/Inicializacao.h"
+#include "Programa/Inicializacao.h"
 #include "support/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // One wizard per desktop session, through a lock file in the session's runtime folder.
-#include "Helper/InstanciaUnica.h"
+#include "Programa/InstanciaUnica.h"
 
 #include <QFile>
 #include <QLockFile>

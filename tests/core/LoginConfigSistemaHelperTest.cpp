@@ -1,5 +1,5 @@
 // The password of the day: the typed (enciphered) form is accepted on its date only.
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // What the user reads when the database layer fails: Portuguese first, the client
 // library's own (English) words only as a technical detail.
-#include "Helper/MensagensConexao.h"
+#include "Textos/MensagensConexao.h"
 #include "Exceptions.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "Service/SqlParametros.h"
+#include "BancoDeDados/SqlParametros.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Helper/Texto.h"
+#include "Textos/Texto.h"
 
 #include <gtest/gtest.h>
 

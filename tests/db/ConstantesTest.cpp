@@ -1,7 +1,7 @@
 // The mail settings read from the store's database.
 #include "Helper/Constantes.h"
 #include "Exceptions.h"
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "support/Fixtures.h"
 #include "support/TestServers.h"
 

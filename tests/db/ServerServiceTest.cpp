@@ -2,8 +2,7 @@
 // range on loopback through <FaixaIP>.
 #include "Engine/ServidorInformado.h"
 #include "Exceptions.h"
-#include "Helper/Ansi.h"
-#include "Helper/MensagensConexao.h"
+#include "Formatos/Ansi.h"
 #include "Service/FaixaIP.h"
 #include "Service/Logger.h"
 #include "Service/Messages.h"
@@ -11,6 +10,7 @@
 #include "Service/Server.h"
 #include "Service/ServerProbe.h"
 #include "Service/ServerSearch.h"
+#include "Textos/MensagensConexao.h"
 #include "Threading/Parallel.h"
 #include "support/DiscoveryServers.h"
 #include "support/FakePlatform.h"

@@ -1,7 +1,7 @@
 #include "support/ConfiguracaoRetaguarda.h"
 
-#include "Helper/Crypt.h"
-#include "Helper/IniFile.h"
+#include "Formatos/Crypt.h"
+#include "Formatos/IniFile.h"
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "support/TestServers.h"
 
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The authentication step inside the wizard window, against a real store database:
 // both layouts, the field rules, the keys and the messages.
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Service/Autenticacao.h"
 #include "View/Etapa/Autenticacao.h"

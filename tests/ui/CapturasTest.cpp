@@ -1,7 +1,9 @@
 // Pictures of every view in its characteristic states, for people to look at. They
 // are written only when KAP_CAPTURAS_DIR names a folder (scripts/screenshots).
+#include "Dialogos/LoginServidor.h"
+#include "Dialogos/SistemaOperacionalObsoleto.h"
+#include "Dialogos/UMensagemPerdaConexaoServidorLib.h"
 #include "Helper/SOVersao.h"
-#include "Lib/UMensagemPerdaConexaoServidorLib.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
 #include "View/Etapa/Configuracao.h"
@@ -10,8 +12,6 @@
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Etapa/ServidoresAvancado.h"
-#include "View/LoginServidor.h"
-#include "View/Mensagens/SistemaOperacionalObsoleto.h"
 #include "View/Propagandas.h"
 #include "support/DiscoveryServers.h"
 #ifndef _WIN32

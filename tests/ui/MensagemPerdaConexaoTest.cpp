@@ -1,9 +1,9 @@
 // The lost-connection dialog under the offscreen platform: layout, colours from
 // sistema_kap.ini, the countdown with a short clock, attempts on a worker, and the
 // reconnection routine that shows it only inside the retail programs.
+#include "Dialogos/UMensagemPerdaConexaoServidorLib.h"
 #include "Lib/UDao.h"
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
-#include "Lib/UMensagemPerdaConexaoServidorLib.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"
 #include "support/Listeners.h"

@@ -5,11 +5,12 @@
 // the library registrations fail and are listed); the server, the package and the
 // archive are real.
 #include "Engine/FalhasInstalacao.h"
-#include "Helper/Crypt.h"
-#include "Helper/IniFile.h"
+#include "Formatos/Crypt.h"
+#include "Formatos/IniFile.h"
 #include "KapBuildSettings.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "View/Componentes/LabelClicavel.h"
+#include "View/Componentes/ModeloErros.h"
 #include "View/Componentes/ScrollBox.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Autenticacao.h"
@@ -20,7 +21,6 @@
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Frame/Servidores.h"
-#include "View/ModeloErros.h"
 #include "support/BibliotecasPE.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"

@@ -1,5 +1,6 @@
 // The manual server step and the server login dialog, against the test servers.
 #include "View/Etapa/ServidoresAvancado.h"
+#include "Dialogos/LoginServidor.h"
 #include "Service/Server.h"
 #include "View/Componentes/Painel.h"
 #include "View/Componentes/ScrollBox.h"
@@ -7,7 +8,6 @@
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/FabricaEtapas.h"
 #include "View/Frame/Servidores.h"
-#include "View/LoginServidor.h"
 #include "support/DiscoveryServers.h"
 #include "support/FakePlatform.h"
 #include "support/TestServers.h"

@@ -1,8 +1,8 @@
 // The operating-system check at window creation.
+#include "Dialogos/SistemaOperacionalObsoleto.h"
 #include "Helper/SistemaOperacionalObsoleto.h"
 #include "KapBuildSettings.h"
 #include "View/Componentes/LabelClicavel.h"
-#include "View/Mensagens/SistemaOperacionalObsoleto.h"
 #include "View/Principal.h"
 #include "support/FakePlatform.h"
 #include "ui/Apoio/MensagensRoteirizadas.h"

@@ -1,6 +1,6 @@
 // Views are tested under Qt's offscreen platform, inside one QApplication.
-#include "Helper/ExpressoesRegulares.h"
 #include "Helper/Fontes.h"
+#include "Programa/ExpressoesRegulares.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "Comum/Saida.h"
 
-#include "Helper/Texto.h"
 #include "Platform.h"
+#include "Textos/Texto.h"
 
 // Through the platform: a Windows console shows the accents whatever its code page,
 // a pipe or a file receives UTF-8.

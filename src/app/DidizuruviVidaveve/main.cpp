@@ -1,12 +1,12 @@
 // The wizard's entry: the process started by the user only relaunches the program
 // elevated with the user's desktop folder; the elevated copy opens the wizard window
 // and runs the message loop until that window closes.
-#include "Helper/ExpressoesRegulares.h"
+#include "Dialogos/UMensagemPerdaConexaoServidorLib.h"
 #include "Helper/Fontes.h"
-#include "Helper/Inicializacao.h"
-#include "Helper/InstanciaUnica.h"
-#include "Lib/UMensagemPerdaConexaoServidorLib.h"
 #include "PastaDeExecucao.h"
+#include "Programa/ExpressoesRegulares.h"
+#include "Programa/Inicializacao.h"
+#include "Programa/InstanciaUnica.h"
 #include "Service/MessageBoxPresenter.h"
 #include "Service/Messages.h"
 #include "View/Principal.h"

@@ -4,10 +4,10 @@
 #include "Comum/Saida.h"
 
 #include "Exceptions.h"
-#include "Helper/Texto.h"
 #include "Service/FaixaIP.h"
 #include "Service/Network.h"
 #include "Service/Server.h"
+#include "Textos/Texto.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

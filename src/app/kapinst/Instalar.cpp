@@ -11,7 +11,6 @@
 #include "Exceptions.h"
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
-#include "Helper/MensagensConexao.h"
 #include "Interrupcao.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
@@ -19,6 +18,7 @@
 #include "Service/ConnectionParam.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
+#include "Textos/MensagensConexao.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

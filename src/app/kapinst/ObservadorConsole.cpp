@@ -3,8 +3,8 @@
 #include "Comum/Saida.h"
 #include "Engine/Instalacao.h"
 #include "Engine/TextoProgresso.h"
-#include "Helper/Texto.h"
 #include "Interrupcao.h"
+#include "Textos/Texto.h"
 
 #include <QLocale>
 

@@ -2,8 +2,8 @@
 // sub-command, listed in the table below.
 #include "Comandos.h"
 #include "Helper/Configuracao.h"
-#include "Helper/ExpressoesRegulares.h"
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
+#include "Programa/ExpressoesRegulares.h"
 
 int main(int argc, char **argv) {
   PrepararExpressoesRegulares();

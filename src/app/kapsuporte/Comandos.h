@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Comum/Comandos.h"
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 
 // Each command's declaration: options, arguments, description, exit statuses and its run.
 const TComando &ComandoCifrar();

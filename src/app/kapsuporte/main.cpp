@@ -1,7 +1,7 @@
 // kapsuporte: the support team's tool. One file per sub-command, listed below.
 #include "Comandos.h"
-#include "Helper/ExpressoesRegulares.h"
 #include "Lib/UFactoryLogAcessoDadosLibClass.h"
+#include "Programa/ExpressoesRegulares.h"
 
 int main(int argc, char **argv) {
   PrepararExpressoesRegulares();

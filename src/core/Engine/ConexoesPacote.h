@@ -3,7 +3,7 @@
 // side (see TBaixaPartes).
 #pragma once
 
-#include "Service/Connection.h"
+#include "BancoDeDados/Connection.h"
 
 #include <QString>
 #include <array>

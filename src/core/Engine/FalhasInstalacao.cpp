@@ -1,5 +1,5 @@
 #include "Engine/FalhasInstalacao.h"
-#include "Helper/Texto.h"
+#include "Textos/Texto.h"
 
 #include "Helper/Constantes.h"
 

@@ -5,10 +5,10 @@
 #include "Engine/FalhasInstalacao.h"
 #include "Engine/NomesInstalacao.h"
 #include "Engine/PassagemFinal.h"
+#include "Engine/PontoDeTeste.h"
 #include "Engine/ReconstrucaoArquivo.h"
 #include "Exceptions.h"
-#include "Helper/IniFile.h"
-#include "Helper/PontoDeTeste.h"
+#include "Formatos/IniFile.h"
 #include "Interrupcao.h"
 #include "Service/Database.h"
 

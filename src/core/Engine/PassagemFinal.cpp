@@ -1,7 +1,7 @@
 #include "Engine/PassagemFinal.h"
 
+#include "Engine/PontoDeTeste.h"
 #include "Exceptions.h"
-#include "Helper/PontoDeTeste.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Engine/ReconstrucaoArquivo.h"
 
 #include "Engine/BaixaPartes.h"
+#include "Engine/PontoDeTeste.h"
 #include "Exceptions.h"
-#include "Helper/PontoDeTeste.h"
 
 #include <QCryptographicHash>
 

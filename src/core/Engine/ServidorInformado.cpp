@@ -1,10 +1,10 @@
 #include "Engine/ServidorInformado.h"
 
 #include "Helper/Configuracao.h"
-#include "Helper/MensagensConexao.h"
 #include "Service/ConnectionParam.h"
 #include "Service/Database.h"
 #include "Service/Server.h"
+#include "Textos/MensagensConexao.h"
 
 TConexaoServidor TServidorInformado::Conectar(const QString &Host) {
   TConexaoServidor C;

@@ -1,7 +1,7 @@
 #include "Helper/Configuracao.h"
 
 #include "Exceptions.h"
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "KapBuildSettings.h"
 #include "Platform.h"
 

@@ -1,6 +1,6 @@
 #include "Helper/Constantes.h"
 
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 #include "KapBuildSettings.h"
 
 #include <exception>

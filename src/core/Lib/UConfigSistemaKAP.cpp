@@ -1,7 +1,7 @@
 #include "Lib/UConfigSistemaKAP.h"
 
-#include "Helper/Crypt.h"
-#include "Helper/IniFile.h"
+#include "Formatos/Crypt.h"
+#include "Formatos/IniFile.h"
 #include "Lib/UIdentificacaoServidorClass.h"
 #include "Platform.h"
 

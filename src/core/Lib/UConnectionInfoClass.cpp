@@ -1,6 +1,6 @@
 #include "Lib/UConnectionInfoClass.h"
 
-#include "Helper/IniFile.h"
+#include "Formatos/IniFile.h"
 #include "Lib/UDao.h"
 #include "Lib/util.h"
 #include "Platform.h"

@@ -1,7 +1,7 @@
 #include "Lib/ULogLibClass.h"
 
 #include "ArquivoSeguro.h"
-#include "Helper/Ansi.h"
+#include "Formatos/Ansi.h"
 #include "Helper/Caminhos.h"
 #include "Platform.h"
 

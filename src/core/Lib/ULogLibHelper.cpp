@@ -1,7 +1,7 @@
 #include "Lib/ULogLibHelper.h"
 
 #include "Exceptions.h"
-#include "Helper/Texto.h"
+#include "Textos/Texto.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 
-#include "Helper/Crypt.h"
+#include "Formatos/Crypt.h"
 
 #include <array>
 #include <exception>

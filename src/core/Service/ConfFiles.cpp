@@ -1,9 +1,9 @@
 #include "Service/ConfFiles.h"
 
 #include "Exceptions.h"
-#include "Helper/Ansi.h"
-#include "Helper/Crypt.h"
-#include "Helper/IniFile.h"
+#include "Formatos/Ansi.h"
+#include "Formatos/Crypt.h"
+#include "Formatos/IniFile.h"
 #include "Helper/Instalador.h"
 #include "Helper/MacAddress.h"
 #include "KapBuildSettings.h"

@@ -1,7 +1,7 @@
 #include "Service/Database.h"
 
+#include "BancoDeDados/MariaDb.h"
 #include "Exceptions.h"
-#include "Service/MariaDb.h"
 #include "Types/InstallLog.h"
 #include "Types/InstallLogSql.h"
 

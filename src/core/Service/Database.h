@@ -4,9 +4,9 @@
 // client library's error number.
 #pragma once
 
-#include "Service/Connection.h"
+#include "BancoDeDados/Connection.h"
+#include "BancoDeDados/Query.h"
 #include "Service/ConnectionParam.h"
-#include "Service/Query.h"
 
 #include <QByteArray>
 #include <QDateTime>

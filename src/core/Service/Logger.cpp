@@ -2,10 +2,10 @@
 
 #include "ArquivoSeguro.h"
 #include "Exceptions.h"
-#include "Helper/Ansi.h"
+#include "Formatos/Ansi.h"
 #include "Helper/Configuracao.h"
-#include "Helper/Texto.h"
 #include "Platform.h"
+#include "Textos/Texto.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "Exceptions.h"
 #include "Helper/Instalador.h"
-#include "Helper/Texto.h"
 #include "Service/Database.h"
 #include "Service/Logger.h"
+#include "Textos/Texto.h"
 #include "Threading/Parallel.h"
 #include "Threading/ThreadList.h"
 

@@ -1,7 +1,7 @@
 #include "Helper/SistemaOperacionalObsoleto.h"
 
+#include "Dialogos/SistemaOperacionalObsoleto.h"
 #include "Helper/SOVersao.h"
-#include "View/Mensagens/SistemaOperacionalObsoleto.h"
 
 bool TSistemaOperacionalObsoletoHelper::VerificarSistemaOperacional() {
   const TSOVersao Versao = TSOVersaoHelper::GetSOVersao();

@@ -1,8 +1,8 @@
 #include "Helper/TratamentoErros.h"
 
 #include "Exceptions.h"
-#include "Helper/MensagensConexao.h"
 #include "Service/Messages.h"
+#include "Textos/MensagensConexao.h"
 
 void TratarExcecoes(const std::function<void()> &Acao) {
   try {

@@ -1,9 +1,9 @@
 #include "View/ErrosInstalacao.h"
 
+#include "View/Componentes/DelegadoErro.h"
 #include "View/Componentes/ListaErros.h"
+#include "View/Componentes/ModeloErros.h"
 #include "View/Cores.h"
-#include "View/DelegadoErro.h"
-#include "View/ModeloErros.h"
 
 #include <QPushButton>
 #include <QScrollBar>

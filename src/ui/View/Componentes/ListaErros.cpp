@@ -1,8 +1,8 @@
 #include "View/Componentes/ListaErros.h"
 
 #include "Platform.h"
-#include "View/DelegadoErro.h"
-#include "View/ModeloErros.h"
+#include "View/Componentes/DelegadoErro.h"
+#include "View/Componentes/ModeloErros.h"
 
 #include <QMouseEvent>
 #include <QScrollBar>

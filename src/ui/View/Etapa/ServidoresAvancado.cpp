@@ -1,23 +1,23 @@
 #include "View/Etapa/ServidoresAvancado.h"
 
+#include "Dialogos/LoginServidor.h"
 #include "Engine/ServidorInformado.h"
 #include "Helper/Constantes.h"
 #include "Helper/EntradaRetida.h"
 #include "Helper/Espera.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
-#include "Helper/MensagensConexao.h"
 #include "Helper/Servidores.h"
 #include "Helper/TratamentoErros.h"
 #include "Platform.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
+#include "Textos/MensagensConexao.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/Painel.h"
 #include "View/Componentes/ScrollBox.h"
 #include "View/Cores.h"
 #include "View/Frame/ServidoresFactory.h"
-#include "View/LoginServidor.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "Helper/PontoDeTeste.h"
+#include "Engine/PontoDeTeste.h"
 
 #include "Interrupcao.h"
 

@@ -1,4 +1,4 @@
-#include "Lib/UMensagemPerdaConexaoServidorLib.h"
+#include "Dialogos/UMensagemPerdaConexaoServidorLib.h"
 
 #include "Exceptions.h"
 #include "Helper/Espera.h"

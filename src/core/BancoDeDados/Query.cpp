@@ -1,4 +1,4 @@
-#include "Service/Query.h"
+#include "BancoDeDados/Query.h"
 
 int TQuery::FieldIndex(const QString &Name) const {
   for (int I = 0; I < FNames.size(); ++I) {

@@ -1,4 +1,4 @@
-#include "Helper/InstanciaUnica.h"
+#include "Programa/InstanciaUnica.h"
 
 #include <QDir>
 #include <QLockFile>

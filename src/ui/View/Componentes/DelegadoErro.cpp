@@ -1,8 +1,8 @@
-#include "View/DelegadoErro.h"
+#include "View/Componentes/DelegadoErro.h"
 
 #include "Helper/Fontes.h"
+#include "View/Componentes/ModeloErros.h"
 #include "View/Cores.h"
-#include "View/ModeloErros.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

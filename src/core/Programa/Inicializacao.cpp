@@ -1,4 +1,4 @@
-#include "Helper/Inicializacao.h"
+#include "Programa/Inicializacao.h"
 
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"

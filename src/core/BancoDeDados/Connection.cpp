@@ -1,6 +1,6 @@
-#include "Service/Connection.h"
+#include "BancoDeDados/Connection.h"
 
-#include "Service/MariaDb.h"
+#include "BancoDeDados/MariaDb.h"
 
 TConnection::TConnection(IConnectionParamPtr Param, void *Handle)
     : FParam(std::move(Param)), FHandle(Handle) {}

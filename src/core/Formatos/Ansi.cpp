@@ -1,4 +1,4 @@
-#include "Helper/Ansi.h"
+#include "Formatos/Ansi.h"
 
 namespace {
 

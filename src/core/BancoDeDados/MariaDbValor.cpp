@@ -1,4 +1,4 @@
-#include "Service/MariaDb.h"
+#include "BancoDeDados/MariaDb.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "View/Mensagens/SistemaOperacionalObsoleto.h"
+#include "Dialogos/SistemaOperacionalObsoleto.h"
 
 #include "Helper/Fontes.h"
 #include "KapBuildSettings.h"

@@ -1,7 +1,7 @@
-#include "Helper/IniFile.h"
+#include "Formatos/IniFile.h"
 
 #include "Exceptions.h"
-#include "Helper/Ansi.h"
+#include "Formatos/Ansi.h"
 
 #include "ArquivoSeguro.h"
 

@@ -1,6 +1,6 @@
+#include "BancoDeDados/MariaDb.h"
+#include "BancoDeDados/SqlParametros.h"
 #include "Exceptions.h"
-#include "Service/MariaDb.h"
-#include "Service/SqlParametros.h"
 
 #include <QDate>
 #include <QDateTime>

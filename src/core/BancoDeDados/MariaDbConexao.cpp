@@ -1,5 +1,5 @@
+#include "BancoDeDados/MariaDb.h"
 #include "Exceptions.h"
-#include "Service/MariaDb.h"
 
 #include <errmsg.h>
 

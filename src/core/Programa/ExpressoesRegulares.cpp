@@ -1,4 +1,4 @@
-#include "Helper/ExpressoesRegulares.h"
+#include "Programa/ExpressoesRegulares.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "View/ModeloErros.h"
+#include "View/Componentes/ModeloErros.h"
 
 TModeloErros::TModeloErros(TErrosInstalacao Erros, QObject *Parent)
     : QAbstractListModel(Parent), FErros(std::move(Erros)) {}

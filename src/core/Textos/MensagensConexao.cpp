@@ -1,4 +1,4 @@
-#include "Helper/MensagensConexao.h"
+#include "Textos/MensagensConexao.h"
 
 #include "Exceptions.h"
 

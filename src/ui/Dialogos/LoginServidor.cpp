@@ -1,4 +1,4 @@
-#include "View/LoginServidor.h"
+#include "Dialogos/LoginServidor.h"
 
 #include "Exceptions.h"
 #include "Helper/Fontes.h"
