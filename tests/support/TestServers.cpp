@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
 #include <future>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace TestServers {

@@ -2,6 +2,9 @@
 // host that vanished from the network): the window goes on running its timers and
 // painting, Escape and "Fechar" are answered during the wait, closing ends the wait, and
 // a wait that the connection's time-out ends says so with the server's address.
+#include "Engine/LocalInstalacao.h"
+#include "Service/Database.h"
+#include "Threading/ThreadDaJanela.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Etapa/SelTipoUsuario.h"
@@ -18,7 +21,9 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace TestServers;
 using TTipo = TMensagensRoteirizadas::TTipo;
@@ -97,7 +102,8 @@ protected:
     Loja.Usuarios = {{7, QStringLiteral("MARIA"), QStringLiteral("Segredo")}};
     Fixtures::CriarBancoLoja(Manual, Banco, Loja);
     Fixtures::CriarAtualizador(
-        Manual, {Fixtures::PacoteArmazenado(1, 2, {Fixtures::ArquivoArmazenado("SistemaKap.exe", "programa")})});
+        Manual,
+        {Fixtures::PacoteArmazenado(1, 2, {Fixtures::ArquivoArmazenado("SistemaKap.exe", "programa")})});
   }
   void SetUp() override {
     if (!PodeControlar())
@@ -204,8 +210,29 @@ TEST_F(EsperaServidor, OTempoLimiteDaConexaoEncerraAEsperaENomeiaOServidor) {
   EXPECT_TRUE(Congelado);
   const QStringList Erros = J.Mensagens().Textos(TTipo::Error);
   ASSERT_EQ(Erros.size(), 1);
-  EXPECT_TRUE(Erros[0].startsWith(QStringLiteral("O servidor %1 não respondeu dentro do tempo limite da conexão.")
-                                      .arg(Address(Manual))))
+  EXPECT_TRUE(Erros[0].startsWith(
+      QStringLiteral("O servidor %1 não respondeu dentro do tempo limite da conexão.").arg(Address(Manual))))
       << Erros[0].toStdString();
   EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa3_Autenticacao);
+}
+
+// The check that keeps such calls off the window's thread: a connection, or a walk over
+// the drives, made there fails the test that made it; off it, nothing is said.
+TEST(ThreadDaJanela, UmaChamadaQueBloqueiaNaThreadDaJanelaFalhaOTeste) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        try {
+          TDatabase::GetConnection(TConnectionParam::Get(Net() + QStringLiteral(".250"), QString(),
+                                                         QStringLiteral("root"), QString(), 1));
+        } catch (const std::exception &) {
+        }
+      },
+      "TDatabase::GetConnection was called on the window's thread");
+  EXPECT_NONFATAL_FAILURE(TLocalInstalacao::Drives(),
+                          "TLocalInstalacao::Drives was called on the window's thread");
+  EXPECT_TRUE(TThreadDaJanela::Atual());
+  std::thread([] {
+    EXPECT_FALSE(TThreadDaJanela::Atual());
+    TThreadDaJanela::ExigirFora("fora da janela"); // nothing
+  }).join();
 }

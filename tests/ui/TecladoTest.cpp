@@ -2,13 +2,13 @@
 // field filters characters only, the first step is chosen from the keyboard, Tab goes
 // through each step in reading order and then the footer, what was typed survives
 // leaving a step, and Próximo is enabled exactly when pressing it can move on.
+#include "View/Componentes/LabelClicavel.h"
+#include "View/Componentes/Painel.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Inicial.h"
 #include "View/Etapa/SelTipoUsuario.h"
 #include "View/Etapa/ServidoresAutomatico.h"
 #include "View/Etapa/ServidoresAvancado.h"
-#include "View/Componentes/LabelClicavel.h"
-#include "View/Componentes/Painel.h"
 #include "support/DiscoveryServers.h"
 #include "support/FakePlatform.h"
 #include "ui/Apoio/Janela.h"
@@ -102,7 +102,11 @@ TEST_F(Teclado, OCampoDoCodigoFiltraSoCaracteres) {
     bool NaSenha;
   } Casos[] = {
       {"Tab passa para a senha", {"1", Qt::Key_Tab, "ab5"}, "1", "ab5", true},
-      {"Backtab volta ao código", {"1", Qt::Key_Tab, "x", Qt::Key_Backtab, Qt::Key_End, "2"}, "12", "x", false},
+      {"Backtab volta ao código",
+       {"1", Qt::Key_Tab, "x", Qt::Key_Backtab, Qt::Key_End, "2"},
+       "12",
+       "x",
+       false},
       {"Home e End no código", {"12", Qt::Key_Home, "3", Qt::Key_End, "4"}, "3124", "", false},
       {"setas e Delete", {"123", Qt::Key_Left, Qt::Key_Left, Qt::Key_Delete, "9"}, "193", "", false},
       {"letras e espaço recusados", {"a1 b-2"}, "12", "", false},
@@ -186,8 +190,8 @@ TEST_F(Teclado, TabPercorreOPassoEmOrdemDeLeituraEDepoisORodape) {
   auto *Manual = J.View<TViewEtapaServidoresAvancado>();
   ASSERT_NE(Manual, nullptr);
   ASSERT_TRUE(Manual->EditHost->hasFocus());
-  EXPECT_EQ(VoltaDoTab(), (QList<QWidget *>{Manual->ButtonPesquisar, Manual->LabelAjudaLink, J->ButtonAnterior,
-                                            J->ButtonFechar}));
+  EXPECT_EQ(VoltaDoTab(), (QList<QWidget *>{Manual->ButtonPesquisar, Manual->LabelAjudaLink,
+                                            J->ButtonAnterior, J->ButtonFechar}));
 }
 
 // What was typed survives leaving the step either way, until the user changes it; the

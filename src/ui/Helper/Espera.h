@@ -53,8 +53,8 @@ public:
       ExecutarTarefa(std::function<void()>(std::move(Trabalho)), Retida);
     } else {
       auto Resultado = std::make_shared<std::optional<R>>();
-      ExecutarTarefa([Trabalho = std::move(Trabalho), Resultado]() mutable { Resultado->emplace(Trabalho()); },
-                     Retida);
+      ExecutarTarefa(
+          [Trabalho = std::move(Trabalho), Resultado]() mutable { Resultado->emplace(Trabalho()); }, Retida);
       return std::move(**Resultado);
     }
   }

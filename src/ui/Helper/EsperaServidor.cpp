@@ -26,7 +26,8 @@ bool SemRespostaNoTempo(const EDAError &Erro) {
 }
 
 QString MensagemSemResposta(const QString &Servidor, const EDAError &Erro) {
-  return QStringLiteral("O servidor %1 não respondeu dentro do tempo limite da conexão.\r\n\r\n").arg(Servidor) +
+  return QStringLiteral("O servidor %1 não respondeu dentro do tempo limite da conexão.\r\n\r\n")
+             .arg(Servidor) +
          TMensagensConexao::Erro(Erro);
 }
 

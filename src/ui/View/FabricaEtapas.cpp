@@ -46,7 +46,8 @@ TViewEtapa *TFabricaEtapas::CriarView(const TAssistente &A) {
   case E::eiEtapa5_Configuracao:
     return new TViewEtapaConfiguracao(nullptr, ParametrosInstalacao(A));
   case E::eiEtapa6_Feedback:
-    return new TViewEtapaConclusao(nullptr, A.Servidor(), A.Usuario(), A.Erros(), A.Atalhos(), A.TipoUsuario());
+    return new TViewEtapaConclusao(nullptr, A.Servidor(), A.Usuario(), A.Erros(), A.Atalhos(),
+                                   A.TipoUsuario());
   default:
     return nullptr;
   }

@@ -163,7 +163,8 @@ bool TViewEtapaAutenticacao::eventFilter(QObject *Objeto, QEvent *Evento) {
 // End, Backspace, Delete, Enter, Escape, a shortcut such as Ctrl+V) keeps its meaning.
 bool TViewEtapaAutenticacao::EditUsuarioKeyPress(const QKeyEvent &Tecla) const {
   const QString Texto = Tecla.text();
-  if (Texto.isEmpty() || !Texto.at(0).isPrint() || (Tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+  if (Texto.isEmpty() || !Texto.at(0).isPrint() ||
+      (Tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
     return false;
   return !(Texto.size() == 1 && Texto.at(0) >= QLatin1Char('0') && Texto.at(0) <= QLatin1Char('9'));
 }
