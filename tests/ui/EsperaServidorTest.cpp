@@ -198,12 +198,8 @@ TEST_F(EsperaServidor, FecharDuranteAEsperaEncerraAEsperaSemMensagem) {
 // Nobody lets the server go: the connection's time-out ends the wait, and the message
 // names the server that did not answer.
 TEST_F(EsperaServidor, OTempoLimiteDaConexaoEncerraAEsperaENomeiaOServidor) {
-  const QByteArray Antes = qgetenv("KAP_DB_IO_TIMEOUT");
-  qputenv("KAP_DB_IO_TIMEOUT", "2");
-  struct Restaura {
-    QByteArray Valor;
-    ~Restaura() { Valor.isEmpty() ? qunsetenv("KAP_DB_IO_TIMEOUT") : qputenv("KAP_DB_IO_TIMEOUT", Valor); }
-  } R{Antes};
+  // The handshake the frozen server never sends is waited for as long as the
+  // connection's time-out (TConnectionParam::TimeOutPadrao).
   TJanelaTeste J;
   AteAAutenticacao(J, 0);
   ProximoComServidorCongelado(J, [](int) {});
