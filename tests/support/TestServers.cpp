@@ -1,10 +1,12 @@
 #include "support/TestServers.h"
 
 #include "Formatos/Crypt.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <future>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -52,9 +54,15 @@ QString RootPassword(int Role) {
 
 QString DefaultPassword() { return SenhaPadrao(); }
 
+// A test's own setup is no view: where it runs on the window's thread (the view tests),
+// it connects from a thread of its own, so that the check that keeps connections off
+// that thread holds for everything else.
 TConnectionPtr Admin(int Role, const QString &Database) {
-  return TDatabase::GetConnection(
-      TConnectionParam::Get(Address(Role), Database, QStringLiteral("root"), RootPassword(Role)));
+  const IConnectionParamPtr Param =
+      TConnectionParam::Get(Address(Role), Database, QStringLiteral("root"), RootPassword(Role));
+  if (!TThreadDaJanela::Atual())
+    return TDatabase::GetConnection(Param);
+  return std::async(std::launch::async, [Param] { return TDatabase::GetConnection(Param); }).get();
 }
 
 void RecreateDatabase(int Role, const QString &Database) {

@@ -94,14 +94,14 @@ TEST_F(AutenticacaoEtapa, UserCodeFieldTakesDigitsOnlyAndEnablesNext) {
   ASSERT_NE(V, nullptr);
   QTest::keyClicks(V->EditUsuario, QStringLiteral("a1-b 2x"));
   EXPECT_EQ(V->EditUsuario->text(), QStringLiteral("12"));
+  EXPECT_FALSE(J->ButtonProximo->isEnabled()); // no password yet: Próximo could not move on
+  QTest::keyClicks(V->EditSenha, QStringLiteral("abc"));
   EXPECT_TRUE(J->ButtonProximo->isEnabled());
   QTest::keyClick(V->EditUsuario, Qt::Key_Backspace);
   QTest::keyClick(V->EditUsuario, Qt::Key_Backspace);
   EXPECT_FALSE(J->ButtonProximo->isEnabled());
   V->EditUsuario->setText(QStringLiteral("   "));
   EXPECT_FALSE(J->ButtonProximo->isEnabled());
-  QTest::keyClicks(V->EditSenha, QStringLiteral("abc"));
-  EXPECT_FALSE(J->ButtonProximo->isEnabled()); // the password does not count in this layout
 }
 
 TEST_F(AutenticacaoEtapa, EnteringTheUserCodeFieldDropsAsterisks) {
@@ -125,6 +125,9 @@ TEST_F(AutenticacaoEtapa, EnterMovesFromCodeToPasswordToNext) {
   QTest::keyClicks(V->EditUsuario, QStringLiteral("7"));
   QTest::keyClick(V->EditUsuario, Qt::Key_Return);
   EXPECT_TRUE(V->EditSenha->hasFocus());
+  QTest::keyClick(V->EditSenha, Qt::Key_Return);
+  EXPECT_TRUE(V->EditSenha->hasFocus()); // Próximo cannot move on without a password
+  QTest::keyClicks(V->EditSenha, QStringLiteral("x"));
   QTest::keyClick(V->EditSenha, Qt::Key_Return);
   EXPECT_TRUE(J->ButtonProximo->hasFocus());
   EXPECT_TRUE(J.Mensagens().Mensagens().isEmpty());

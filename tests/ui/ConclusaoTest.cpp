@@ -10,6 +10,7 @@
 #include "View/ErrosInstalacao.h"
 #include "View/Frame/Servidores.h"
 #include "support/FakePlatform.h"
+#include "ui/Apoio/Janela.h"
 #include "ui/Apoio/MensagensRoteirizadas.h"
 
 #include <QLabel>
@@ -67,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TCasoConclusao> &Info) { return "Caso" + std::to_string(Info.index); });
 
 TEST(Conclusao, UsuarioResponsavelEServidor) {
-  EXPECT_EQ(TViewEtapaConclusao::TextoUsuarioResponsavel({0, QString(), QString(), false}),
-            QStringLiteral("Usuário responsável pela instalação: 0 - "));
+  EXPECT_EQ(TViewEtapaConclusao::TextoUsuarioResponsavel({12, QStringLiteral("MARIA"), {}, false}, 0),
+            QStringLiteral("Usuário responsável pela instalação: 12 - MARIA"));
   TViewEtapaConclusao V(nullptr, ServidorExemplo(), {12, QStringLiteral("MARIA"), {}, false}, {}, {});
   EXPECT_EQ(V.LabelUsuarioResponsavel->text(),
             QStringLiteral("Usuário responsável pela instalação: 12 - MARIA"));
@@ -229,4 +230,22 @@ TEST(Conclusao, AbraUmChamadoAbreOSuporte) {
   V.LabelAbraChamadoClick();
   ASSERT_EQ(Fake->OpenedUrls.size(), 1u);
   EXPECT_EQ(Fake->OpenedUrls[0], std::string(KapBuildSettings::UrlSuporteTecnico));
+}
+
+// The maker's team identifies with the password of the day and has no user record: the
+// conclusion says so in words, never "0 - ".
+TEST(Conclusao, SenhaDoDiaDizQuemInstalouEmPalavras) {
+  FakePlatformGuard Fake;
+  TJanelaTeste J;
+  J.Alterar([](TDadosAssistente &D) {
+    D.Servidor = ServidorExemplo();
+    D.TipoUsuario = 1;
+    D.Usuario = TUsuario();
+    D.Atalhos = TAtalhos::Todos();
+  });
+  J.IrParaConclusao();
+  auto *V = J.View<TViewEtapaConclusao>();
+  ASSERT_NE(V, nullptr);
+  EXPECT_EQ(V->LabelUsuarioResponsavel->text(),
+            QStringLiteral("Usuário responsável pela instalação: Time Tolv Kap (senha do dia)"));
 }

@@ -84,22 +84,24 @@ TEST_F(TInicial, ProsseguirSemModoAvisaENaoAvanca) {
             QStringList{QStringLiteral("Selecione o tipo de instalação para continuar.")});
 }
 
-TEST_F(TInicial, TabSelecionaOCartaoESairDeleDesmarca) {
+// The focus moving over the cards chooses nothing and withdraws nothing.
+TEST_F(TInicial, OFocoNosCartoesNaoMudaAEscolha) {
   V->PanelAutomatico->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
+  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
+  QTest::keyClick(V->PanelAutomatico, Qt::Key_Space);
   EXPECT_TRUE(Selecionado(V->PanelAutomatico));
   V->PanelAvancado->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
-  EXPECT_TRUE(NaoSelecionado(V->PanelAutomatico));
-  EXPECT_TRUE(Selecionado(V->PanelAvancado));
-  V->PanelFoco->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
+  EXPECT_TRUE(Selecionado(V->PanelAutomatico));
   EXPECT_TRUE(NaoSelecionado(V->PanelAvancado));
+  J->ButtonFechar->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAutomatico);
 }
 
 TEST_F(TInicial, EnterLevaOFocoAoProximoSemDesmarcarOCartao) {
   V->PanelAvancado->setFocus(Qt::TabFocusReason);
-  ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
+  ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miIndefinido);
   QTest::keyClick(V->PanelAvancado, Qt::Key_Return);
   EXPECT_TRUE(J->ButtonProximo->hasFocus());
   EXPECT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
@@ -168,10 +170,11 @@ TEST_F(TInicial, EscapeRespondidoNaoNumaCaixaDeVerdadeDeixaAEscolha) {
   EXPECT_TRUE(J->ButtonProximo->isEnabled());
 }
 
-// Tab onto a card selects it; the click on Próximo that follows goes on with that
+// A card chosen with Space; the click on Próximo that follows goes on with that
 // choice: leaving the card for the button the user clicked is not giving it up.
-TEST_F(TInicial, TabNumCartaoECliqueNoProximoSegueComAEscolha) {
+TEST_F(TInicial, EspacoNumCartaoECliqueNoProximoSegueComAEscolha) {
   V->PanelAvancado->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(V->PanelAvancado, Qt::Key_Space);
   ASSERT_EQ(V->ModoInstalacao(), TModoInstalacao::miAvancado);
   J.Clicar(J->ButtonProximo);
   EXPECT_EQ(J.Mensagens().Quantidade(), 0);

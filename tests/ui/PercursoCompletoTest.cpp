@@ -439,7 +439,7 @@ TEST_F(PercursoCompleto, TimeDoFabricanteEntraComASenhaDoDia) {
   TViewEtapaConclusao *Conclusao = Executar();
   ASSERT_NE(Conclusao, nullptr);
   EXPECT_EQ(Conclusao->LabelUsuarioResponsavel->text(),
-            QStringLiteral("Usuário responsável pela instalação: 0 - "));
+            QStringLiteral("Usuário responsável pela instalação: Time Tolv Kap (senha do dia)"));
   EXPECT_EQ(Linhas("SELECT usuario_id, usuario_nome, usuario_tolv FROM didizuruvi_vidaveve_log"),
             QList<QStringList>({{"0", "", "N"}}));
 }

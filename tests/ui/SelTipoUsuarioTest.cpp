@@ -72,7 +72,7 @@ TEST(SelTipoUsuario, WithoutAClickTheUserOfTheRetailSystemGoesOn) {
   EXPECT_FALSE(J->ButtonProximo->isEnabled());
 }
 
-TEST(SelTipoUsuario, TheMakersTeamGetsThePasswordOfTheDayAndGoingBackStartsAfresh) {
+TEST(SelTipoUsuario, TheMakersTeamGetsThePasswordOfTheDayAndGoingBackKeepsTheChoice) {
   TJanelaTeste J;
   IrParaTipoUsuario(J);
   auto *V = J.View<TViewEtapaSelTipoUsuario>();
@@ -89,7 +89,7 @@ TEST(SelTipoUsuario, TheMakersTeamGetsThePasswordOfTheDayAndGoingBackStartsAfres
   TJanelaTeste::ProcessarEventos();
   auto *Novo = J.View<TViewEtapaSelTipoUsuario>();
   ASSERT_NE(Novo, nullptr);
-  EXPECT_EQ(Novo->ItemIndex(), 0);
+  EXPECT_EQ(Novo->ItemIndex(), 1); // kept until the user changes it
   EXPECT_TRUE(J->ButtonProximo->isEnabled());
 }
 

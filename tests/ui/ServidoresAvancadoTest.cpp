@@ -156,10 +156,10 @@ TEST_F(ServidoresAvancado, ServidorSemAtualizadorDaOErro1049) {
 }
 
 // A host that takes the connection and then answers nothing (a frozen server): the
-// window goes on running its timers, "Aguarde..." shows a moving indicator, and the
-// input given meanwhile (a key in the host field, a close request) waits until the
-// search, with its message, is over. The server is let go from inside the wait, so the
-// test does not depend on the connection's time limit.
+// window goes on running its timers, "Aguarde..." shows a moving indicator, the input
+// given meanwhile (a key in the host field) waits until the search, with its message,
+// is over, and a close request is answered at once. The server is let go from inside
+// the wait, so the test does not depend on the connection's time limit.
 TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
   if (!TestServers::PodeControlar())
     GTEST_SKIP() << "freezing a test server needs the build machine's script";
@@ -167,7 +167,7 @@ TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
   J->Mensagens().Responder({false});   // "Quer realmente finalizar o assistente?"
   V->EditHost->setText(Address(Manual));
   int Batidas = 0;
-  bool VistoAguardando = false, FechadaDuranteABusca = false;
+  bool VistoAguardando = false, FechadaDuranteABusca = false, PerguntouDuranteABusca = false;
   QString HostDuranteABusca;
   QTimer Relogio;
   Relogio.setInterval(20);
@@ -184,6 +184,8 @@ TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
     if (Batidas == 5) {
       HostDuranteABusca = V->EditHost->text();
       FechadaDuranteABusca = !(*J)->isVisible();
+      PerguntouDuranteABusca = J->Mensagens().Textos(TTipo::Confirm) ==
+                               QStringList{QStringLiteral("Quer realmente finalizar o assistente?")};
       Descongelar(Manual);
     }
   });
@@ -199,18 +201,15 @@ TEST_F(ServidoresAvancado, BuscaNaoCongelaAJanelaEAEntradaEsperaPeloFim) {
   EXPECT_TRUE(VistoAguardando);
   EXPECT_EQ(HostDuranteABusca, Address(Manual));
   EXPECT_FALSE(FechadaDuranteABusca);
+  EXPECT_TRUE(PerguntouDuranteABusca);
   EXPECT_FALSE(Visivel(V->LabelAguarde));
   EXPECT_FALSE(Visivel(V->IndicadorAguarde));
-  // Only the search's own message so far; the held input comes next.
-  EXPECT_EQ(J->Mensagens().Textos(TTipo::Error),
-            QStringList{TViewEtapaServidoresAvancado::MensagemErroConexao(1049, QString())});
-  EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm), QStringList());
   J->ProcessarEventos();
   const auto M = J->Mensagens().Mensagens();
   ASSERT_EQ(M.size(), 2);
-  EXPECT_EQ(M[0].Tipo, TTipo::Error);
-  EXPECT_EQ(M[1].Tipo, TTipo::Confirm);
-  EXPECT_EQ(M[1].Texto, QStringLiteral("Quer realmente finalizar o assistente?"));
+  EXPECT_EQ(M[0].Tipo, TTipo::Confirm);
+  EXPECT_EQ(M[1].Tipo, TTipo::Error);
+  EXPECT_EQ(M[1].Texto, TViewEtapaServidoresAvancado::MensagemErroConexao(1049, QString()));
   EXPECT_TRUE((*J)->isVisible()); // answered No
   // The search selected the host text; the key typed meanwhile replaced it.
   EXPECT_EQ(V->EditHost->text(), QStringLiteral("x"));
@@ -369,7 +368,7 @@ TEST_F(ServidoresAvancado, ServidorEscolhidoEOQueAJanelaLevaEEZeradoAoReentrar) 
 
   (*J)->ButtonAnterior->click();
   J->ProcessarEventos();
-  (*J).View<TViewEtapaInicial>()->LabelAvancadoClick();
+  ASSERT_EQ((*J).View<TViewEtapaInicial>()->ModoInstalacao(), TModoInstalacao::miAvancado); // still chosen
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
   EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);

@@ -1,6 +1,7 @@
 // Views are tested under Qt's offscreen platform, inside one QApplication.
 #include "Helper/Fontes.h"
 #include "Programa/ExpressoesRegulares.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,6 +17,10 @@ int main(int argc, char **argv) {
   }
   QApplication App(argc, argv);
   Fontes::Carregar();
+  // A view that waits on a server, the network or the disk on the window's thread fails
+  // the test that made it do so.
+  TThreadDaJanela::SetAoViolar(
+      [](const char *Chamada) { ADD_FAILURE() << Chamada << " was called on the window's thread"; });
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

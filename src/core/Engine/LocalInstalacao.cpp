@@ -4,6 +4,7 @@
 #include "Engine/NomesInstalacao.h"
 #include "Helper/Caminhos.h"
 #include "Platform.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +23,21 @@ QString TLocalInstalacao::PastaTerminal(const QString &Raiz, TTipoServidor Tipo)
                                                      : TNomesInstalacao::_DIR_RETAGUARDA);
 }
 
+QStringList TLocalInstalacao::Drives() {
+  TThreadDaJanela::ExigirFora("TLocalInstalacao::Drives");
+  QStringList Drives;
+  for (const std::string &Drive : Platform::Get().FixedDrives())
+    Drives << QString::fromStdString(Drive);
+  return Drives;
+}
+
+bool TLocalInstalacao::RaizExiste(const QString &Raiz) {
+  TThreadDaJanela::ExigirFora("TLocalInstalacao::RaizExiste");
+  return QFileInfo(Raiz).isDir();
+}
+
 bool TLocalInstalacao::CriarRaiz(const QString &Raiz, bool Acima) {
+  TThreadDaJanela::ExigirFora("TLocalInstalacao::CriarRaiz");
   QString Existente = QDir::cleanPath(QFileInfo(Raiz).absoluteFilePath());
   QStringList Faltam;
   while (!QFileInfo(Existente).isDir()) {

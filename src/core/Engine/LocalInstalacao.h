@@ -7,6 +7,7 @@
 #include "Types/Servidores.h"
 
 #include <QString>
+#include <QStringList>
 
 class TLocalInstalacao {
 public:
@@ -28,6 +29,11 @@ public:
   // the root itself): "SistemaKAP_esc" for an office server, "SistemaKAP_ret" for any
   // other. Raiz ends with a separator.
   static QString PastaTerminal(const QString &Raiz, TTipoServidor Tipo);
+  // The fixed drives a terminal can go on, as the system lists them, the system's
+  // first. Asking may take long (a drive that does not answer).
+  static QStringList Drives();
+  // Whether the installation root Raiz is a folder now.
+  static bool RaizExiste(const QString &Raiz);
   // Makes the installation root Raiz where it is missing, through the safe-file module
   // (a link planted on the way is refused, never followed), with the running user's
   // owner and mode 0755; with Acima also every folder missing above it (a root typed on

@@ -5,6 +5,7 @@
 #include "Helper/Caminhos.h"
 #include "Helper/Configuracao.h"
 #include "Platform.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -25,6 +26,7 @@ QString PreencheTxt(const QString &Texto, const QString &Preenchedor, qint32 Tam
 }
 
 QString GetFileDir(const QString &DirName, const QString &Ext) {
+  TThreadDaJanela::ExigirFora("GetFileDir");
   if (DirName.isEmpty())
     return QString();
   const QString Pasta = ComSeparadorFinal(DirName);
@@ -38,6 +40,7 @@ QString GetFileDir(const QString &DirName, const QString &Ext) {
 }
 
 QString GetMD5(const QString &Filename) {
+  TThreadDaJanela::ExigirFora("GetMD5");
   QFile Arquivo(Filename);
   if (!Arquivo.open(QIODevice::ReadOnly))
     throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(Filename, Arquivo.errorString()));

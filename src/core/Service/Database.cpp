@@ -2,6 +2,7 @@
 
 #include "BancoDeDados/MariaDb.h"
 #include "Exceptions.h"
+#include "Threading/ThreadDaJanela.h"
 #include "Types/InstallLog.h"
 #include "Types/InstallLogSql.h"
 
@@ -18,6 +19,7 @@ MYSQL *Handle(TConnection &Conn) {
 // ---- TDatabase: connections
 
 TConnectionPtr TDatabase::GetConnection(const IConnectionParamPtr &Param) {
+  TThreadDaJanela::ExigirFora("TDatabase::GetConnection");
   MYSQL *Aberta = MariaDb::Conectar(*Param);
   return TConnectionPtr(new TConnection(Param, Aberta));
 }

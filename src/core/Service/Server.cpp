@@ -7,6 +7,7 @@
 #include "Service/Messages.h"
 #include "Service/Network.h"
 #include "Service/ServerProbe.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,7 @@ TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken) {
 
 TServidores ServerService::GetAllNetwork(const ICancelTokenPtr &CancelToken, const TIPRange &Range,
                                          const TProgressoBusca &Progresso, QStringList *Incompletos) {
+  TThreadDaJanela::ExigirFora("ServerService::GetAllNetwork");
   TServerSearch Busca(CancelToken, TConfiguracao::DatabaseUsuario(), TConfiguracao::DatabaseSenha(),
                       Progresso);
   TServidores Servidores = Busca.Run(Range);

@@ -6,6 +6,7 @@
 #include "Service/Logger.h"
 #include "Textos/Texto.h"
 #include "Threading/Parallel.h"
+#include "Threading/ThreadDaJanela.h"
 #include "Threading/ThreadList.h"
 
 #include <atomic>
@@ -25,6 +26,7 @@ bool FicouSemResposta(const std::exception &Erro) {
 
 QString TServerProbe::EstablishConnection(const QString &IP, const QString &DatabaseUsuario,
                                           const QString &DatabaseSenha, bool *SemResposta) {
+  TThreadDaJanela::ExigirFora("TServerProbe::EstablishConnection");
   QString Resultado;
   try {
     TConnectionPtr Conn = TDatabase::GetConnection(

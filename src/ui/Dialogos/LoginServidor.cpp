@@ -1,6 +1,7 @@
 #include "Dialogos/LoginServidor.h"
 
 #include "Exceptions.h"
+#include "Helper/Espera.h"
 #include "Helper/Fontes.h"
 #include "Helper/TratamentoErros.h"
 #include "Service/ConnectionParam.h"
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 TViewLoginServidor::TViewLoginServidor(QWidget *Owner) : QDialog(Owner) {
   setWindowTitle(QStringLiteral("Login Servidor"));
@@ -90,11 +92,15 @@ void TViewLoginServidor::btnConectarClick() {
 }
 
 void TViewLoginServidor::Conectar() {
-  qint32 Codigo = 0;
-  QString Mensagem;
   const IConnectionParamPtr Param =
       TConnectionParam::Get(FServidor, QStringLiteral("atualizador"), edtUsuario->text(), edtSenha->text());
-  if (!TDatabase::TryConnection(Param, Codigo, Mensagem)) {
+  const auto [Conectou, Mensagem] = TEspera::Executar([Param] {
+    qint32 Codigo = 0;
+    QString Texto;
+    const bool Aberta = TDatabase::TryConnection(Param, Codigo, Texto);
+    return std::pair(Aberta, Texto);
+  });
+  if (!Conectou) {
     edtUsuario->setFocus();
     throw Exception(Mensagem);
   }

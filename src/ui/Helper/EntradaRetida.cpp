@@ -1,9 +1,28 @@
 #include "Helper/EntradaRetida.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QList>
 #include <QWidget>
 
 namespace {
+struct TSaida {
+  QPointer<QWidget> Janela;
+  QPointer<QWidget> Fechar;
+};
+QList<TSaida> Saidas; // of the user-interface thread only
+
+bool Escape(QEvent *Evento) {
+  switch (Evento->type()) {
+  case QEvent::KeyPress:
+  case QEvent::KeyRelease:
+  case QEvent::ShortcutOverride:
+    return static_cast<QKeyEvent *>(Evento)->key() == Qt::Key_Escape;
+  default:
+    return false;
+  }
+}
+
 bool EntradaDoUsuario(QEvent::Type Tipo) {
   switch (Tipo) {
   case QEvent::KeyPress:
@@ -38,8 +57,14 @@ TEntradaRetida::~TEntradaRetida() {
   }
 }
 
+void TEntradaRetida::SaidaSempreAtendida(QWidget *Janela, QWidget *Fechar) {
+  Saidas.removeIf([](const TSaida &S) { return !S.Janela; });
+  Saidas.append(TSaida{Janela, Fechar});
+}
+
 void TEntradaRetida::Iniciar() {
   FRetendo = true;
+  FModalAoIniciar = QApplication::activeModalWidget();
   qApp->installEventFilter(this);
 }
 
@@ -48,8 +73,25 @@ void TEntradaRetida::Terminar() {
   FRetendo = false;
 }
 
+bool TEntradaRetida::Atendida(QObject *Objeto, QEvent *Evento) const {
+  auto *Alvo = qobject_cast<QWidget *>(Objeto);
+  if (!Alvo)
+    return false;
+  QWidget *Modal = QApplication::activeModalWidget();
+  if (Modal && Modal != FModalAoIniciar && Alvo->window() == Modal)
+    return true;
+  for (const TSaida &S : Saidas) {
+    if (!S.Janela)
+      continue;
+    if (Alvo == S.Fechar || (Alvo == S.Janela && Evento->type() == QEvent::Close) ||
+        (Alvo->window() == S.Janela && Escape(Evento)))
+      return true;
+  }
+  return false;
+}
+
 bool TEntradaRetida::eventFilter(QObject *Objeto, QEvent *Evento) {
-  if (!FRetendo || !EntradaDoUsuario(Evento->type()))
+  if (!FRetendo || !EntradaDoUsuario(Evento->type()) || Atendida(Objeto, Evento))
     return QObject::eventFilter(Objeto, Evento);
   if (Evento->type() == QEvent::Close) {
     auto *Janela = qobject_cast<QWidget *>(Objeto);

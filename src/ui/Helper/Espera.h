@@ -11,15 +11,17 @@
 //    painting and its timers go on. The loop ends on the task's end, never by asking
 //    again and again whether the work is over.
 //
-// The input the user gives during such a wait normally reaches the window at once;
-// given a TEntradaRetida, the keys, clicks and the closing of the window that arrive
-// while the work runs are held and handed on, in their order, when that object ends.
+// During Executar the keys, clicks and the closing of windows are held (TEntradaRetida)
+// and handed on, in their order, once the whole action that waited is over; the ways
+// out of the wizard (its close box, "Fechar", Escape) are answered at once. When the
+// user closes the wizard during the wait, the wait ends there (EncerrarEsperas).
 #pragma once
 
 #include "Threading/Task.h"
 
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -37,21 +39,31 @@ public:
   // Returns once Tarefa has ended, this thread's event loop running meanwhile.
   static void Aguardar(const ITaskPtr &Tarefa, TEntradaRetida *Retida = nullptr);
 
-  // Trabalho as a task of the worker pool, waited for as Aguardar does: its result, or
-  // its error raised here. Off the user-interface thread, without a Qt application, or
-  // inside a wait that already holds Retida's input, it runs at once on the caller.
+  // Trabalho as a task of the worker pool, waited for as Aguardar does, the user's input
+  // held meanwhile (in Retida, else in a holder of this call's own): its result, or its
+  // error raised here. A wait that EncerrarEsperas ends raises EAbort here while
+  // Trabalho goes on to its end unseen; so Trabalho holds by value all it uses (never a
+  // view, never the caller's variables by reference). Off the user-interface thread,
+  // without a Qt application, or inside a wait that already holds Retida's input, it
+  // runs at once on the caller.
   template <typename F>
   static auto Executar(F Trabalho, TEntradaRetida *Retida = nullptr) -> decltype(Trabalho()) {
     using R = decltype(Trabalho());
     if constexpr (std::is_void_v<R>) {
-      ExecutarTarefa([&] { Trabalho(); }, Retida);
+      ExecutarTarefa(std::function<void()>(std::move(Trabalho)), Retida);
     } else {
-      std::optional<R> Resultado;
-      ExecutarTarefa([&] { Resultado.emplace(Trabalho()); }, Retida);
-      return std::move(*Resultado);
+      auto Resultado = std::make_shared<std::optional<R>>();
+      ExecutarTarefa(
+          [Trabalho = std::move(Trabalho), Resultado]() mutable { Resultado->emplace(Trabalho()); }, Retida);
+      return std::move(**Resultado);
     }
   }
 
+  // The wizard is closing: every Executar under way stops waiting (EAbort).
+  static void EncerrarEsperas();
+
 private:
-  static void ExecutarTarefa(const std::function<void()> &Trabalho, TEntradaRetida *Retida);
+  // False when EncerrarEsperas ended the wait (only when Encerravel).
+  static bool Esperar(const ITaskPtr &Tarefa, TEntradaRetida *Retida, bool Encerravel);
+  static void ExecutarTarefa(std::function<void()> Trabalho, TEntradaRetida *Retida);
 };

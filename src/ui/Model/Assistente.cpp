@@ -77,6 +77,17 @@ void TAssistente::Avancar(TEtapaInstalacao EtapaDaView, const TDadosEtapa &Dados
   Entrar(EtapaSeguinte(FDados.Etapa));
 }
 
+void TAssistente::GuardarEntradas(TEtapaInstalacao EtapaDaView, const TDadosEtapa &Dados) {
+  if (EtapaDaView != FDados.Etapa)
+    return; // a view left over from a rewind speaks for no step shown now
+  if (Dados.HostDigitado)
+    FDados.Entradas.Host = *Dados.HostDigitado;
+  if (Dados.CodigoDigitado)
+    FDados.Entradas.CodigoUsuario = *Dados.CodigoDigitado;
+  if (Dados.TipoUsuario)
+    FDados.TipoUsuario = *Dados.TipoUsuario;
+}
+
 void TAssistente::Voltar() { Entrar(EtapaAnterior(FDados.Etapa)); }
 
 void TAssistente::RetornarPara(TEtapaInstalacao Etapa) { FDados.Etapa = Etapa; }

@@ -21,6 +21,18 @@ struct TDadosEtapa {
   std::optional<TUsuario> Usuario;       // authentication step
   std::optional<TAtalhos> Atalhos;       // options step
   std::optional<TLocalInstalacao> Local; // options step
+  // What was typed, kept however the step is left (TEntradasDigitadas).
+  std::optional<QString> HostDigitado;   // manual server step
+  std::optional<QString> CodigoDigitado; // authentication step
+};
+
+// What the user typed in the steps, shown again when a step is entered anew, until the
+// user changes it. Never a password.
+struct TEntradasDigitadas {
+  QString Host;          // the manual server step's server name or address
+  QString CodigoUsuario; // the authentication step's user code
+
+  bool operator==(const TEntradasDigitadas &) const = default;
 };
 
 // Everything the wizard holds, as one value.
@@ -33,6 +45,7 @@ struct TDadosAssistente {
   TAtalhos Atalhos;
   TLocalInstalacao Local;
   TErrosInstalacao Erros;
+  TEntradasDigitadas Entradas;
 
   bool operator==(const TDadosAssistente &) const = default;
 };
@@ -50,6 +63,7 @@ public:
   const TAtalhos &Atalhos() const { return FDados.Atalhos; }
   const TLocalInstalacao &Local() const { return FDados.Local; }
   const TErrosInstalacao &Erros() const { return FDados.Erros; }
+  const TEntradasDigitadas &Entradas() const { return FDados.Entradas; }
 
   // All of it at once: to undo a move whose step could not be shown, and to place the
   // wizard somewhere (tests).
@@ -65,6 +79,11 @@ public:
   // Anterior: one step back (the server step and the conclusion go back to the start).
   // No data is taken and none is lost.
   void Voltar();
+  // A step is left, either way: what its view shows as typed or chosen (Dados of the
+  // view created for EtapaDaView) is kept for the next time the step is shown. Only
+  // the inputs: the user type chosen and what was typed; the step's results are
+  // taken by Avancar alone.
+  void GuardarEntradas(TEtapaInstalacao EtapaDaView, const TDadosEtapa &Dados);
   // A view leaves its step by going back to Etapa; the next Avancar moves on from
   // there without taking that view's data.
   void RetornarPara(TEtapaInstalacao Etapa);

@@ -1,6 +1,7 @@
 #include "View/FabricaEtapas.h"
 
 #include "Engine/ParametrosInstalacao.h"
+#include "Helper/Espera.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Autenticacao.h"
 #include "View/Etapa/Conclusao.h"
@@ -28,21 +29,25 @@ TParametrosInstalacao ParametrosInstalacao(const TAssistente &A) {
 TViewEtapa *TFabricaEtapas::CriarView(const TAssistente &A) {
   switch (A.Etapa()) {
   case E::eiInicial:
-    return new TViewEtapaInicial();
+    return new TViewEtapaInicial(nullptr, A.Modo());
   case E::eiEtapa1_Servidores:
     if (A.Modo() == TModoInstalacao::miAutomatico)
       return new TViewEtapaServidoresAutomatico();
-    return new TViewEtapaServidoresAvancado();
+    return new TViewEtapaServidoresAvancado(nullptr, A.Entradas().Host);
   case E::eiEtapa2_SelUsuario:
-    return new TViewEtapaSelTipoUsuario(nullptr, A.Servidor());
+    return new TViewEtapaSelTipoUsuario(nullptr, A.Servidor(), A.TipoUsuario());
   case E::eiEtapa3_Autenticacao:
-    return new TViewEtapaAutenticacao(nullptr, A.Servidor(), A.TipoUsuario());
+    return new TViewEtapaAutenticacao(nullptr, A.Servidor(), A.TipoUsuario(), A.Entradas().CodigoUsuario);
   case E::eiEtapa4_InformacoesAdicionais:
-    return new TViewEtapaInfoAdicional(nullptr, A.Servidor(), A.Modo(), A.Local());
+    // The drives are asked on the worker pool: a drive that does not answer must not
+    // freeze the window.
+    return new TViewEtapaInfoAdicional(nullptr, A.Servidor(), A.Modo(), A.Local(),
+                                       TEspera::Executar([] { return TLocalInstalacao::Drives(); }));
   case E::eiEtapa5_Configuracao:
     return new TViewEtapaConfiguracao(nullptr, ParametrosInstalacao(A));
   case E::eiEtapa6_Feedback:
-    return new TViewEtapaConclusao(nullptr, A.Servidor(), A.Usuario(), A.Erros(), A.Atalhos());
+    return new TViewEtapaConclusao(nullptr, A.Servidor(), A.Usuario(), A.Erros(), A.Atalhos(),
+                                   A.TipoUsuario());
   default:
     return nullptr;
   }
@@ -56,10 +61,13 @@ TDadosEtapa TFabricaEtapas::ColherDados(const TViewEtapa &View) {
     Dados.Servidor = Automatico->Servidor();
   } else if (const auto *Avancado = qobject_cast<const TViewEtapaServidoresAvancado *>(&View)) {
     Dados.Servidor = Avancado->Servidor();
+    Dados.HostDigitado = Avancado->EditHost->text();
   } else if (const auto *TipoUsuario = qobject_cast<const TViewEtapaSelTipoUsuario *>(&View)) {
     Dados.TipoUsuario = TipoUsuario->ItemIndex();
   } else if (const auto *Autenticacao = qobject_cast<const TViewEtapaAutenticacao *>(&View)) {
     Dados.Usuario = Autenticacao->Usuario();
+    if (Autenticacao->TipoUsuario() == 0)
+      Dados.CodigoDigitado = Autenticacao->EditUsuario->text();
   } else if (const auto *InfoAdicional = qobject_cast<const TViewEtapaInfoAdicional *>(&View)) {
     Dados.Local = InfoAdicional->Local();
     Dados.Atalhos = InfoAdicional->Atalhos();

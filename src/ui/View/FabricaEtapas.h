@@ -12,7 +12,8 @@ public:
   TFabricaEtapas() = delete;
 
   // The view of the wizard's current step, given what the wizard holds; nullptr when
-  // this build has none.
+  // this build has none. What a view needs from the disk is read first, waited for
+  // with TEspera.
   static TViewEtapa *CriarView(const TAssistente &Assistente);
   // What View hands over as Próximo leaves its step.
   static TDadosEtapa ColherDados(const TViewEtapa &View);

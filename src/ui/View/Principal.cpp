@@ -1,6 +1,8 @@
 #include "View/Principal.h"
 
 #include "Exceptions.h"
+#include "Helper/EntradaRetida.h"
+#include "Helper/Espera.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
 #include "Helper/SistemaOperacionalObsoleto.h"
@@ -56,6 +58,7 @@ TViewPrincipal::TViewPrincipal() : QWidget(nullptr), FAssistente(new TAssistente
   if (QScreen *Tela = QGuiApplication::primaryScreen())
     move(Tela->availableGeometry().center() - rect().center());
   qApp->installEventFilter(this);
+  TEntradaRetida::SaidaSempreAtendida(this, ButtonFechar);
   FormCreate();
 }
 
@@ -63,11 +66,14 @@ TViewPrincipal::~TViewPrincipal() {
   FormDestroy();
   // Views left for deferred deletion go with the panel, after this window's own part:
   // what they still say on the way out must not reach it.
-  for (TViewEtapa *View : FPanelView->findChildren<TViewEtapa *>()) {
-    for (QObject *Receptor :
-         std::initializer_list<QObject *>{this, FAssistente, ButtonAnterior, ButtonProximo, ButtonFechar})
-      QObject::disconnect(View, nullptr, Receptor, nullptr);
-  }
+  for (TViewEtapa *View : FPanelView->findChildren<TViewEtapa *>())
+    Desligar(View);
+}
+
+void TViewPrincipal::Desligar(TViewEtapa *View) {
+  for (QObject *Receptor :
+       std::initializer_list<QObject *>{this, FAssistente, ButtonAnterior, ButtonProximo, ButtonFechar})
+    QObject::disconnect(View, nullptr, Receptor, nullptr);
 }
 
 void TViewPrincipal::CriarCabecalho() {
@@ -140,7 +146,6 @@ void TViewPrincipal::FormDestroy() {
   if (!FView)
     return;
   FView->Interromper();
-  QCoreApplication::processEvents();
   TViewEtapa *View = FView;
   FView = nullptr;
   delete View;
@@ -169,6 +174,9 @@ void TViewPrincipal::LiberarView() {
   FView = nullptr;
   FPanelView->layout()->removeWidget(Antiga);
   Antiga->hide();
+  // What it says from now on (its tiles emptied as it goes, a late end of its work)
+  // belongs to a step that is no longer shown.
+  Desligar(Antiga);
   Antiga->deleteLater(); // it may be the view whose own handler is running now
 }
 
@@ -199,6 +207,21 @@ void TViewPrincipal::Exibir(TViewEtapa *View) {
   View->show();
   FLabelTitulo->setText(View->windowTitle());
   MostrarLogo();
+  OrdenarTab(View);
+}
+
+// A view placed in the panel, and a control a view adds later (the server tiles of a
+// search), join the window's focus chain at its end, after the footer. Tab goes through
+// the view first, in its own order, then through the footer.
+void TViewPrincipal::OrdenarTab(TViewEtapa *View) {
+  QWidget *Ultimo = View;
+  for (QWidget *W = View->nextInFocusChain(); W != View; W = W->nextInFocusChain()) {
+    if (View->isAncestorOf(W))
+      Ultimo = W;
+  }
+  setTabOrder(Ultimo, ButtonAnterior);
+  setTabOrder(ButtonAnterior, ButtonProximo);
+  setTabOrder(ButtonProximo, ButtonFechar);
 }
 
 void TViewPrincipal::AjustarBotoes() {
@@ -219,7 +242,9 @@ void TViewPrincipal::AvancarEtapa(QObject *Sender) {
     Proximo(Sender);
   } else {
     const TDadosAssistente Antes = FAssistente->Dados();
-    FAssistente->Avancar(FView->Etapa(), TFabricaEtapas::ColherDados(*FView));
+    const TDadosEtapa Dados = TFabricaEtapas::ColherDados(*FView);
+    FAssistente->GuardarEntradas(FView->Etapa(), Dados);
+    FAssistente->Avancar(FView->Etapa(), Dados);
     if (!Atualizar()) {
       TDadosAssistente Volta = Antes;
       Volta.Etapa = FView->Etapa();
@@ -249,11 +274,17 @@ void TViewPrincipal::VoltarEtapa(QObject *Sender) {
     return;
   }
   const TDadosAssistente Antes = FAssistente->Dados();
+  FAssistente->GuardarEntradas(FView->Etapa(), TFabricaEtapas::ColherDados(*FView));
   FAssistente->Voltar();
   if (!Atualizar()) {
     FAssistente->Restaurar(Antes);
     Messages::Info(MensagemEtapaIndisponivel());
+    return;
   }
+  // The step shown again may hold what it needs (its input kept) or not: Próximo as it
+  // can move on, not as the step left behind had it.
+  if (TAssistente::ProximoSegueView(FAssistente->Etapa()))
+    ButtonProximo->setEnabled(FView->GetCanContinue());
 }
 
 void TViewPrincipal::ButtonFecharClick(QObject *) { close(); }
@@ -282,6 +313,7 @@ void TViewPrincipal::closeEvent(QCloseEvent *Event) {
     });
   }
   FFechamentoConfirmado = true;
+  TEspera::EncerrarEsperas(); // a view waiting on a server stops waiting
   Event->accept();
 }
 
@@ -315,6 +347,8 @@ bool TViewPrincipal::eventFilter(QObject *Objeto, QEvent *Evento) {
   auto &Tecla = *static_cast<QKeyEvent *>(Evento);
   if (FormKeyDown(Tecla))
     return true;
+  if (FView && (Tecla.key() == Qt::Key_Tab || Tecla.key() == Qt::Key_Backtab))
+    OrdenarTab(FView);
   if (FView && (Alvo == FView || FView->isAncestorOf(Alvo)))
     return FView->TeclaPressionada(Tecla);
   return QWidget::eventFilter(Objeto, Evento);

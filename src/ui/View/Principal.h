@@ -63,6 +63,8 @@ private:
   bool Atualizar();
   void Exibir(TViewEtapa *View);
   void Conectar(TViewEtapa *View);
+  void Desligar(TViewEtapa *View);
+  void OrdenarTab(TViewEtapa *View);
   void FocarProximo();
   void LiberarView();
   void AjustarBotoes();

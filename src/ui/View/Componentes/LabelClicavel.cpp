@@ -2,7 +2,9 @@
 
 #include "View/Cores.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 TLabelClicavel::TLabelClicavel(const QString &Texto, QWidget *Parent) : QLabel(Texto, Parent) {}
 
@@ -14,6 +16,27 @@ void TLabelClicavel::TornarLink() {
   Fonte.setUnderline(true);
   setFont(Fonte);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
+}
+
+void TLabelClicavel::keyPressEvent(QKeyEvent *Event) {
+  const int Tecla = Event->key();
+  if (focusPolicy() != Qt::NoFocus &&
+      (Tecla == Qt::Key_Space || Tecla == Qt::Key_Return || Tecla == Qt::Key_Enter)) {
+    Event->accept();
+    emit clicked();
+    return;
+  }
+  QLabel::keyPressEvent(Event);
+}
+
+void TLabelClicavel::paintEvent(QPaintEvent *Event) {
+  QLabel::paintEvent(Event);
+  if (hasFocus()) {
+    QPainter Pintor(this);
+    Pintor.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    Pintor.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
 }
 
 void TLabelClicavel::mousePressEvent(QMouseEvent *Event) {

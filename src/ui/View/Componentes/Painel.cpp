@@ -1,5 +1,7 @@
 #include "View/Componentes/Painel.h"
 
+#include "View/Cores.h"
+
 #include <QPainter>
 
 TPainel::TPainel(QWidget *Parent, QColor Cor) : QWidget(Parent), FCor(Cor) {}
@@ -20,5 +22,9 @@ void TPainel::paintEvent(QPaintEvent *) {
   if (FCorBorda.isValid()) {
     Pintor.setPen(FCorBorda);
     Pintor.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+  if (hasFocus()) {
+    Pintor.setPen(QPen(Cores::HotLight, 1, Qt::DotLine));
+    Pintor.drawRect(rect().adjusted(3, 3, -4, -4));
   }
 }

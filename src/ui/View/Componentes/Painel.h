@@ -1,4 +1,5 @@
-// A plain panel: filled with its colour, optionally framed by a 1-pixel line.
+// A plain panel: filled with its colour, optionally framed by a 1-pixel line. A panel
+// that takes the keyboard focus shows it with a dotted frame inside its edge.
 #pragma once
 
 #include <QColor>

@@ -6,6 +6,7 @@
 TScrollBox::TScrollBox(QWidget *Parent)
     : QScrollArea(Parent), FConteudo(new QWidget), FLayout(new QVBoxLayout) {
   setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus); // its controls take the focus; Tab makes no stop on the box
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(17);

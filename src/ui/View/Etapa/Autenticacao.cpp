@@ -1,5 +1,6 @@
 #include "View/Etapa/Autenticacao.h"
 
+#include "Helper/EsperaServidor.h"
 #include "Helper/Servidores.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Service/Autenticacao.h"
@@ -11,6 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
+#include <utility>
 
 namespace {
 constexpr int Margem = 20;
@@ -36,7 +39,8 @@ QLabel *Rotulo(QWidget *Pai, const QString &Nome, const QString &Texto, int Topo
 }
 } // namespace
 
-TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario)
+TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario,
+                                               const QString &CodigoDigitado)
     : TViewEtapa(AOwner), FServidor(Servidor), FDataServidor(QDateTime::currentDateTime()),
       FTipoUsuario(TipoUsuario) {
   setWindowTitle(QStringLiteral("Passo 3 de 6 - Usuário responsável pela instalação"));
@@ -57,9 +61,11 @@ TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TServidor 
   EditSenha->setEchoMode(QLineEdit::Password);
   EditSenha->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 8226; }")); // "•"
 
+  if (FTipoUsuario != 1)
+    EditUsuario->setText(CodigoDigitado);
   EditUsuario->installEventFilter(this);
-  connect(EditUsuario, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::EditUsuarioChange);
-  connect(EditSenha, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::EditSenhaChange);
+  connect(EditUsuario, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::Change);
+  connect(EditSenha, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::Change);
 
   TFrameServidores::AddFrame(*ScrollServidor, TViewFrameServidoresFactory::CreateNew(this, FServidor, true));
   ReposicionarCampos();
@@ -87,7 +93,10 @@ void TViewEtapaAutenticacao::ReposicionarCampos() {
 void TViewEtapaAutenticacao::showEvent(QShowEvent *Event) {
   TViewEtapa::showEvent(Event);
   ReposicionarCampos();
-  (FTipoUsuario == 1 ? EditSenha : EditUsuario)->setFocus(Qt::OtherFocusReason);
+  // A code kept from an earlier visit leaves the password to type.
+  const bool SoASenha = FTipoUsuario == 1 || !EditUsuario->text().trimmed().isEmpty();
+  (SoASenha ? EditSenha : EditUsuario)->setFocus(Qt::OtherFocusReason);
+  Change();
 }
 
 bool TViewEtapaAutenticacao::GetProsseguir() {
@@ -102,8 +111,17 @@ bool TViewEtapaAutenticacao::ProsseguirUsuario() {
     EditUsuario->setFocus(Qt::OtherFocusReason);
     return false;
   }
-  const bool Resultado = AutenticacaoService::ValidarUsuario(FServidor, Codigo, EditSenha->text(), FUsuario);
-  if (!Resultado) {
+  const std::optional<TUsuario> Identificado = EsperaServidor::Executar(
+      FServidor.IP, [Servidor = FServidor, Codigo, Senha = EditSenha->text()]() -> std::optional<TUsuario> {
+        TUsuario Usuario;
+        if (AutenticacaoService::ValidarUsuario(Servidor, Codigo, Senha, Usuario))
+          return Usuario;
+        return std::nullopt;
+      });
+  const bool Resultado = Identificado.has_value();
+  if (Resultado)
+    FUsuario = *Identificado;
+  else {
     Messages::Info(AutenticacaoService::MensagemUsuarioInvalido);
     EditUsuario->setFocus(Qt::OtherFocusReason);
   }
@@ -122,7 +140,13 @@ bool TViewEtapaAutenticacao::ProsseguirSenhaDoDia() {
 }
 
 void TViewEtapaAutenticacao::RecuperarCNPJData() {
-  AutenticacaoService::RecuperarCNPJData(FServidor, FCNPJ, FDataServidor);
+  if (!FCNPJ.trimmed().isEmpty())
+    return; // found before: the server is not asked again
+  std::tie(FCNPJ, FDataServidor) = EsperaServidor::Executar(
+      FServidor.IP, [Servidor = FServidor, CNPJ = FCNPJ, Data = FDataServidor]() mutable {
+        AutenticacaoService::RecuperarCNPJData(Servidor, CNPJ, Data);
+        return std::pair(CNPJ, Data);
+      });
 }
 
 bool TViewEtapaAutenticacao::eventFilter(QObject *Objeto, QEvent *Evento) {
@@ -135,19 +159,13 @@ bool TViewEtapaAutenticacao::eventFilter(QObject *Objeto, QEvent *Evento) {
   return TViewEtapa::eventFilter(Objeto, Evento);
 }
 
+// Only characters are filtered: a key that types none (Tab, Backtab, the arrows, Home,
+// End, Backspace, Delete, Enter, Escape, a shortcut such as Ctrl+V) keeps its meaning.
 bool TViewEtapaAutenticacao::EditUsuarioKeyPress(const QKeyEvent &Tecla) const {
-  switch (Tecla.key()) {
-  case Qt::Key_Backspace:
-  case Qt::Key_Return:
-  case Qt::Key_Enter:
-  case Qt::Key_Escape:
-    return false;
-  default:
-    break;
-  }
   const QString Texto = Tecla.text();
-  if (Texto.isEmpty())
-    return false; // no character: arrows, Delete, Home, End keep working
+  if (Texto.isEmpty() || !Texto.at(0).isPrint() ||
+      (Tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    return false;
   return !(Texto.size() == 1 && Texto.at(0) >= QLatin1Char('0') && Texto.at(0) <= QLatin1Char('9'));
 }
 
@@ -157,14 +175,13 @@ void TViewEtapaAutenticacao::EditUsuarioEnter() {
     EditUsuario->setText(QString(Texto).remove(QLatin1Char('*')));
 }
 
-void TViewEtapaAutenticacao::EditUsuarioChange() {
-  emit ProximoHabilitado(!EditUsuario->text().trimmed().isEmpty());
+bool TViewEtapaAutenticacao::GetCanContinue() {
+  if (FTipoUsuario == 1)
+    return !EditSenha->text().trimmed().isEmpty();
+  return !EditUsuario->text().trimmed().isEmpty() && !EditSenha->text().isEmpty();
 }
 
-void TViewEtapaAutenticacao::EditSenhaChange() {
-  if (FTipoUsuario == 1)
-    emit ProximoHabilitado(!EditSenha->text().trimmed().isEmpty());
-}
+void TViewEtapaAutenticacao::Change() { emit ProximoHabilitado(GetCanContinue()); }
 
 void TViewEtapaAutenticacao::FocarProximo() { emit FocoProximoSolicitado(); }
 

@@ -1,6 +1,7 @@
 // Third step: identifies the person responsible for the installation, either by a user
 // code and password checked against the store's user table (type 0), or by the
-// password of the day of the branch's tax number and the server's date (type 1).
+// password of the day of the branch's tax number and the server's date (type 1). The
+// server is asked on the worker pool (EsperaServidor), never on the window's thread.
 #pragma once
 
 #include "Types/Servidores.h"
@@ -16,12 +17,17 @@ class TScrollBox;
 class TViewEtapaAutenticacao : public TViewEtapa {
   Q_OBJECT
 public:
-  TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario);
+  // CodigoDigitado: the user code typed at an earlier visit, shown again.
+  TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario,
+                         const QString &CodigoDigitado = QString());
   ~TViewEtapaAutenticacao() override;
 
   // Checks the typed data; shows its own message and answers false when it is refused.
   // Server errors propagate to the wizard.
   bool GetProsseguir() override;
+  // Próximo can move on: a user code and a password typed (type 0), a password of the
+  // day typed (type 1).
+  bool GetCanContinue() override;
   // Reads the tax number and the server date while the tax number is still unknown.
   void RecuperarCNPJData();
 
@@ -49,8 +55,7 @@ private:
   bool ProsseguirSenhaDoDia();
   bool EditUsuarioKeyPress(const QKeyEvent &Tecla) const; // true: the key is discarded
   void EditUsuarioEnter();
-  void EditUsuarioChange();
-  void EditSenhaChange();
+  void Change();
   void FocarProximo();
 
   TServidor FServidor;

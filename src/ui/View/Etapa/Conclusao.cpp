@@ -31,8 +31,10 @@ QWidget *Linha(QWidget *Pai, const QList<QWidget *> &Pecas, int Topo, int Largur
 } // namespace
 
 TViewEtapaConclusao::TViewEtapaConclusao(QWidget *AOwner, const TServidor &Servidor, const TUsuario &Usuario,
-                                         const TErrosInstalacao &Erros, const TAtalhos &Atalhos)
-    : TViewEtapa(AOwner), FServidor(Servidor), FUsuario(Usuario), FErros(Erros), FAtalhos(Atalhos) {
+                                         const TErrosInstalacao &Erros, const TAtalhos &Atalhos,
+                                         qint32 TipoUsuario)
+    : TViewEtapa(AOwner), FServidor(Servidor), FUsuario(Usuario), FErros(Erros), FAtalhos(Atalhos),
+      FTipoUsuario(TipoUsuario) {
   setWindowTitle(QStringLiteral("Passo 6 de 6 - Conclusão"));
   SetBorda(Cores::BordaEtapa);
   auto *Corpo = new QWidget(this);
@@ -50,7 +52,7 @@ TViewEtapaConclusao::TViewEtapaConclusao(QWidget *AOwner, const TServidor &Servi
   const bool Caixa = FAtalhos.Contains(TTipoTerminal::ttCaixa);
   PanelSucessoCaixa->setVisible(Caixa);
   LabelSucessoTerminal->setVisible(!Caixa);
-  LabelUsuarioResponsavel->setText(TextoUsuarioResponsavel(FUsuario));
+  LabelUsuarioResponsavel->setText(TextoUsuarioResponsavel(FUsuario, FTipoUsuario));
   LabelTipoTerminal->setText(TextoTipoTerminal(FAtalhos));
   PanelFalha->setVisible(!FErros.isEmpty());
   PanelSucesso->setVisible(FErros.isEmpty());
@@ -70,9 +72,13 @@ QString TViewEtapaConclusao::TextoTipoTerminal(const TAtalhos &Atalhos) {
   return QStringLiteral("Terminal do tipo: ") + Lista;
 }
 
-QString TViewEtapaConclusao::TextoUsuarioResponsavel(const TUsuario &Usuario) {
-  return QStringLiteral("Usuário responsável pela instalação: ") + QString::number(Usuario.ID) +
-         QStringLiteral(" - ") + Usuario.Nome;
+// The password of the day identifies a member of the maker's team without a user record
+// (code 0, no name): the line says so in words, as the user-type step names them.
+QString TViewEtapaConclusao::TextoUsuarioResponsavel(const TUsuario &Usuario, qint32 TipoUsuario) {
+  const QString Inicio = QStringLiteral("Usuário responsável pela instalação: ");
+  if (TipoUsuario == 1 || Usuario.ID == 0)
+    return Inicio + QStringLiteral("Time Tolv Kap (senha do dia)");
+  return Inicio + QString::number(Usuario.ID) + QStringLiteral(" - ") + Usuario.Nome;
 }
 
 void TViewEtapaConclusao::CriarPanelFalha(QWidget *Corpo) {

@@ -16,12 +16,14 @@ class TScrollBox;
 class TViewEtapaConclusao : public TViewEtapa {
   Q_OBJECT
 public:
+  // TipoUsuario: how the installing person was identified (1: the maker's team, by the
+  // password of the day, with no user record).
   TViewEtapaConclusao(QWidget *AOwner, const TServidor &Servidor, const TUsuario &Usuario,
-                      const TErrosInstalacao &Erros, const TAtalhos &Atalhos);
+                      const TErrosInstalacao &Erros, const TAtalhos &Atalhos, qint32 TipoUsuario = 0);
   ~TViewEtapaConclusao() override;
 
   static QString TextoTipoTerminal(const TAtalhos &Atalhos);
-  static QString TextoUsuarioResponsavel(const TUsuario &Usuario);
+  static QString TextoUsuarioResponsavel(const TUsuario &Usuario, qint32 TipoUsuario);
 
   void LabelDetalhesClick();
   void ButtonInstalarNovamenteClick();
@@ -48,4 +50,5 @@ private:
   TUsuario FUsuario;
   TErrosInstalacao FErros;
   TAtalhos FAtalhos;
+  qint32 FTipoUsuario = 0;
 };

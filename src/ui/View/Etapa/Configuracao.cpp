@@ -71,6 +71,9 @@ TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TParametro
   Layout->setSpacing(0);
   LabelAguarde = new QLabel(StatusInicial, this);
   LabelAguarde->setObjectName(QStringLiteral("LabelAguarde"));
+  // Its own line above the bar, however the slideshow below presses on the layout.
+  LabelAguarde->setFixedHeight(LabelAguarde->fontMetrics().height() + 4);
+  LabelAguarde->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Layout->addWidget(LabelAguarde);
   Progress = new QProgressBar(this);
   Progress->setObjectName(QStringLiteral("Progress"));

@@ -1,5 +1,6 @@
 #include "View/Etapa/InfoAdicional.h"
 
+#include "Helper/Espera.h"
 #include "Helper/Servidores.h"
 #include "Platform.h"
 #include "Service/Messages.h"
@@ -9,8 +10,6 @@
 #include "View/Frame/ServidoresFactory.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -18,8 +17,9 @@
 #include <algorithm>
 
 TViewEtapaInfoAdicional::TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor,
-                                                 TModoInstalacao Modo, const TLocalInstalacao &LocalAnterior)
-    : TViewEtapa(AOwner), FModo(Modo), FServidor(Servidor), FLocalAnterior(LocalAnterior) {
+                                                 TModoInstalacao Modo, const TLocalInstalacao &LocalAnterior,
+                                                 const QStringList &Drives)
+    : TViewEtapa(AOwner), FModo(Modo), FServidor(Servidor), FLocalAnterior(LocalAnterior), FDrives(Drives) {
   setWindowTitle(QStringLiteral("Passo 4 de 6 - Informações adicionais"));
   SetBorda(Cores::BordaEtapa);
   auto *Layout = new QVBoxLayout(this);
@@ -77,8 +77,7 @@ void TViewEtapaInfoAdicional::FormCreate() {
 // on with, and Próximo is enabled for it.
 void TViewEtapaInfoAdicional::PreencherDrives() {
   ComboLocal->clear();
-  for (const std::string &Drive : Platform::Get().FixedDrives())
-    ComboLocal->addItem(QString::fromStdString(Drive));
+  ComboLocal->addItems(FDrives);
   if (ComboLocal->count() == 0) {
     ComboLocal->addItem(DrivePadrao());
     ComboLocal->setCurrentIndex(-1);
@@ -139,13 +138,12 @@ bool TViewEtapaInfoAdicional::GetProsseguir() {
   if (ComboLocal->currentText().trimmed().isEmpty())
     return Recusar(QStringLiteral("Informe o local da instalação."));
   const QString Local = GetLocal();
-  if (QFileInfo(Local).isDir())
+  if (TEspera::Executar([Local] { return TLocalInstalacao::RaizExiste(Local); }))
     return true;
   if (!Messages::Confirm(QStringLiteral("O diretório informado não existe, deseja criá-lo?"), true))
     return Recusar(QString());
-  TLocalInstalacao::CriarRaiz(Local, false); // its parent is the drive
-  QCoreApplication::processEvents();
-  if (QFileInfo(Local).isDir())
+  // Its parent is the drive.
+  if (TEspera::Executar([Local] { return TLocalInstalacao::CriarRaiz(Local, false); }))
     return true;
   return Recusar(
       QStringLiteral("Não foi possível criar o caminho especificado. Verifique se há permissões na "

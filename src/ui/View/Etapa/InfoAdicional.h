@@ -16,9 +16,10 @@ class TViewEtapaInfoAdicional : public TViewEtapa {
   Q_OBJECT
 public:
   // LocalAnterior is where the wizard's last visit to this step left the root (none on
-  // the first visit): its drive is selected again when it is still offered.
+  // the first visit): its drive is selected again when it is still offered. Drives:
+  // the fixed drives (TLocalInstalacao::Drives), read before the view is made.
   TViewEtapaInfoAdicional(QWidget *AOwner, const TServidor &Servidor, TModoInstalacao Modo,
-                          const TLocalInstalacao &LocalAnterior = TLocalInstalacao());
+                          const TLocalInstalacao &LocalAnterior, const QStringList &Drives);
   ~TViewEtapaInfoAdicional() override;
 
   bool GetProsseguir() override;
@@ -61,4 +62,5 @@ private:
   TServidor FServidor;
   TLocalInstalacao FLocalAnterior;
   TLocalInstalacao FLocal;
+  QStringList FDrives;
 };

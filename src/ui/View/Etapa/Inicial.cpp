@@ -7,7 +7,6 @@
 #include "View/Componentes/Painel.h"
 #include "View/Cores.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -25,12 +24,14 @@ QLabel *Texto(QWidget *Pai, const QString &Conteudo, const QFont &Fonte, int Top
 }
 } // namespace
 
-TViewEtapaInicial::TViewEtapaInicial(QWidget *AOwner) : TViewEtapa(AOwner) {
+TViewEtapaInicial::TViewEtapaInicial(QWidget *AOwner, TModoInstalacao Modo) : TViewEtapa(AOwner) {
   setWindowTitle(QStringLiteral("Olá, seja bem-vindo ao assistente de instalação de terminais"));
   PanelFoco = new QWidget(this);
   PanelFoco->setObjectName(QStringLiteral("PanelFoco"));
   PanelFoco->setGeometry(-50, -50, 10, 10);
-  PanelFoco->setFocusPolicy(Qt::TabFocus);
+  // It holds the focus when the view opens, so that no card has it; Tab leaves it for
+  // the first card and never comes back to it.
+  PanelFoco->setFocusPolicy(Qt::NoFocus);
 
   auto *Subtitulo = new QLabel(
       QStringLiteral("Agora ficou fácil instalar um novo terminal, selecione o tipo de instalação desejado:"),
@@ -64,6 +65,10 @@ TViewEtapaInicial::TViewEtapaInicial(QWidget *AOwner) : TViewEtapa(AOwner) {
   });
   Desmarcar(PanelAutomatico, LabelAutomatico);
   Desmarcar(PanelAvancado, LabelAvancado);
+  if (Modo == TModoInstalacao::miAutomatico)
+    LabelAutomaticoClick();
+  else if (Modo == TModoInstalacao::miAvancado)
+    LabelAvancadoClick();
 }
 
 TPainel *TViewEtapaInicial::CriarCartao(const QString &Imagem, const QString &Titulo, const QString &Linha1,
@@ -135,52 +140,54 @@ bool TViewEtapaInicial::GetProsseguir() {
 bool TViewEtapaInicial::TeclaPressionada(QKeyEvent &Tecla) {
   if (Tecla.key() != Qt::Key_Return && Tecla.key() != Qt::Key_Enter)
     return false;
-  if (FModo != TModoInstalacao::miIndefinido) {
-    // Leaving the card for Próximo is not the user giving up the choice.
-    FTratarSaidaFoco = false;
+  if (PanelAutomatico->hasFocus() || PanelAvancado->hasFocus())
+    return false; // the card's own: it chooses the card
+  if (FModo != TModoInstalacao::miIndefinido)
     emit FocoProximoSolicitado();
-    FTratarSaidaFoco = true;
-  }
   return true;
 }
 
-namespace {
-// Focus that moves because the window was activated or deactivated (a message box
-// opening, another window taking over) or because a popup opened or closed is not the
-// user moving between the cards: it must leave the choice as it is.
-bool MudancaDeFocoDoUsuario(QEvent *Evento) {
-  if (Evento->type() != QEvent::FocusIn && Evento->type() != QEvent::FocusOut)
-    return false;
-  const Qt::FocusReason Motivo = static_cast<QFocusEvent *>(Evento)->reason();
-  return Motivo != Qt::ActiveWindowFocusReason && Motivo != Qt::PopupFocusReason;
+void TViewEtapaInicial::Escolher(TPainel *Cartao) {
+  const TModoInstalacao Modo =
+      Cartao == PanelAutomatico ? TModoInstalacao::miAutomatico : TModoInstalacao::miAvancado;
+  if (FModo != Modo)
+    Cartao == PanelAutomatico ? LabelAutomaticoClick() : LabelAvancadoClick();
 }
 
-// A card left by a click elsewhere (the only controls a click focuses are the footer's
-// buttons) keeps its choice: the user clicked Próximo with the card they can see
-// selected. Leaving it with the keyboard withdraws the choice.
-bool SaidaDoCartao(QEvent *Evento) {
-  return Evento->type() == QEvent::FocusOut &&
-         static_cast<QFocusEvent *>(Evento)->reason() != Qt::MouseFocusReason;
+// Keys on a card: the arrows move to the other card, Space acts as a click on it, Enter
+// chooses it and hands the focus to Próximo, so that a second Enter moves on.
+bool TViewEtapaInicial::TeclaNoCartao(TPainel *Cartao, const QKeyEvent &Tecla) {
+  TPainel *Outro = Cartao == PanelAutomatico ? PanelAvancado : PanelAutomatico;
+  switch (Tecla.key()) {
+  case Qt::Key_Left:
+  case Qt::Key_Right:
+  case Qt::Key_Up:
+  case Qt::Key_Down:
+    Outro->setFocus(Qt::TabFocusReason);
+    return true;
+  case Qt::Key_Space:
+    Cartao == PanelAutomatico ? LabelAutomaticoClick() : LabelAvancadoClick();
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    Escolher(Cartao);
+    emit FocoProximoSolicitado();
+    return true;
+  default:
+    return false;
+  }
 }
-} // namespace
 
 bool TViewEtapaInicial::eventFilter(QObject *Objeto, QEvent *Evento) {
-  if ((Objeto == PanelAutomatico || Objeto == PanelAvancado) && MudancaDeFocoDoUsuario(Evento)) {
-    const bool Automatico = Objeto == PanelAutomatico;
-    if (Evento->type() == QEvent::FocusIn) {
-      Automatico ? LabelAutomaticoClick() : LabelAvancadoClick();
-    } else if (SaidaDoCartao(Evento) && FTratarSaidaFoco) {
-      Automatico ? Desmarcar(PanelAutomatico, LabelAutomatico) : Desmarcar(PanelAvancado, LabelAvancado);
-    }
-  }
+  if ((Objeto == PanelAutomatico || Objeto == PanelAvancado) && Evento->type() == QEvent::KeyPress &&
+      TeclaNoCartao(static_cast<TPainel *>(Objeto), *static_cast<QKeyEvent *>(Evento)))
+    return true;
   return TViewEtapa::eventFilter(Objeto, Evento);
 }
 
 void TViewEtapaInicial::showEvent(QShowEvent *Event) {
   TViewEtapa::showEvent(Event);
-  // The view starts with no choice, so with Próximo disabled; the window hears the
-  // view only once it is shown.
-  if (FModo == TModoInstalacao::miIndefinido)
-    emit ProximoHabilitado(false);
+  // The window hears the view only once it is shown: Próximo as the choice allows.
+  emit ProximoHabilitado(FModo != TModoInstalacao::miIndefinido);
   PanelFoco->setFocus(Qt::OtherFocusReason);
 }

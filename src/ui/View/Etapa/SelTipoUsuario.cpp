@@ -17,7 +17,8 @@ constexpr int Margem = 20;
 constexpr int Largura = 660 - 2 * Margem;
 } // namespace
 
-TViewEtapaSelTipoUsuario::TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServidor &Servidor)
+TViewEtapaSelTipoUsuario::TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServidor &Servidor,
+                                                   qint32 TipoUsuario)
     : TViewEtapa(AOwner), FServidor(Servidor) {
   setWindowTitle(QStringLiteral("Passo 2 de 6 - Selecione o Tipo de Usuário"));
   SetBorda(Cores::BordaEtapa);
@@ -49,7 +50,8 @@ TViewEtapaSelTipoUsuario::TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServi
     Colunas->addWidget(Item, 0, I);
     GrupoTipoUsuario->addButton(Item, I);
   }
-  GrupoTipoUsuario->button(0)->setChecked(true);
+  QAbstractButton *Escolhido = GrupoTipoUsuario->button(TipoUsuario);
+  (Escolhido ? Escolhido : GrupoTipoUsuario->button(0))->setChecked(true);
   connect(GrupoTipoUsuario, &QButtonGroup::idClicked, this, &TViewEtapaSelTipoUsuario::SetTipoUsuario);
 
   TFrameServidores::AddFrame(*ScrollServidor, TViewFrameServidoresFactory::CreateNew(this, FServidor, true));

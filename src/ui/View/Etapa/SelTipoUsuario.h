@@ -13,7 +13,8 @@ class TScrollBox;
 class TViewEtapaSelTipoUsuario : public TViewEtapa {
   Q_OBJECT
 public:
-  TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServidor &Servidor);
+  // TipoUsuario: the choice the wizard holds from an earlier visit, selected again.
+  TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario = 0);
   ~TViewEtapaSelTipoUsuario() override;
 
   void SetTipoUsuario(qint32 Value);

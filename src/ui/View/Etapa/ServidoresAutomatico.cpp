@@ -1,6 +1,7 @@
 #include "View/Etapa/ServidoresAutomatico.h"
 
 #include "Helper/Espera.h"
+#include "Helper/EsperaServidor.h"
 #include "Helper/Servidores.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
@@ -128,6 +129,9 @@ void TViewEtapaServidoresAutomatico::AtivarPagina(QWidget *Pagina) {
 // The slideshow shows with the page, not half a second later with the search: the
 // panel it fills is never left blank.
 void TViewEtapaServidoresAutomatico::PagePesquisaShow() {
+  // From now on nothing is chosen: Próximo could not move on.
+  FServidorSelecionado.Reset();
+  emit ProximoHabilitado(false);
   Progress->setRange(0, 0);
   MostrarPropagandas();
   TimerPesquisar->start();
@@ -264,7 +268,7 @@ bool TViewEtapaServidoresAutomatico::GetProsseguir() {
   const TServidor &S = FServidorSelecionado;
   if (!S.IP.trimmed().isEmpty() && !S.Database.trimmed().isEmpty() && S.Tipo != TTipoServidor::tsIndefinido &&
       S.Filial.ID > 0)
-    return ServerService::ServidorValido(S);
+    return EsperaServidor::ServidorValido(S);
   Messages::Info(QStringLiteral("Selecione um servidor para continuar."));
   return false;
 }

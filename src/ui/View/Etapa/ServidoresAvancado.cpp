@@ -5,6 +5,7 @@
 #include "Helper/Constantes.h"
 #include "Helper/EntradaRetida.h"
 #include "Helper/Espera.h"
+#include "Helper/EsperaServidor.h"
 #include "Helper/Fontes.h"
 #include "Helper/Imagens.h"
 #include "Helper/Servidores.h"
@@ -32,7 +33,8 @@ constexpr int M = 20;
 constexpr int AlturaBarra = 41;
 } // namespace
 
-TViewEtapaServidoresAvancado::TViewEtapaServidoresAvancado(QWidget *AOwner) : TViewEtapa(AOwner) {
+TViewEtapaServidoresAvancado::TViewEtapaServidoresAvancado(QWidget *AOwner, const QString &Host)
+    : TViewEtapa(AOwner) {
   setWindowTitle(QStringLiteral("Passo 1 de 5 - Informe os dados do servidor"));
   SetBorda(Cores::BordaEtapa);
 
@@ -41,6 +43,7 @@ TViewEtapaServidoresAvancado::TViewEtapaServidoresAvancado(QWidget *AOwner) : TV
   EditHost = new QLineEdit(this);
   EditHost->setObjectName(QStringLiteral("EditHost"));
   EditHost->setGeometry(M, M + 13, 250, 21);
+  EditHost->setText(Host);
   ButtonPesquisar = new QPushButton(QStringLiteral("Pesquisar"), this);
   ButtonPesquisar->setGeometry(M + 255, M + 12, 75, 24);
   LabelQuantidade = new QLabel(this);
@@ -159,10 +162,7 @@ void TViewEtapaServidoresAvancado::MostrarAguarde(bool Mostrar) {
 }
 
 template <typename F> auto TViewEtapaServidoresAvancado::SemCongelar(F Trabalho) -> decltype(Trabalho()) {
-  if (FEntradaRetida)
-    return TEspera::Executar(Trabalho, FEntradaRetida);
-  TEntradaRetida Retida;
-  return TEspera::Executar(Trabalho, &Retida);
+  return TEspera::Executar(std::move(Trabalho), FEntradaRetida);
 }
 
 void TViewEtapaServidoresAvancado::Pesquisar() {
@@ -171,7 +171,7 @@ void TViewEtapaServidoresAvancado::Pesquisar() {
   QString Senha;
   if (!TryConnection(Host, Usuario, Senha))
     return;
-  FServidores = SemCongelar([&] {
+  FServidores = SemCongelar([Host, Usuario, Senha] {
     TServidores Servidores = TServidorInformado::Bancos(Host, Usuario, Senha);
     ServerService::Sort(Servidores);
     return Servidores;
@@ -203,7 +203,7 @@ void TViewEtapaServidoresAvancado::MostrarResultado() {
 }
 
 bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usuario, QString &Senha) {
-  const TConexaoServidor Conexao = SemCongelar([&] { return TServidorInformado::Conectar(IP); });
+  const TConexaoServidor Conexao = SemCongelar([IP] { return TServidorInformado::Conectar(IP); });
   Usuario = Conexao.Usuario;
   Senha = Conexao.Senha;
   if (Conexao.Conectou)
@@ -229,7 +229,7 @@ void TViewEtapaServidoresAvancado::SetServidorSelecionado(int, const TServidor &
 
 bool TViewEtapaServidoresAvancado::GetProsseguir() {
   if (!FServidorSelecionado.IP.trimmed().isEmpty())
-    return ServerService::ServidorValido(FServidorSelecionado);
+    return EsperaServidor::ServidorValido(FServidorSelecionado);
   Messages::Info(QStringLiteral("Selecione um servidor para continuar."));
   return false;
 }

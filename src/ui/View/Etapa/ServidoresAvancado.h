@@ -21,7 +21,8 @@ class TScrollBox;
 class TViewEtapaServidoresAvancado : public TViewEtapa {
   Q_OBJECT
 public:
-  explicit TViewEtapaServidoresAvancado(QWidget *AOwner = nullptr);
+  // Host: the server name or address typed at an earlier visit, shown again.
+  explicit TViewEtapaServidoresAvancado(QWidget *AOwner = nullptr, const QString &Host = QString());
   ~TViewEtapaServidoresAvancado() override;
 
   const TServidor &Servidor() const { return FServidorSelecionado; }

@@ -1,0 +1,38 @@
+// A view's call to a server: the call runs as TEspera::Executar runs it (on the worker
+// pool, the window painting and its input held meanwhile), and when it ends because the
+// connection ran out of time (a server that stopped answering, a host that vanished),
+// the error says so with the server's address, so that the user knows what was waited
+// for. Each view hands it one call of a service.
+#pragma once
+
+#include "Exceptions.h"
+#include "Helper/Espera.h"
+
+#include <QString>
+
+class TEntradaRetida;
+struct TServidor;
+
+namespace EsperaServidor {
+
+// True when the client library gave up waiting for the server's answer.
+bool SemRespostaNoTempo(const EDAError &Erro);
+// The message of such an error, naming Servidor.
+QString MensagemSemResposta(const QString &Servidor, const EDAError &Erro);
+
+template <typename F>
+auto Executar(const QString &Servidor, F Trabalho, TEntradaRetida *Retida = nullptr) -> decltype(Trabalho()) {
+  try {
+    return TEspera::Executar(std::move(Trabalho), Retida);
+  } catch (const EDAError &Erro) {
+    if (SemRespostaNoTempo(Erro))
+      throw Exception(MensagemSemResposta(Servidor, Erro));
+    throw;
+  }
+}
+
+// ServerService::ServidorValido as the server steps ask it: the check waited for as
+// above, then its reason, when there is one, shown as a warning.
+bool ServidorValido(const TServidor &Servidor);
+
+} // namespace EsperaServidor
