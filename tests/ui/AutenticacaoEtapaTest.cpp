@@ -125,8 +125,7 @@ TEST_F(AutenticacaoEtapa, EnterMovesFromCodeToPasswordToNext) {
   QTest::keyClicks(V->EditUsuario, QStringLiteral("7"));
   QTest::keyClick(V->EditUsuario, Qt::Key_Return);
   EXPECT_TRUE(V->EditSenha->hasFocus());
-  QTest::keyClick(V->EditSenha, Qt::Key_Return);
-  EXPECT_TRUE(V->EditSenha->hasFocus()); // Próximo cannot move on without a password
+  EXPECT_TRUE(J->ButtonProximo->isEnabled()); // a user's stored password may be empty
   QTest::keyClicks(V->EditSenha, QStringLiteral("x"));
   QTest::keyClick(V->EditSenha, Qt::Key_Return);
   EXPECT_TRUE(J->ButtonProximo->hasFocus());

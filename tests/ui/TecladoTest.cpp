@@ -209,7 +209,7 @@ TEST_F(Teclado, OQueFoiDigitadoSobreviveAoPassoAnterior) {
   EXPECT_EQ(V->EditUsuario->text(), QStringLiteral("17"));
   EXPECT_EQ(V->EditSenha->text(), QString());
   EXPECT_TRUE(V->EditSenha->hasFocus()); // what is left to type
-  EXPECT_FALSE(J->ButtonProximo->isEnabled());
+  EXPECT_TRUE(J->ButtonProximo->isEnabled()); // a user's password may be empty
   EXPECT_EQ(J->Assistente().Entradas().CodigoUsuario, QStringLiteral("17"));
 
   // The user type chosen, and the host typed in the manual step.

@@ -175,10 +175,12 @@ void TViewEtapaAutenticacao::EditUsuarioEnter() {
     EditUsuario->setText(QString(Texto).remove(QLatin1Char('*')));
 }
 
+// A user of the system may have an empty password, which an empty field matches: the
+// code alone lets them try. The password of the day is never empty.
 bool TViewEtapaAutenticacao::GetCanContinue() {
   if (FTipoUsuario == 1)
     return !EditSenha->text().trimmed().isEmpty();
-  return !EditUsuario->text().trimmed().isEmpty() && !EditSenha->text().isEmpty();
+  return !EditUsuario->text().trimmed().isEmpty();
 }
 
 void TViewEtapaAutenticacao::Change() { emit ProximoHabilitado(GetCanContinue()); }
