@@ -733,7 +733,9 @@ TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
 
 // Mistakes in how the command was given are usage errors (status 2), said before
 // anything is asked of the server or installed: a user code that is no number, a
-// desktop folder that does not exist, no password at all.
+// desktop folder that does not exist, no password at all (not even an empty line), a
+// blank password of the day. An empty user's password is not one of them: see
+// AUserWithAnEmptyPasswordIsAccepted.
 TEST_F(KapinstInstalar, MistakesInTheCommandAreUsageErrorsBeforeAnyConnection) {
   struct Caso {
     const char *Nome;
@@ -750,18 +752,43 @@ TEST_F(KapinstInstalar, MistakesInTheCommandAreUsageErrorsBeforeAnyConnection) {
        false, "a pasta de --area-de-trabalho não existe: " + Ausente},
       {"no password on the input", Argumentos({"--usuario", "7"}), "", true,
        "falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
-      {"an empty password", Argumentos({"--senha-do-dia"}), "", false,
-       "falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
+      {"an empty password of the day", Argumentos({"--senha-do-dia"}), "", false,
+       "falta a senha do dia: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
+      {"a blank password of the day", Argumentos({"--senha-do-dia"}), "  ", false,
+       "falta a senha do dia: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
   };
   for (const Caso &C : Casos) {
     SCOPED_TRACE(C.Nome);
-    const TSaida S = Executar(C.Args, C.Senha, C.PelaEntrada);
+    Programas::TOpcoes Opcoes;
+    Opcoes.Ambiente = AmbienteDeExecucao(C.Senha, C.PelaEntrada);
+    if (C.PelaEntrada)
+      Opcoes.Entrada = C.Senha.toUtf8(); // nothing at all: the input ends at once
+    const TSaida S = Programas::Executar(Kapinst(), C.Args, Opcoes);
     EXPECT_EQ(S.Status, 2);
     EXPECT_EQ(S.Erro, "kapinst: " + C.Motivo + "\nUse 'kapinst instalar --help'.\n");
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+}
+
+// A user whose stored password is empty is accepted with an empty password, from the
+// variable or as an empty line on the input, as the wizard accepts them.
+TEST_F(KapinstInstalar, AUserWithAnEmptyPasswordIsAccepted) {
+  Fixtures::BancoLoja Loja;
+  Loja.Usuarios = {{7, "MARIA", "segredo"}, {9, "JOSE", ""}};
+  Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
+  for (const bool PelaEntrada : {false, true}) {
+    SCOPED_TRACE(PelaEntrada ? "an empty line" : "an empty KAP_SENHA");
+    QDir(Raiz).removeRecursively();
+    const TSaida S = Executar(Argumentos({"--usuario", "9", "--area-de-trabalho", Desktop}), "", PelaEntrada);
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_EQ(Ler(Raiz + "/SistemaKAP_ret/a.exe"), "programa a");
+  }
+  // The stored password is still compared: a user who has one is not let in without it.
+  const TSaida Sem = Executar(Argumentos({"--usuario", "7"}), "");
+  EXPECT_EQ(Sem.Status, 3);
+  EXPECT_EQ(Sem.Erro, "kapinst: Usuário ou senha inválido(s).\n");
 }
 
 // A server that takes the connection and then says nothing: the reason in Portuguese,

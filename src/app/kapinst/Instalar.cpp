@@ -106,14 +106,17 @@ private:
 
 } // namespace
 
-QString LerLinhaSecreta(const char *Pergunta) {
+std::optional<QString> LerLinhaSecreta(const char *Pergunta) {
   std::string Linha;
+  bool Lida = false;
   {
     TSemEco SemEco;
     if (SemEco.Ativo())
       std::cerr << Pergunta << std::flush;
-    std::getline(std::cin, Linha);
+    Lida = bool(std::getline(std::cin, Linha));
   }
+  if (!Lida)
+    return std::nullopt;
   if (!Linha.empty() && Linha.back() == '\r')
     Linha.pop_back();
   return QString::fromStdString(Linha);
@@ -121,7 +124,7 @@ QString LerLinhaSecreta(const char *Pergunta) {
 
 void LerSenhaDoBanco(const TArgumentos &Argumentos) {
   if (Argumentos.Tem(OpcaoSenhaDoBanco.Nome))
-    TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: "));
+    TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: ").value_or(QString()));
   // The wizard falls back to the default password without a word; here nobody would
   // learn why the server then refuses the login.
   if (!TConfiguracao::DatabaseSenhaDecifravel())
@@ -134,20 +137,22 @@ namespace {
 
 // The variable is removed once read: the programs started later (Wine and the
 // processes it leaves running) must not inherit the password. No password at all
-// (neither the variable nor a line on the input) is a mistake in how the command was
-// run, said before any connection.
-QString LerSenha() {
-  QString Senha;
+// (neither the variable nor a line on the input), or a blank password of the day, is a
+// mistake in how the command was run, said before any connection; an empty user's
+// password is one the wizard takes too (a user may have none).
+QString LerSenha(bool SenhaDoDia) {
+  std::optional<QString> Senha;
   if (qEnvironmentVariableIsSet("KAP_SENHA")) {
     Senha = qEnvironmentVariable("KAP_SENHA");
     qunsetenv("KAP_SENHA");
   } else {
-    Senha = LerLinhaSecreta("Senha: ");
+    Senha = LerLinhaSecreta(SenhaDoDia ? "Senha do dia: " : "Senha: ");
   }
-  if (Senha.isEmpty())
-    throw EUsoIncorreto{QStringLiteral("falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da "
-                                       "entrada padrão")};
-  return Senha;
+  if (!Senha || !AutenticacaoService::SenhaInformada(SenhaDoDia, *Senha))
+    throw EUsoIncorreto{QStringLiteral("falta a %1: dê-a na variável KAP_SENHA ou na primeira linha da "
+                                       "entrada padrão")
+                            .arg(SenhaDoDia ? QStringLiteral("senha do dia") : QStringLiteral("senha"))};
+  return *Senha;
 }
 
 // Like the manual server step, with the default credentials; a refused login is an
@@ -184,7 +189,7 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
 }
 
 TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
-  const QString Senha = LerSenha();
+  const QString Senha = LerSenha(O.SenhaDoDia);
   TParametrosInstalacao P;
   P.Servidor = EscolherServidor(O);
   P.Usuario = Identificar(P.Servidor, O, Senha);

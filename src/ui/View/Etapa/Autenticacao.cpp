@@ -163,7 +163,7 @@ void TViewEtapaAutenticacao::EditUsuarioChange() {
 
 void TViewEtapaAutenticacao::EditSenhaChange() {
   if (FTipoUsuario == 1)
-    emit ProximoHabilitado(!EditSenha->text().trimmed().isEmpty());
+    emit ProximoHabilitado(AutenticacaoService::SenhaInformada(true, EditSenha->text()));
 }
 
 void TViewEtapaAutenticacao::FocarProximo() { emit FocoProximoSolicitado(); }
