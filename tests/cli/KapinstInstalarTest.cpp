@@ -544,18 +544,35 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
        "Não foi possível conectar a este servidor utilizando-se das credenciais de acesso padrão do sistema "
        "Tolv "
        "KAP.\n"},
+      // The sentence, what to check, and the client library's number only as a detail.
       {"nothing listening",
        {"instalar", "--servidor", Ninguem, "--banco", Banco, "--local", Raiz, "--usuario", "7"},
        "segredo",
-       "2003: Não foi possível conectar ao servidor com o host informado.\n"}};
+       "Não foi possível conectar ao servidor com o host informado.  Verifique se o nome ou IP do servidor "
+       "foi digitado corretamente; se o servidor de banco de dados está ligado e funcionando; se a porta, "
+       "quando informada depois de dois-pontos (como em 192.168.0.10:3307), é a do servidor e um número de 1 "
+       "a 65535; e se um firewall não bloqueia a conexão a essa porta (3306 quando nenhuma é informada).  "
+       "Detalhe técnico: erro 2003: "}};
   for (const Caso &C : Casos) {
     SCOPED_TRACE(C.Nome);
     const TSaida S = Executar(C.Args, C.Senha);
     EXPECT_EQ(S.Status, 3);
-    EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
+    if (C.Mensagem.endsWith('\n'))
+      EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
+    else
+      EXPECT_TRUE(S.Erro.startsWith("kapinst: " + C.Mensagem) && S.Erro.count('\n') == 1)
+          << S.Erro.toStdString();
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }
+  // A database password given in place of the default one, refused: the blame is not
+  // put on the default credentials nobody tried.
+  Variaveis.insert("KAP_DATABASE_SENHA", "errada");
+  const TSaida Dada = Executar(Argumentos({"--usuario", "7"}), "segredo");
+  Variaveis.remove("KAP_DATABASE_SENHA");
+  EXPECT_EQ(Dada.Status, 3);
+  EXPECT_EQ(Dada.Erro, "kapinst: O servidor recusou o usuário e a senha do banco de dados informados.\n");
+  EXPECT_FALSE(QFileInfo::exists(Raiz));
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
 
   // A server without a released package: the check's own warning.
@@ -848,7 +865,8 @@ TEST_F(KapinstInstalar, CtrlCIsAcknowledgedAtOnceAndASecondOneStopsWithoutCleani
 // are wrong usage, said in one line, and nothing is installed nor written.
 TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
   const QString Servidor = TestServers::Address(TestServers::Geral);
-  const QString Porta = QStringLiteral("kapinst: a porta de --servidor deve ser um número de 1 a 65535: ");
+  const QString Porta = QStringLiteral(
+      "kapinst: o endereço de --servidor não é válido (a porta deve ser um número de 1 a 65535): ");
   const QString Tag = QStringLiteral("kapinst: a tag <DatabaseSenha> não pôde ser decifrada");
   const QList<std::pair<QStringList, QString>> Casos = {
       {{"--servidor", Servidor + ":4294970602"}, Porta + Servidor + ":4294970602"},
@@ -872,7 +890,9 @@ TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
       {"instalar", "--servidor", Servidor + ":65535", "--banco", Banco, "--local", Raiz, "--usuario", "7"},
       "segredo");
   EXPECT_EQ(S.Status, 3) << S.Erro.toStdString(); // nothing listens there
-  EXPECT_EQ(S.Erro, "kapinst: 2003: Não foi possível conectar ao servidor com o host informado.\n");
+  EXPECT_TRUE(S.Erro.startsWith("kapinst: Não foi possível conectar ao servidor com o host informado. "))
+      << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains(QStringLiteral("Detalhe técnico: erro 2003: "))) << S.Erro.toStdString();
 }
 
 // Two versions of a package: every file differs, and the newer one adds a file and a

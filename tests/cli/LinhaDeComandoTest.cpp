@@ -129,6 +129,12 @@ struct TCasoUso {
 
 TEST(LinhaDeComando, WrongUsageIsOneLineAndAPointerToTheHelp) {
   const QStringList Instalar = {"instalar", "--servidor", "x", "--banco", "b", "--local", "/nao/usado"};
+  const auto Servidor = [](const char *Endereco) {
+    return QStringList{"instalar", "--servidor", Endereco,     "--banco",
+                       "b",        "--local",    "/nao/usado", "--senha-do-dia"};
+  };
+  const QString PortaRuim =
+      QStringLiteral("o endereço de --servidor não é válido (a porta deve ser um número de 1 a 65535): ");
   const QString ChaveRuim = QStringLiteral(
       "a chave tem caracteres que a cifra não aceita; use só caracteres do Latin-1 (códigos 1 a 255)");
   const QString TextoRuim = QStringLiteral("o texto tem caracteres que a cifra não preserva; use só letras, "
@@ -170,6 +176,16 @@ TEST(LinhaDeComando, WrongUsageIsOneLineAndAPointerToTheHelp) {
        {"instalar", "--servidor", " ", "--banco", "b", "--local", "l", "--senha-do-dia"},
        "o valor de --servidor não pode ser vazio",
        "kapinst instalar"},
+      // An address that cannot be one is refused before any name is looked up (each of
+      // these once cost a lookup of "habc" or the like, or reached port 3306).
+      {"kapinst", Servidor("h:abc"), PortaRuim + "h:abc", "kapinst instalar"},
+      {"kapinst", Servidor("h:"), PortaRuim + "h:", "kapinst instalar"},
+      {"kapinst", Servidor("h:-1"), PortaRuim + "h:-1", "kapinst instalar"},
+      {"kapinst", Servidor("h:+80"), PortaRuim + "h:+80", "kapinst instalar"},
+      {"kapinst", Servidor("h:1:2"), PortaRuim + "h:1:2", "kapinst instalar"},
+      {"kapinst", Servidor("h:99999"), PortaRuim + "h:99999", "kapinst instalar"},
+      {"kapinst", Servidor(":3306"),
+       "o endereço de --servidor não é válido (falta o nome ou IP do servidor): :3306", "kapinst instalar"},
       {"kapsuporte", {}, "falta o comando", "kapsuporte"},
       {"kapsuporte", {"desconhecido"}, "comando desconhecido: desconhecido", "kapsuporte"},
       {"kapsuporte", {"cifrar"}, "falta TEXTO", "kapsuporte cifrar"},

@@ -15,7 +15,6 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
 #include "Service/Autenticacao.h"
-#include "Service/ConnectionParam.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
 #include "Textos/MensagensConexao.h"
@@ -29,7 +28,7 @@
 namespace {
 
 struct TOpcoesInstalar {
-  QString Servidor;
+  TEnderecoServidor Servidor;
   QString Banco;
   QString Local;
   std::optional<QString> Usuario;
@@ -72,12 +71,19 @@ std::optional<QString> AreaDeTrabalho(const TArgumentos &Argumentos) {
   return Pasta;
 }
 
+// A text that cannot be an address is a mistake in the command, said before any name
+// is looked up (a host such as "h:abc" would otherwise cost a lookup that cannot succeed).
+TEnderecoServidor Endereco(const QString &Texto) {
+  QString Motivo;
+  const std::optional<TEnderecoServidor> Lido = TEnderecoServidor::TentarLer(Texto, Motivo);
+  if (!Lido)
+    throw EUsoIncorreto{QStringLiteral("o endereço de --servidor não é válido (%1): %2").arg(Motivo, Texto)};
+  return *Lido;
+}
+
 TOpcoesInstalar LerOpcoes(const TArgumentos &Argumentos) {
   TOpcoesInstalar O;
-  O.Servidor = Obrigatorio(Argumentos, "servidor");
-  if (TConnectionParam::PortaInvalida(O.Servidor))
-    throw EUsoIncorreto{
-        QStringLiteral("a porta de --servidor deve ser um número de 1 a 65535: %1").arg(O.Servidor)};
+  O.Servidor = Endereco(Obrigatorio(Argumentos, "servidor"));
   O.Banco = Obrigatorio(Argumentos, "banco");
   O.Local = Obrigatorio(Argumentos, "local");
   O.Usuario = CodigoDeUsuario(Argumentos);
@@ -165,7 +171,7 @@ TServidor EscolherServidor(const TOpcoesInstalar &O) {
       TServidorInformado::Bancos(O.Servidor, Conexao.Usuario, Conexao.Senha), O.Banco);
   if (!S)
     throw ERecusa{QStringLiteral("O banco de dados \"%1\" não é um banco de loja do servidor \"%2\".")
-                      .arg(O.Banco, O.Servidor)};
+                      .arg(O.Banco, O.Servidor.Texto())};
   if (const QString Motivo = ServerService::MotivoInvalido(*S); !Motivo.isEmpty())
     throw ERecusa{Motivo, &Messages::Warning};
   return *S;
@@ -245,7 +251,9 @@ int Instalar(const TArgumentos &Argumentos) {
 }
 
 const TOpcao Opcoes[] = {
-    {"servidor", "HOST[:PORTA]", "o servidor do banco de dados, como no passo manual do assistente", true},
+    {"servidor", "HOST[:PORTA]",
+     "o servidor do banco de dados, como no passo manual do assistente (a porta de 1 a 65535; sem ela, 3306)",
+     true},
     {"banco", "BANCO", "o banco de dados da loja nesse servidor", true},
     {"local", "RAIZ", "a pasta sob a qual fica a pasta do terminal (SistemaKAP_ret ou SistemaKAP_esc)", true},
     {"usuario", "CODIGO", "o código de um usuário do sistema, com a senha dele", true, 1},
