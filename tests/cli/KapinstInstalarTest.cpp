@@ -808,6 +808,44 @@ TEST_F(KapinstInstalar, AUserWithAnEmptyPasswordIsAccepted) {
   EXPECT_EQ(Sem.Erro, "kapinst: Usuário ou senha inválido(s).\n");
 }
 
+// A place that cannot hold the terminal is refused with its real reason, not said to
+// be missing, and nothing installed is never "installed with failures" (status 1):
+// a root that is a file or that the system does not let be made is refused before the
+// run; a terminal folder that cannot be made, met by the run, ends as a refusal too.
+TEST_F(KapinstInstalar, APlaceThatCannotHoldTheTerminalIsRefusedWithItsReason) {
+  const QString Arquivo = Pasta.path() + "/arquivo";
+  ArquivosDeTeste::Gravar(Arquivo, "não sou pasta");
+  const struct {
+    const char *Nome;
+    QString Local;
+    QString Motivo;
+  } Casos[] = {
+      {"a file", Arquivo, "kapinst: \"" + Arquivo + "\" é um arquivo, não uma pasta.\n"},
+      {"under a file", Arquivo + "/raiz", "kapinst: \"" + Arquivo + "\" é um arquivo, não uma pasta.\n"},
+      {"where the system takes no folder", "/proc/kap",
+       "kapinst: Não foi possível criar a pasta \"/proc/kap\": a pasta \"/proc\" não aceita pastas novas.\n"},
+  };
+  for (const auto &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    const TSaida S = Executar({"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
+                               Banco, "--local", C.Local, "--usuario", "7"},
+                              "segredo");
+    EXPECT_EQ(S.Status, 3);
+    EXPECT_EQ(S.Erro, C.Motivo);
+    EXPECT_FALSE(S.Erro.contains(QStringLiteral("não existe")));
+    EXPECT_EQ(S.Saida, QString());
+  }
+  EXPECT_EQ(Ler(Arquivo), "não sou pasta");
+
+  // The root is there, but a file has the terminal folder's name.
+  ASSERT_TRUE(QDir().mkpath(Raiz));
+  ArquivosDeTeste::Gravar(Raiz + "/SistemaKAP_ret", "não sou pasta");
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 3) << S.Erro.toStdString();
+  EXPECT_TRUE(S.Saida.startsWith("Nada instalado em ")) << S.Saida.toStdString();
+  EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+}
+
 // A server that takes the connection and then says nothing: the reason in Portuguese,
 // the client library's words only as a detail, and no blame on credentials nobody typed.
 TEST_F(KapinstInstalar, AFrozenServerIsExplainedInPortuguese) {

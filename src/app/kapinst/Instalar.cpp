@@ -201,8 +201,7 @@ TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
   P.Usuario = Identificar(P.Servidor, O, Senha);
   P.Atalhos = TAtalhos::Todos();
   P.Local = PastaAbsoluta(O.Local);
-  // A root that cannot be made is reported by the run's folder sub-step, as one that
-  // vanished would be.
+  // A root that cannot be made is a refusal with its reason: nothing would be installed.
   TLocalInstalacao::CriarRaiz(P.Local, true);
   P.Desktop = TParametrosInstalacao::PastaDesktop(O.AreaDeTrabalho);
   return P;
@@ -245,8 +244,10 @@ int Instalar(const TArgumentos &Argumentos) {
   Imprimir(TObservadorConsole::Resumo(Instalacao, Relogio.elapsed()));
   if (Instalacao.Interrompida())
     return 128 + Platform::Interrupcao::Sinal();
-  if (Instalacao.PastaOcupada())
-    return 3; // refused like the other refusals: nothing was installed
+  // Refused like the other refusals when nothing was installed (the terminal folder in
+  // use by another run, or not made): status 1 says that something was.
+  if (TObservadorConsole::NadaInstalado(Instalacao))
+    return 3;
   return Instalacao.Erros().isEmpty() ? 0 : 1;
 }
 
@@ -266,8 +267,8 @@ const TOpcao Opcoes[] = {
 const TStatus Status[] = {
     {0, "instalado sem falhas"},
     {1, "instalado com falhas, listadas na saída de erro (uma por linha, \"Título: Descrição\")"},
-    {3, "recusado antes de instalar: conexão, banco, pacote, identificação ou a pasta do terminal em uso "
-        "por outra instalação (o motivo na saída de erro)"},
+    {3, "nada instalado: recusado pela conexão, banco, pacote, identificação, pelo local que não pôde "
+        "ser criado ou pela pasta do terminal em uso por outra instalação (o motivo na saída de erro)"},
     {130,
      "interrompido por SIGINT (Ctrl+C): a etapa em curso parou e os arquivos temporários foram removidos; "
      "um segundo Ctrl+C encerra o programa na hora, sem removê-los"},

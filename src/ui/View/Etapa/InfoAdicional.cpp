@@ -1,5 +1,6 @@
 #include "View/Etapa/InfoAdicional.h"
 
+#include "Exceptions.h"
 #include "Helper/Servidores.h"
 #include "Platform.h"
 #include "Service/Messages.h"
@@ -143,11 +144,15 @@ bool TViewEtapaInfoAdicional::GetProsseguir() {
     return true;
   if (!Messages::Confirm(QStringLiteral("O diretório informado não existe, deseja criá-lo?"), true))
     return Recusar(QString());
-  TLocalInstalacao::CriarRaiz(Local, false); // its parent is the drive
+  QString Motivo;
+  try {
+    TLocalInstalacao::CriarRaiz(Local, false); // its parent is the drive
+  } catch (const std::exception &E) {
+    Motivo = ExceptionMessage(E);
+  }
   QCoreApplication::processEvents();
-  if (QFileInfo(Local).isDir())
+  if (Motivo.isEmpty() && QFileInfo(Local).isDir())
     return true;
-  return Recusar(
-      QStringLiteral("Não foi possível criar o caminho especificado. Verifique se há permissões na "
-                     "pasta."));
+  // What went wrong, as the system said it: permissions are only one of the reasons.
+  return Recusar(QStringLiteral("Não foi possível criar o caminho especificado.\r\n\r\nMotivo: ") + Motivo);
 }
