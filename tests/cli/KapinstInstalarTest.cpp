@@ -544,18 +544,35 @@ TEST_F(KapinstInstalar, RefusalsInstallNothing) {
        "Não foi possível conectar a este servidor utilizando-se das credenciais de acesso padrão do sistema "
        "Tolv "
        "KAP.\n"},
+      // The sentence, what to check, and the client library's number only as a detail.
       {"nothing listening",
        {"instalar", "--servidor", Ninguem, "--banco", Banco, "--local", Raiz, "--usuario", "7"},
        "segredo",
-       "2003: Não foi possível conectar ao servidor com o host informado.\n"}};
+       "Não foi possível conectar ao servidor com o host informado.  Verifique se o nome ou IP do servidor "
+       "foi digitado corretamente; se o servidor de banco de dados está ligado e funcionando; se a porta, "
+       "quando informada depois de dois-pontos (como em 192.168.0.10:3307), é a do servidor e um número de 1 "
+       "a 65535; e se um firewall não bloqueia a conexão a essa porta (3306 quando nenhuma é informada).  "
+       "Detalhe técnico: erro 2003: "}};
   for (const Caso &C : Casos) {
     SCOPED_TRACE(C.Nome);
     const TSaida S = Executar(C.Args, C.Senha);
     EXPECT_EQ(S.Status, 3);
-    EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
+    if (C.Mensagem.endsWith('\n'))
+      EXPECT_EQ(S.Erro, "kapinst: " + C.Mensagem);
+    else
+      EXPECT_TRUE(S.Erro.startsWith("kapinst: " + C.Mensagem) && S.Erro.count('\n') == 1)
+          << S.Erro.toStdString();
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }
+  // A database password given in place of the default one, refused: the blame is not
+  // put on the default credentials nobody tried.
+  Variaveis.insert("KAP_DATABASE_SENHA", "errada");
+  const TSaida Dada = Executar(Argumentos({"--usuario", "7"}), "segredo");
+  Variaveis.remove("KAP_DATABASE_SENHA");
+  EXPECT_EQ(Dada.Status, 3);
+  EXPECT_EQ(Dada.Erro, "kapinst: O servidor recusou o usuário e a senha do banco de dados informados.\n");
+  EXPECT_FALSE(QFileInfo::exists(Raiz));
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
 
   // A server without a released package: the check's own warning.
@@ -733,7 +750,9 @@ TEST_F(KapinstInstalar, AnInterruptedRunRemovesItsTemporaryFiles) {
 
 // Mistakes in how the command was given are usage errors (status 2), said before
 // anything is asked of the server or installed: a user code that is no number, a
-// desktop folder that does not exist, no password at all.
+// desktop folder that does not exist, no password at all (not even an empty line), a
+// blank password of the day. An empty user's password is not one of them: see
+// AUserWithAnEmptyPasswordIsAccepted.
 TEST_F(KapinstInstalar, MistakesInTheCommandAreUsageErrorsBeforeAnyConnection) {
   struct Caso {
     const char *Nome;
@@ -750,17 +769,80 @@ TEST_F(KapinstInstalar, MistakesInTheCommandAreUsageErrorsBeforeAnyConnection) {
        false, "a pasta de --area-de-trabalho não existe: " + Ausente},
       {"no password on the input", Argumentos({"--usuario", "7"}), "", true,
        "falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
-      {"an empty password", Argumentos({"--senha-do-dia"}), "", false,
-       "falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
+      {"an empty password of the day", Argumentos({"--senha-do-dia"}), "", false,
+       "falta a senha do dia: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
+      {"a blank password of the day", Argumentos({"--senha-do-dia"}), "  ", false,
+       "falta a senha do dia: dê-a na variável KAP_SENHA ou na primeira linha da entrada padrão"},
   };
   for (const Caso &C : Casos) {
     SCOPED_TRACE(C.Nome);
-    const TSaida S = Executar(C.Args, C.Senha, C.PelaEntrada);
+    Programas::TOpcoes Opcoes;
+    Opcoes.Ambiente = AmbienteDeExecucao(C.Senha, C.PelaEntrada);
+    if (C.PelaEntrada)
+      Opcoes.Entrada = C.Senha.toUtf8(); // nothing at all: the input ends at once
+    const TSaida S = Programas::Executar(Kapinst(), C.Args, Opcoes);
     EXPECT_EQ(S.Status, 2);
     EXPECT_EQ(S.Erro, "kapinst: " + C.Motivo + "\nUse 'kapinst instalar --help'.\n");
     EXPECT_EQ(S.Saida, QString());
     EXPECT_FALSE(QFileInfo::exists(Raiz));
   }
+  EXPECT_EQ(Linhas("identificacao_terminais"), 0);
+}
+
+// A user whose stored password is empty is accepted with an empty password, from the
+// variable or as an empty line on the input, as the wizard accepts them.
+TEST_F(KapinstInstalar, AUserWithAnEmptyPasswordIsAccepted) {
+  Fixtures::BancoLoja Loja;
+  Loja.Usuarios = {{7, "MARIA", "segredo"}, {9, "JOSE", ""}};
+  Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
+  for (const bool PelaEntrada : {false, true}) {
+    SCOPED_TRACE(PelaEntrada ? "an empty line" : "an empty KAP_SENHA");
+    QDir(Raiz).removeRecursively();
+    const TSaida S = Executar(Argumentos({"--usuario", "9", "--area-de-trabalho", Desktop}), "", PelaEntrada);
+    EXPECT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_EQ(Ler(Raiz + "/SistemaKAP_ret/a.exe"), "programa a");
+  }
+  // The stored password is still compared: a user who has one is not let in without it.
+  const TSaida Sem = Executar(Argumentos({"--usuario", "7"}), "");
+  EXPECT_EQ(Sem.Status, 3);
+  EXPECT_EQ(Sem.Erro, "kapinst: Usuário ou senha inválido(s).\n");
+}
+
+// A place that cannot hold the terminal is refused with its real reason, not said to
+// be missing, and nothing installed is never "installed with failures" (status 1):
+// a root that is a file or that the system does not let be made is refused before the
+// run; a terminal folder that cannot be made, met by the run, ends as a refusal too.
+TEST_F(KapinstInstalar, APlaceThatCannotHoldTheTerminalIsRefusedWithItsReason) {
+  const QString Arquivo = Pasta.path() + "/arquivo";
+  ArquivosDeTeste::Gravar(Arquivo, "não sou pasta");
+  const struct {
+    const char *Nome;
+    QString Local;
+    QString Motivo;
+  } Casos[] = {
+      {"a file", Arquivo, "kapinst: \"" + Arquivo + "\" é um arquivo, não uma pasta.\n"},
+      {"under a file", Arquivo + "/raiz", "kapinst: \"" + Arquivo + "\" é um arquivo, não uma pasta.\n"},
+      {"where the system takes no folder", "/proc/kap",
+       "kapinst: Não foi possível criar a pasta \"/proc/kap\": a pasta \"/proc\" não aceita pastas novas.\n"},
+  };
+  for (const auto &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    const TSaida S = Executar({"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
+                               Banco, "--local", C.Local, "--usuario", "7"},
+                              "segredo");
+    EXPECT_EQ(S.Status, 3);
+    EXPECT_EQ(S.Erro, C.Motivo);
+    EXPECT_FALSE(S.Erro.contains(QStringLiteral("não existe")));
+    EXPECT_EQ(S.Saida, QString());
+  }
+  EXPECT_EQ(Ler(Arquivo), "não sou pasta");
+
+  // The root is there, but a file has the terminal folder's name.
+  ASSERT_TRUE(QDir().mkpath(Raiz));
+  ArquivosDeTeste::Gravar(Raiz + "/SistemaKAP_ret", "não sou pasta");
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+  EXPECT_EQ(S.Status, 3) << S.Erro.toStdString();
+  EXPECT_TRUE(S.Saida.startsWith("Nada instalado em ")) << S.Saida.toStdString();
   EXPECT_EQ(Linhas("identificacao_terminais"), 0);
 }
 
@@ -821,7 +903,8 @@ TEST_F(KapinstInstalar, CtrlCIsAcknowledgedAtOnceAndASecondOneStopsWithoutCleani
 // are wrong usage, said in one line, and nothing is installed nor written.
 TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
   const QString Servidor = TestServers::Address(TestServers::Geral);
-  const QString Porta = QStringLiteral("kapinst: a porta de --servidor deve ser um número de 1 a 65535: ");
+  const QString Porta = QStringLiteral(
+      "kapinst: o endereço de --servidor não é válido (a porta deve ser um número de 1 a 65535): ");
   const QString Tag = QStringLiteral("kapinst: a tag <DatabaseSenha> não pôde ser decifrada");
   const QList<std::pair<QStringList, QString>> Casos = {
       {{"--servidor", Servidor + ":4294970602"}, Porta + Servidor + ":4294970602"},
@@ -845,7 +928,9 @@ TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
       {"instalar", "--servidor", Servidor + ":65535", "--banco", Banco, "--local", Raiz, "--usuario", "7"},
       "segredo");
   EXPECT_EQ(S.Status, 3) << S.Erro.toStdString(); // nothing listens there
-  EXPECT_EQ(S.Erro, "kapinst: 2003: Não foi possível conectar ao servidor com o host informado.\n");
+  EXPECT_TRUE(S.Erro.startsWith("kapinst: Não foi possível conectar ao servidor com o host informado. "))
+      << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains(QStringLiteral("Detalhe técnico: erro 2003: "))) << S.Erro.toStdString();
 }
 
 // Two versions of a package: every file differs, and the newer one adds a file and a

@@ -16,7 +16,9 @@ TSaida Kapsuporte(const QStringList &Argumentos) {
 
 TEST(Kapsuporte, CifrarAndDecifrarRoundTripUtf8Text) {
   const QString Texto = QStringLiteral("Senha çã ü ~");
-  for (const QStringList &Chave : {QStringList(), QStringList({"--chave", "TRVQEL"})}) {
+  // Every key character below 256 keeps the pairs of digits, also those above ASCII.
+  for (const QStringList &Chave :
+       {QStringList(), QStringList({"--chave", "TRVQEL"}), QStringList({"--chave", QStringLiteral("ÿé")})}) {
     const TSaida Cifrado = Kapsuporte(QStringList({"cifrar"}) + Chave + QStringList({Texto}));
     ASSERT_EQ(Cifrado.Status, 0) << Cifrado.Erro.toStdString();
     ASSERT_TRUE(Cifrado.Saida.endsWith(QLatin1Char('\n')));
@@ -29,34 +31,14 @@ TEST(Kapsuporte, CifrarAndDecifrarRoundTripUtf8Text) {
   }
 }
 
-TEST(Kapsuporte, CifrarRefusesCharactersTheCipherLoses) {
-  for (const QString &Texto : {QStringLiteral("preço €"), QStringLiteral("中"), QStringLiteral("ÿ")}) {
-    const TSaida S = Kapsuporte({"cifrar", Texto});
-    EXPECT_EQ(S.Status, 1) << Texto.toStdString();
-    EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_TRUE(
-        S.Erro.startsWith(QStringLiteral("kapsuporte: o texto tem caracteres que a cifra não preserva")))
-        << S.Erro.toStdString();
-  }
-}
-
 TEST(Kapsuporte, DecifrarUsesTheStoredPasswordKeyByDefault) {
   const TSaida S = Kapsuporte({"decifrar", SenhaPadraoCifrada()});
   EXPECT_EQ(S.Status, 0);
   EXPECT_EQ(S.Saida, SenhaPadrao() + QLatin1Char('\n'));
 }
 
-TEST(Kapsuporte, UndecipherableTextIsAClearError) {
-  for (const char *Hex : {"12", "00ZZ"}) {
-    const TSaida S = Kapsuporte({"decifrar", QString::fromLatin1(Hex)});
-    EXPECT_EQ(S.Status, 1) << Hex;
-    EXPECT_TRUE(S.Saida.isEmpty());
-    EXPECT_TRUE(S.Erro.startsWith(QStringLiteral("kapsuporte: não foi possível decifrar")))
-        << S.Erro.toStdString();
-  }
-}
-
-// Wrong usage and --help: LinhaDeComandoTest.cpp, with the other programs.
+// Wrong usage and --help: LinhaDeComandoTest.cpp, with the other programs (a key, a
+// text or cipher text the cipher cannot give back among them).
 
 TEST(Kapsuporte, TextsThatLookLikeOptionsFollowDoubleDash) {
   const TSaida Cifrado = Kapsuporte({"cifrar", "--", "--senha"});

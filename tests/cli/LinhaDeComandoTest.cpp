@@ -52,8 +52,8 @@ TEST(LinhaDeComando, HelpDescribesTheCommandAndItsExitStatuses) {
       {"kapsuporte",
        {"cifrar", "--help"},
        "Uso: kapsuporte cifrar [--chave CHAVE] [--] TEXTO",
-       {"TEXTO", "--chave CHAVE", "Status de saída:", "  0 ", "  1 ", "  2 "}},
-      {"kapsuporte", {"decifrar", "-h"}, "Uso: kapsuporte decifrar [--chave CHAVE] [--] HEX", {"  1 "}},
+       {"TEXTO", "--chave CHAVE", "Status de saída:", "  0 ", "  2 "}},
+      {"kapsuporte", {"decifrar", "-h"}, "Uso: kapsuporte decifrar [--chave CHAVE] [--] HEX", {"  2 "}},
       {"kapsuporte",
        {"senha-do-dia", "--help"},
        "Uso: kapsuporte senha-do-dia --cnpj CNPJ [--data AAAA-MM-DD]",
@@ -129,6 +129,21 @@ struct TCasoUso {
 
 TEST(LinhaDeComando, WrongUsageIsOneLineAndAPointerToTheHelp) {
   const QStringList Instalar = {"instalar", "--servidor", "x", "--banco", "b", "--local", "/nao/usado"};
+  const auto Servidor = [](const char *Endereco) {
+    return QStringList{"instalar", "--servidor", Endereco,     "--banco",
+                       "b",        "--local",    "/nao/usado", "--senha-do-dia"};
+  };
+  const QString PortaRuim =
+      QStringLiteral("o endereço de --servidor não é válido (a porta deve ser um número de 1 a 65535): ");
+  const QString ChaveRuim = QStringLiteral(
+      "a chave tem caracteres que a cifra não aceita; use só caracteres do Latin-1 (códigos 1 a 255)");
+  const QString TextoRuim = QStringLiteral("o texto tem caracteres que a cifra não preserva; use só letras, "
+                                           "dígitos e sinais do Latin-1 (códigos 1 a 254)");
+  const auto Decifrar = [](const char *Hex) {
+    return QStringLiteral("não foi possível decifrar \"%1\": o texto cifrado é feito de pares de dígitos "
+                          "hexadecimais (0-9, A-F), ao menos dois")
+        .arg(QLatin1String(Hex));
+  };
   const TCasoUso Casos[] = {
       {"kapinst", {}, "falta o comando", "kapinst"},
       {"kapinst", {"procurar"}, "comando desconhecido: procurar", "kapinst"},
@@ -161,6 +176,16 @@ TEST(LinhaDeComando, WrongUsageIsOneLineAndAPointerToTheHelp) {
        {"instalar", "--servidor", " ", "--banco", "b", "--local", "l", "--senha-do-dia"},
        "o valor de --servidor não pode ser vazio",
        "kapinst instalar"},
+      // An address that cannot be one is refused before any name is looked up (each of
+      // these once cost a lookup of "habc" or the like, or reached port 3306).
+      {"kapinst", Servidor("h:abc"), PortaRuim + "h:abc", "kapinst instalar"},
+      {"kapinst", Servidor("h:"), PortaRuim + "h:", "kapinst instalar"},
+      {"kapinst", Servidor("h:-1"), PortaRuim + "h:-1", "kapinst instalar"},
+      {"kapinst", Servidor("h:+80"), PortaRuim + "h:+80", "kapinst instalar"},
+      {"kapinst", Servidor("h:1:2"), PortaRuim + "h:1:2", "kapinst instalar"},
+      {"kapinst", Servidor("h:99999"), PortaRuim + "h:99999", "kapinst instalar"},
+      {"kapinst", Servidor(":3306"),
+       "o endereço de --servidor não é válido (falta o nome ou IP do servidor): :3306", "kapinst instalar"},
       {"kapsuporte", {}, "falta o comando", "kapsuporte"},
       {"kapsuporte", {"desconhecido"}, "comando desconhecido: desconhecido", "kapsuporte"},
       {"kapsuporte", {"cifrar"}, "falta TEXTO", "kapsuporte cifrar"},
@@ -171,37 +196,36 @@ TEST(LinhaDeComando, WrongUsageIsOneLineAndAPointerToTheHelp) {
        "o valor de --chave não pode ser vazio",
        "kapsuporte cifrar"},
       {"kapsuporte", {"decifrar", "--outra", "00"}, "opção desconhecida: --outra", "kapsuporte decifrar"},
+      // What the cipher cannot give back is not printed: a key with a character above
+      // 255, a text it changes, cipher text that is not whole hexadecimal pairs.
+      {"kapsuporte", {"cifrar", "--chave", QString::fromUtf8("☃"), "senha"}, ChaveRuim, "kapsuporte cifrar"},
+      {"kapsuporte",
+       {"decifrar", "--chave", QString::fromUtf8("☃"), "0041"},
+       ChaveRuim,
+       "kapsuporte decifrar"},
+      {"kapsuporte", {"cifrar", QString::fromUtf8("preço €")}, TextoRuim, "kapsuporte cifrar"},
+      {"kapsuporte", {"cifrar", QString::fromUtf8("ÿ")}, TextoRuim, "kapsuporte cifrar"},
+      {"kapsuporte",
+       {"cifrar", ""},
+       "o texto a cifrar está vazio (a cifra não o devolve)",
+       "kapsuporte cifrar"},
+      {"kapsuporte", {"decifrar", "ABCDE"}, Decifrar("ABCDE"), "kapsuporte decifrar"},
+      {"kapsuporte", {"decifrar", "12"}, Decifrar("12"), "kapsuporte decifrar"},
+      {"kapsuporte", {"decifrar", "00ZZ"}, Decifrar("00ZZ"), "kapsuporte decifrar"},
       {"kapsuporte", {"senha-do-dia"}, "falta a opção --cnpj", "kapsuporte senha-do-dia"},
       {"kapsuporte",
        {"senha-do-dia", "--data", "2024-03-15"},
        "falta a opção --cnpj",
        "kapsuporte senha-do-dia"},
       {"kapsuporte", {"senha-do-dia", "--cnpj", "   "}, "CNPJ em branco", "kapsuporte senha-do-dia"},
-      // Only a tax number: 14 digits, bare or with the usual punctuation.
+      // A tax number in any layout, but with a digit 0-9 (other digits give nothing).
       {"kapsuporte",
        {"senha-do-dia", "--cnpj", "abc"},
-       "CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): abc",
-       "kapsuporte senha-do-dia"},
-      {"kapsuporte",
-       {"senha-do-dia", "--cnpj", "1234567800019"},
-       "CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): 1234567800019",
-       "kapsuporte senha-do-dia"},
-      {"kapsuporte",
-       {"senha-do-dia", "--cnpj", "123456780001950"},
-       "CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): 123456780001950",
-       "kapsuporte senha-do-dia"},
-      {"kapsuporte",
-       {"senha-do-dia", "--cnpj=12.345.678/0001-9"},
-       "CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): 12.345.678/0001-9",
-       "kapsuporte senha-do-dia"},
-      {"kapsuporte",
-       {"senha-do-dia", "--cnpj", "12.345.678.0001.95"},
-       "CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): 12.345.678.0001.95",
+       "CNPJ sem dígitos (0-9): abc",
        "kapsuporte senha-do-dia"},
       {"kapsuporte",
        {"senha-do-dia", "--cnpj", QString::fromUtf8("١٢٣٤٥٦٧٨٠٠٠١٩٥")},
-       QString::fromUtf8(
-           "CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): ١٢٣٤٥٦٧٨٠٠٠١٩٥"),
+       QString::fromUtf8("CNPJ sem dígitos (0-9): ١٢٣٤٥٦٧٨٠٠٠١٩٥"),
        "kapsuporte senha-do-dia"},
       {"kapsuporte",
        {"senha-do-dia", "--cnpj", "12345678000195", "--data", "15/03/2024"},
@@ -255,7 +279,7 @@ TEST(LinhaDeComando, BothFormsOfAnOptionAndTheEndOfOptions) {
   for (const QStringList &Argumentos : {QStringList{"decifrar", "--chave", "TRVQEL", "--", "-ZZZ"},
                                         QStringList{"decifrar", "--chave=TRVQEL", "--", "-ZZZ"}}) {
     const TSaida S = Executar("kapsuporte", Argumentos);
-    EXPECT_EQ(S.Status, 1) << "'-ZZZ' is read as the text, not as an option";
+    EXPECT_EQ(S.Status, 2) << "'-ZZZ' is read as the text, not as an option";
     EXPECT_TRUE(S.Erro.startsWith(QStringLiteral("kapsuporte: não foi possível decifrar \"-ZZZ\"")))
         << S.Erro.toStdString();
   }

@@ -43,6 +43,38 @@ TEST(KapsuporteSenhaDoDia, TodayByDefault) {
   EXPECT_TRUE(Hoje || Depois); // the run may cross midnight
 }
 
+// The wizard's check uses the tax number's digits only, whatever the layout the store's
+// server holds it in: so does the generator. Another count of digits than a CNPJ's
+// gives the password such a number has, with a word about it.
+TEST(KapsuporteSenhaDoDia, AnyLayoutOfTheDigitsGivesTheirPassword) {
+  const QDate Data(2024, 3, 15);
+  const struct {
+    const char *CNPJ;
+    const char *Digitos;
+    bool Aviso;
+  } Casos[] = {
+      {"12.345.678.0001.95", "12345678000195", false},
+      {" 12 345 678 / 0001 - 95 ", "12345678000195", false},
+      {"CNPJ 12345678/000195", "12345678000195", false},
+      {"12.345.678/0001-9", "1234567800019", true},
+      {"123456780001950", "123456780001950", true},
+  };
+  for (const auto &C : Casos) {
+    SCOPED_TRACE(C.CNPJ);
+    const TSaida S = SenhaDoDia({"--cnpj", QString::fromUtf8(C.CNPJ), "--data", "2024-03-15"});
+    ASSERT_EQ(S.Status, 0) << S.Erro.toStdString();
+    EXPECT_TRUE(TLoginConfigSistemaHelper::IsSenhaDoDia(QString::fromLatin1(C.Digitos), Dia(Data),
+                                                        S.Saida.trimmed()));
+    if (C.Aviso)
+      EXPECT_EQ(S.Erro,
+                QStringLiteral("kapsuporte: aviso: o CNPJ tem %1 dígito(s), não 14; a senha vale para a "
+                               "filial cujo CNPJ no servidor tenha esses mesmos dígitos\n")
+                    .arg(qstrlen(C.Digitos)));
+    else
+      EXPECT_EQ(S.Erro, QString());
+  }
+}
+
 // Wrong usage: LinhaDeComandoTest.cpp, with the other programs.
 
 } // namespace

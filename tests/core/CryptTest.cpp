@@ -71,6 +71,32 @@ TEST(Crypt, EmptyTextEnciphersToTheStartValueOnly) {
   EXPECT_THROW(Crypt(D, Cifrado, ChaveSenhas()), EConvertError);
 }
 
+// What the support tool checks before it enciphers or deciphers: a key whose
+// characters make more than two digits (☃), a text the cipher changes, and cipher text
+// that is not whole pairs of hexadecimal digits are refused; what passes comes back.
+TEST(Crypt, RoundTripChecks) {
+  const QString Boneco = QString::fromUtf8("☃");
+  EXPECT_FALSE(ChaveCryptValida(Boneco));
+  EXPECT_FALSE(ChaveCryptValida(QStringLiteral("QZ") + Boneco));
+  EXPECT_FALSE(ChaveCryptValida(QString()));
+  EXPECT_TRUE(ChaveCryptValida(QString(QChar(0xFF)) + QChar(0x80) + QStringLiteral("a")));
+  EXPECT_NE(Crypt(D, Crypt(E, QStringLiteral("senha"), Boneco), Boneco), QStringLiteral("senha"));
+  for (const QString &Chave : {ChaveSenhas(), QString(QChar(0xFF)) + QChar(0x80)}) {
+    EXPECT_TRUE(CryptReversivel(QStringLiteral("senha"), Chave));
+    EXPECT_EQ(Crypt(D, Crypt(E, QStringLiteral("senha çã"), Chave), Chave), QStringLiteral("senha çã"));
+  }
+  for (const QString &Texto : {QString(), QStringLiteral("€"), QString(QChar(0xFF)), QString(QChar(0))})
+    EXPECT_FALSE(CryptReversivel(Texto, ChaveSenhas())) << Texto.toStdString();
+  EXPECT_FALSE(CryptReversivel(QStringLiteral("senha"), Boneco));
+
+  for (const char *Valido : {"0041", "004142", "ab0c"})
+    EXPECT_TRUE(TextoCifradoValido(QString::fromLatin1(Valido))) << Valido;
+  EXPECT_TRUE(TextoCifradoValido(SenhaPadraoCifrada()));
+  for (const char *Invalido : {"", "00", "005", "ABCDE", "0041425", "00G1", "00 1", "-012", "0x12"})
+    EXPECT_FALSE(TextoCifradoValido(QString::fromLatin1(Invalido))) << Invalido;
+  EXPECT_FALSE(TextoCifradoValido(QString::fromUtf8("00٤١"))); // digits, but not hexadecimal ones
+}
+
 TEST(Crypt, OtherActionsGiveEmptyText) {
   for (const char *Acao : {"e", "d", "X", "", "ED"}) {
     EXPECT_EQ(Crypt(QString::fromLatin1(Acao), QStringLiteral("abc"), ChaveSenhas()), QString()) << Acao;

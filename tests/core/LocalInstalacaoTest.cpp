@@ -1,6 +1,7 @@
 // The installation folder as one value: drive, root on it, terminal folder under the root.
 #include "Engine/LocalInstalacao.h"
 #include "Engine/ParametrosInstalacao.h"
+#include "Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 struct TCasoLocal {
@@ -71,33 +76,69 @@ TEST(LocalInstalacao, ARaizDadaLevaAMesmaPastaDoTerminal) {
 
 // Both front ends make the root here: the wizard only its last level (the drive must be
 // there), the command line every missing level; a link planted where the root belongs
-// is refused, never followed.
+// is refused, never followed. A root that cannot be made says why, not merely that it
+// is missing.
 TEST(LocalInstalacao, ARaizEFeitaPeloModuloSeguro) {
   QTemporaryDir Tmp;
   ASSERT_TRUE(Tmp.isValid());
   const QString Base = Tmp.path() + QStringLiteral("/");
+  {
+    QFile Arquivo(Base + "arquivo");
+    ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
+  }
+  const auto Nativo = [](const QString &Caminho) { return QDir::toNativeSeparators(Caminho); };
   struct TCaso {
     const char *Nome;
     QString Raiz;
     bool Acima;
-    bool Criada;
+    QString Motivo; // empty: made
   };
   const TCaso Casos[] = {
-      {"one level", Base + "SistemaKAP/", false, true},
-      {"already there", Base + "SistemaKAP/", false, true},
-      {"two levels, wizard", Base + "falta/SistemaKAP/", false, false},
-      {"two levels, command line", Base + "a/b/SistemaKAP", true, true},
+      {"one level", Base + "SistemaKAP/", false, {}},
+      {"already there", Base + "SistemaKAP/", false, {}},
+      {"two levels, wizard", Base + "falta/SistemaKAP/", false,
+       "A pasta \"" + Nativo(Base + "falta") + "\" não existe."},
+      {"two levels, command line", Base + "a/b/SistemaKAP", true, {}},
+      {"a file", Base + "arquivo", true, "\"" + Nativo(Base + "arquivo") + "\" é um arquivo, não uma pasta."},
+      {"under a file", Base + "arquivo/SistemaKAP/", true,
+       "\"" + Nativo(Base + "arquivo") + "\" é um arquivo, não uma pasta."},
   };
   for (const TCaso &C : Casos) {
     SCOPED_TRACE(C.Nome);
-    EXPECT_EQ(TLocalInstalacao::CriarRaiz(C.Raiz, C.Acima), C.Criada);
-    EXPECT_EQ(QFileInfo(C.Raiz).isDir(), C.Criada);
+    QString Motivo;
+    try {
+      TLocalInstalacao::CriarRaiz(C.Raiz, C.Acima);
+    } catch (const EInOutError &E) {
+      Motivo = E.Message();
+    }
+    EXPECT_EQ(Motivo, C.Motivo);
+    EXPECT_EQ(QFileInfo(C.Raiz).isDir(), C.Motivo.isEmpty());
   }
   EXPECT_FALSE(QFileInfo::exists(Base + "falta"));
 #ifndef _WIN32
   ASSERT_TRUE(QFile::link(Base + "alvo", Base + "Plantada"));
-  EXPECT_FALSE(TLocalInstalacao::CriarRaiz(Base + "Plantada/", true));
+  try {
+    TLocalInstalacao::CriarRaiz(Base + "Plantada/", true);
+    ADD_FAILURE() << "made through a link";
+  } catch (const EInOutError &E) {
+    EXPECT_TRUE(E.Message().contains(QStringLiteral("link"))) << E.Message().toStdString();
+  }
   EXPECT_FALSE(QFileInfo::exists(Base + "alvo"));
+  // A folder that takes no new entry and answers "no such entry" for it.
+  if (QFileInfo(QStringLiteral("/proc/self")).isDir()) {
+    try {
+      TLocalInstalacao::CriarRaiz(QStringLiteral("/proc/kap/SistemaKAP"), true);
+      ADD_FAILURE() << "made under /proc";
+    } catch (const EInOutError &E) {
+      // (As root; another user may be told "permissão negada", which is as true.)
+      if (geteuid() == 0) {
+        EXPECT_EQ(E.Message(),
+                  QStringLiteral("Não foi possível criar a pasta \"/proc/kap\": a pasta \"/proc\" "
+                                 "não aceita pastas novas."));
+      }
+      EXPECT_FALSE(E.Message().contains(QStringLiteral("não existe"))) << E.Message().toStdString();
+    }
+  }
 #endif
 }
 } // namespace

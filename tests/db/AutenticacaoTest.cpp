@@ -96,6 +96,17 @@ TEST_F(AutenticacaoTest, UserCodeAndPasswordAgainstTheUserTable) {
   EXPECT_EQ(Ana.Senha, QStringLiteral("Segredo1"));
 }
 
+// What both front ends take before asking the server: any password for a user of the
+// retail system (the empty one too: user 5 above has none), a non-blank one for the
+// password of the day.
+TEST_F(AutenticacaoTest, APasswordIsEnoughToAskTheServerWith) {
+  for (const char *Senha : {"", " ", "Segredo1"})
+    EXPECT_TRUE(AutenticacaoService::SenhaInformada(false, QString::fromUtf8(Senha))) << Senha;
+  for (const char *Senha : {"", " ", "\t"})
+    EXPECT_FALSE(AutenticacaoService::SenhaInformada(true, QString::fromUtf8(Senha))) << Senha;
+  EXPECT_TRUE(AutenticacaoService::SenhaInformada(true, QStringLiteral(" 0A1B ")));
+}
+
 TEST_F(AutenticacaoTest, TypedUserCodes) {
   const struct {
     const char *Texto;

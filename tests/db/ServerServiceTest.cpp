@@ -3,6 +3,7 @@
 #include "Engine/ServidorInformado.h"
 #include "Exceptions.h"
 #include "Formatos/Ansi.h"
+#include "Helper/Configuracao.h"
 #include "Service/FaixaIP.h"
 #include "Service/Logger.h"
 #include "Service/Messages.h"
@@ -231,28 +232,37 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
 // The typed server of the manual step and of kapinst instalar: one flow that shows
 // nothing and answers with values each front end reports its own way.
 TEST_F(ServerService_, ATypedServerIsOneFlowThatShowsNothing) {
-  const QString Host = Address(DoisBancos);
-  const TConexaoServidor Conexao = TServidorInformado::Conectar(Host);
+  // The address as typed, its port included, is what the records keep.
+  const QString Host = Address(DoisBancos) + QStringLiteral(":3306");
+  const TEnderecoServidor Endereco = TEnderecoServidor::Ler(Host);
+  const TConexaoServidor Conexao = TServidorInformado::Conectar(Endereco);
   EXPECT_TRUE(Conexao.Conectou);
   EXPECT_TRUE(Conexao.Falha.isEmpty());
-  const TServidores Bancos = TServidorInformado::Bancos(Host, Conexao.Usuario, Conexao.Senha);
+  const TServidores Bancos = TServidorInformado::Bancos(Endereco, Conexao.Usuario, Conexao.Senha);
   const std::optional<TServidor> Loja = TServidorInformado::Banco(Bancos, QStringLiteral("DISC_LOJA_A"));
   ASSERT_TRUE(Loja.has_value());
   EXPECT_EQ(Loja->Database, QStringLiteral("disc_loja_a"));
+  EXPECT_EQ(Loja->IP, Host);
   EXPECT_FALSE(TServidorInformado::Banco(Bancos, QStringLiteral("disc_loja_z")).has_value());
   EXPECT_TRUE(ServerService::MotivoInvalido(*Loja).isEmpty());
 
-  const TConexaoServidor Recusado = TServidorInformado::Conectar(Address(SenhaDiferente));
+  const TConexaoServidor Recusado =
+      TServidorInformado::Conectar(TEnderecoServidor::Ler(Address(SenhaDiferente)));
   EXPECT_FALSE(Recusado.Conectou);
   EXPECT_TRUE(Recusado.LoginRecusado);
-  EXPECT_FALSE(Recusado.Falha.isEmpty());
-
-  const TConexaoServidor PortaImpossivel = TServidorInformado::Conectar(Host + QStringLiteral(":70000"));
-  EXPECT_FALSE(PortaImpossivel.Conectou);
-  EXPECT_FALSE(PortaImpossivel.LoginRecusado);
-  EXPECT_EQ(PortaImpossivel.Falha, TMensagensConexao::Falha(2009, QString()));
+  EXPECT_EQ(Recusado.Falha, TMensagensConexao::CredenciaisPadraoRecusadas);
   EXPECT_TRUE(Mensagens->Avisos.isEmpty());
   EXPECT_TRUE(Mensagens->Outras.isEmpty());
+}
+
+// Credentials given in place of the defaults (the tags, kapinst's variable or input)
+// that the server refuses are not said to be the defaults.
+TEST_F(ServerService_, RefusedGivenCredentialsAreNotBlamedOnTheDefaults) {
+  TConfiguracao::DefinirDatabaseSenha(QStringLiteral("errada"));
+  const TConexaoServidor Recusado = TServidorInformado::Conectar(TEnderecoServidor::Ler(Address(DoisBancos)));
+  TConfiguracao::ResetCache();
+  EXPECT_TRUE(Recusado.LoginRecusado);
+  EXPECT_EQ(Recusado.Falha, TMensagensConexao::CredenciaisInformadasRecusadas);
 }
 
 TEST_F(ServerService_, CancelledBeforeTheSearchProbesNothing) {

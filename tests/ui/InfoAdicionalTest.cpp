@@ -135,16 +135,30 @@ TEST_F(InfoAdicional, AMissingRootIsCreatedOnlyWhenTheUserAgrees) {
   EXPECT_EQ(J.Mensagens().Quantidade(), 0);
 }
 
+// The user reads why the root could not be made, not a guess about permissions.
 TEST_F(InfoAdicional, ARootThatCannotBeCreatedKeepsTheUserOnTheStep) {
-  Fake->Drives = {(Fake.Root() + "nao-existe/").toStdString()};
-  TJanelaTeste J;
-  TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
-  Escolher(*V, 0);
-  J.Mensagens().Responder({true});
-  EXPECT_FALSE(V->GetProsseguir());
-  EXPECT_EQ(
-      J.Mensagens().Textos(TTipo::Info),
-      QStringList({"Não foi possível criar o caminho especificado. Verifique se há permissões na pasta."}));
+  const QString Ausente = Fake.Root() + "nao-existe";
+  const QString ComArquivo = Fake.Root() + "com-arquivo/";
+  ASSERT_TRUE(QDir().mkpath(ComArquivo));
+  QFile Arquivo(ComArquivo + "SistemaKAP");
+  ASSERT_TRUE(Arquivo.open(QIODevice::WriteOnly));
+  Arquivo.close();
+  const auto Nativo = [](const QString &C) { return QDir::toNativeSeparators(QDir::cleanPath(C)); };
+  const std::pair<QString, QString> Casos[] = {
+      {Ausente + "/", "A pasta \"" + Nativo(Ausente) + "\" não existe."},
+      {ComArquivo, "\"" + Nativo(ComArquivo + "SistemaKAP") + "\" é um arquivo, não uma pasta."},
+  };
+  for (const auto &[Drive, Motivo] : Casos) {
+    SCOPED_TRACE(Drive.toStdString());
+    Fake->Drives = {Drive.toStdString()};
+    TJanelaTeste J;
+    TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
+    Escolher(*V, 0);
+    J.Mensagens().Responder({true});
+    EXPECT_FALSE(V->GetProsseguir());
+    EXPECT_EQ(J.Mensagens().Textos(TTipo::Info),
+              QStringList({"Não foi possível criar o caminho especificado.\r\n\r\nMotivo: " + Motivo}));
+  }
 }
 
 TEST_F(InfoAdicional, ProximoHandsTheRootAndAllKindsToTheWindowAndEmptiesTheFailures) {

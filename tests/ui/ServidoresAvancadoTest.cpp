@@ -2,6 +2,7 @@
 #include "View/Etapa/ServidoresAvancado.h"
 #include "Dialogos/LoginServidor.h"
 #include "Service/Server.h"
+#include "Textos/MensagensConexao.h"
 #include "View/Componentes/Painel.h"
 #include "View/Componentes/ScrollBox.h"
 #include "View/Etapa/Inicial.h"
@@ -83,10 +84,7 @@ TEST(ServidoresAvancadoTextos, MensagensPorNumeroDeErro) {
       {1049,
        "1049: Ocorreu um erro durante a conexão ao servidor. Não foi possível encontrar o banco de dados "
        "\"atualizador\"."},
-      {2003, "2003: Não foi possível conectar ao servidor com o host informado."},
-      {2005, "2005: Servidor desconhecido."},
       {2007, "2007: Servidor de banco de dados não diposnível."},
-      {2009, "2009: Informação de Host incorreta."},
       // The others in Portuguese, the client library's words only as a detail, and no
       // blame on credentials (a refused login is 1045).
       {1130, "1130: O servidor não aceita conexões vindas deste computador.\r\n\r\nDetalhe técnico: Host not "
@@ -99,6 +97,15 @@ TEST(ServidoresAvancadoTextos, MensagensPorNumeroDeErro) {
   for (const auto &C : Casos)
     EXPECT_EQ(TViewEtapaServidoresAvancado::MensagemErroConexao(C.Codigo, QStringLiteral("Host not allowed")),
               QString::fromUtf8(C.Texto));
+  // No server at the address: the sentence, what to check, the number only as a detail.
+  const std::pair<qint32, const char *> SemServidor[] = {
+      {2003, "Não foi possível conectar ao servidor com o host informado."},
+      {2005, "Servidor desconhecido."},
+      {2009, "Informação de Host incorreta."}};
+  for (const auto &[Codigo, Frase] : SemServidor)
+    EXPECT_EQ(TViewEtapaServidoresAvancado::MensagemErroConexao(Codigo, QStringLiteral("Host not allowed")),
+              QString::fromUtf8(Frase) + QStringLiteral("\r\n\r\n") + TMensagensConexao::OQueVerificar +
+                  QStringLiteral("\r\n\r\nDetalhe técnico: erro %1: Host not allowed").arg(Codigo));
   EXPECT_EQ(TViewEtapaServidoresAvancado::TextoQuantidade(1), QStringLiteral("1 banco de dados encontrado"));
   EXPECT_EQ(TViewEtapaServidoresAvancado::TextoQuantidade(2),
             QStringLiteral("2 bancos de dados encontrados"));
@@ -131,16 +138,22 @@ TEST_F(ServidoresAvancado, EnterNoHostPesquisa) {
   EXPECT_EQ(J->Mensagens().Textos(TTipo::Info).size(), 1);
 }
 
-// A port no server can have gives the invalid-host message and no connection: the one
-// that wraps around (4294970602) would otherwise have reached port 3306 of that host.
+// An address that cannot be one gives the invalid-host message with its reason, and no
+// connection nor name lookup: the port that wraps around (4294970602) would otherwise
+// have reached port 3306 of that host, and "h:abc" a lookup of "habc".
 TEST_F(ServidoresAvancado, PortaImpossivelDaAMensagemDeHostIncorreto) {
-  for (const QString &Porta :
-       {QStringLiteral(":0"), QStringLiteral(":65536"), QStringLiteral(":4294970602")}) {
-    SCOPED_TRACE(Porta.toStdString());
+  const QString Porta =
+      TMensagensConexao::EnderecoInvalido(QStringLiteral("a porta deve ser um número de 1 a 65535"));
+  const QString SemHost =
+      TMensagensConexao::EnderecoInvalido(QStringLiteral("falta o nome ou IP do servidor"));
+  for (const auto &[Texto, Mensagem] :
+       {std::pair{Address(DoisBancos) + ":0", Porta}, std::pair{Address(DoisBancos) + ":65536", Porta},
+        std::pair{Address(DoisBancos) + ":4294970602", Porta}, std::pair{Address(DoisBancos) + ":abc", Porta},
+        std::pair{Address(DoisBancos) + ":", Porta}, std::pair{QStringLiteral(":3306"), SemHost}}) {
+    SCOPED_TRACE(Texto.toStdString());
     J->Mensagens().Limpar();
-    Pesquisar(Address(DoisBancos) + Porta);
-    EXPECT_EQ(J->Mensagens().Textos(TTipo::Error),
-              QStringList{QStringLiteral("2009: Informação de Host incorreta.")});
+    Pesquisar(Texto);
+    EXPECT_EQ(J->Mensagens().Textos(TTipo::Error), QStringList{Mensagem});
     EXPECT_TRUE(Visivel(V->PanelNaoEncontrado));
     EXPECT_FALSE(Visivel(V->ScrollServidores));
     EXPECT_FALSE((*J)->ButtonProximo->isEnabled());

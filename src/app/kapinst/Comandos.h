@@ -3,6 +3,8 @@
 
 #include "Comum/Comandos.h"
 
+#include <optional>
+
 // Each command's declaration: options, description, exit statuses and its run.
 const TComando &ComandoBuscar();
 const TComando &ComandoInstalar();
@@ -13,9 +15,9 @@ inline constexpr TOpcao OpcaoSenhaDoBanco{
     "senha-do-banco-na-entrada", nullptr,
     "lê a senha do banco de dados da primeira linha da entrada padrão (em claro)"};
 void LerSenhaDoBanco(const TArgumentos &Argumentos);
-// One line of standard input; at a terminal Pergunta goes to standard error and what is
-// typed is not shown.
-QString LerLinhaSecreta(const char *Pergunta);
+// One line of standard input, none at its end; at a terminal Pergunta goes to standard
+// error and what is typed is not shown.
+std::optional<QString> LerLinhaSecreta(const char *Pergunta);
 
 // What both commands say about the database password.
 inline const QString TextoSenhaDoBanco = QStringLiteral(

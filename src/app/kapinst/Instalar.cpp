@@ -15,7 +15,6 @@
 #include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
 #include "Service/Autenticacao.h"
-#include "Service/ConnectionParam.h"
 #include "Service/Messages.h"
 #include "Service/Server.h"
 #include "Textos/MensagensConexao.h"
@@ -29,7 +28,7 @@
 namespace {
 
 struct TOpcoesInstalar {
-  QString Servidor;
+  TEnderecoServidor Servidor;
   QString Banco;
   QString Local;
   std::optional<QString> Usuario;
@@ -72,12 +71,19 @@ std::optional<QString> AreaDeTrabalho(const TArgumentos &Argumentos) {
   return Pasta;
 }
 
+// A text that cannot be an address is a mistake in the command, said before any name
+// is looked up (a host such as "h:abc" would otherwise cost a lookup that cannot succeed).
+TEnderecoServidor Endereco(const QString &Texto) {
+  QString Motivo;
+  const std::optional<TEnderecoServidor> Lido = TEnderecoServidor::TentarLer(Texto, Motivo);
+  if (!Lido)
+    throw EUsoIncorreto{QStringLiteral("o endereço de --servidor não é válido (%1): %2").arg(Motivo, Texto)};
+  return *Lido;
+}
+
 TOpcoesInstalar LerOpcoes(const TArgumentos &Argumentos) {
   TOpcoesInstalar O;
-  O.Servidor = Obrigatorio(Argumentos, "servidor");
-  if (TConnectionParam::PortaInvalida(O.Servidor))
-    throw EUsoIncorreto{
-        QStringLiteral("a porta de --servidor deve ser um número de 1 a 65535: %1").arg(O.Servidor)};
+  O.Servidor = Endereco(Obrigatorio(Argumentos, "servidor"));
   O.Banco = Obrigatorio(Argumentos, "banco");
   O.Local = Obrigatorio(Argumentos, "local");
   O.Usuario = CodigoDeUsuario(Argumentos);
@@ -106,14 +112,17 @@ private:
 
 } // namespace
 
-QString LerLinhaSecreta(const char *Pergunta) {
+std::optional<QString> LerLinhaSecreta(const char *Pergunta) {
   std::string Linha;
+  bool Lida = false;
   {
     TSemEco SemEco;
     if (SemEco.Ativo())
       std::cerr << Pergunta << std::flush;
-    std::getline(std::cin, Linha);
+    Lida = bool(std::getline(std::cin, Linha));
   }
+  if (!Lida)
+    return std::nullopt;
   if (!Linha.empty() && Linha.back() == '\r')
     Linha.pop_back();
   return QString::fromStdString(Linha);
@@ -121,7 +130,7 @@ QString LerLinhaSecreta(const char *Pergunta) {
 
 void LerSenhaDoBanco(const TArgumentos &Argumentos) {
   if (Argumentos.Tem(OpcaoSenhaDoBanco.Nome))
-    TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: "));
+    TConfiguracao::DefinirDatabaseSenha(LerLinhaSecreta("Senha do banco de dados: ").value_or(QString()));
   // The wizard falls back to the default password without a word; here nobody would
   // learn why the server then refuses the login.
   if (!TConfiguracao::DatabaseSenhaDecifravel())
@@ -134,20 +143,22 @@ namespace {
 
 // The variable is removed once read: the programs started later (Wine and the
 // processes it leaves running) must not inherit the password. No password at all
-// (neither the variable nor a line on the input) is a mistake in how the command was
-// run, said before any connection.
-QString LerSenha() {
-  QString Senha;
+// (neither the variable nor a line on the input), or a blank password of the day, is a
+// mistake in how the command was run, said before any connection; an empty user's
+// password is one the wizard takes too (a user may have none).
+QString LerSenha(bool SenhaDoDia) {
+  std::optional<QString> Senha;
   if (qEnvironmentVariableIsSet("KAP_SENHA")) {
     Senha = qEnvironmentVariable("KAP_SENHA");
     qunsetenv("KAP_SENHA");
   } else {
-    Senha = LerLinhaSecreta("Senha: ");
+    Senha = LerLinhaSecreta(SenhaDoDia ? "Senha do dia: " : "Senha: ");
   }
-  if (Senha.isEmpty())
-    throw EUsoIncorreto{QStringLiteral("falta a senha: dê-a na variável KAP_SENHA ou na primeira linha da "
-                                       "entrada padrão")};
-  return Senha;
+  if (!Senha || !AutenticacaoService::SenhaInformada(SenhaDoDia, *Senha))
+    throw EUsoIncorreto{QStringLiteral("falta a %1: dê-a na variável KAP_SENHA ou na primeira linha da "
+                                       "entrada padrão")
+                            .arg(SenhaDoDia ? QStringLiteral("senha do dia") : QStringLiteral("senha"))};
+  return *Senha;
 }
 
 // Like the manual server step, with the default credentials; a refused login is an
@@ -160,7 +171,7 @@ TServidor EscolherServidor(const TOpcoesInstalar &O) {
       TServidorInformado::Bancos(O.Servidor, Conexao.Usuario, Conexao.Senha), O.Banco);
   if (!S)
     throw ERecusa{QStringLiteral("O banco de dados \"%1\" não é um banco de loja do servidor \"%2\".")
-                      .arg(O.Banco, O.Servidor)};
+                      .arg(O.Banco, O.Servidor.Texto())};
   if (const QString Motivo = ServerService::MotivoInvalido(*S); !Motivo.isEmpty())
     throw ERecusa{Motivo, &Messages::Warning};
   return *S;
@@ -184,14 +195,13 @@ TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const 
 }
 
 TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
-  const QString Senha = LerSenha();
+  const QString Senha = LerSenha(O.SenhaDoDia);
   TParametrosInstalacao P;
   P.Servidor = EscolherServidor(O);
   P.Usuario = Identificar(P.Servidor, O, Senha);
   P.Atalhos = TAtalhos::Todos();
   P.Local = PastaAbsoluta(O.Local);
-  // A root that cannot be made is reported by the run's folder sub-step, as one that
-  // vanished would be.
+  // A root that cannot be made is a refusal with its reason: nothing would be installed.
   TLocalInstalacao::CriarRaiz(P.Local, true);
   P.Desktop = TParametrosInstalacao::PastaDesktop(O.AreaDeTrabalho);
   return P;
@@ -234,13 +244,17 @@ int Instalar(const TArgumentos &Argumentos) {
   Imprimir(TObservadorConsole::Resumo(Instalacao, Relogio.elapsed()));
   if (Instalacao.Interrompida())
     return 128 + Platform::Interrupcao::Sinal();
-  if (Instalacao.PastaOcupada())
-    return 3; // refused like the other refusals: nothing was installed
+  // Refused like the other refusals when nothing was installed (the terminal folder in
+  // use by another run, or not made): status 1 says that something was.
+  if (TObservadorConsole::NadaInstalado(Instalacao))
+    return 3;
   return Instalacao.Erros().isEmpty() ? 0 : 1;
 }
 
 const TOpcao Opcoes[] = {
-    {"servidor", "HOST[:PORTA]", "o servidor do banco de dados, como no passo manual do assistente", true},
+    {"servidor", "HOST[:PORTA]",
+     "o servidor do banco de dados, como no passo manual do assistente (a porta de 1 a 65535; sem ela, 3306)",
+     true},
     {"banco", "BANCO", "o banco de dados da loja nesse servidor", true},
     {"local", "RAIZ", "a pasta sob a qual fica a pasta do terminal (SistemaKAP_ret ou SistemaKAP_esc)", true},
     {"usuario", "CODIGO", "o código de um usuário do sistema, com a senha dele", true, 1},
@@ -253,8 +267,8 @@ const TOpcao Opcoes[] = {
 const TStatus Status[] = {
     {0, "instalado sem falhas"},
     {1, "instalado com falhas, listadas na saída de erro (uma por linha, \"Título: Descrição\")"},
-    {3, "recusado antes de instalar: conexão, banco, pacote, identificação ou a pasta do terminal em uso "
-        "por outra instalação (o motivo na saída de erro)"},
+    {3, "nada instalado: recusado pela conexão, banco, pacote, identificação, pelo local que não pôde "
+        "ser criado ou pela pasta do terminal em uso por outra instalação (o motivo na saída de erro)"},
     {130,
      "interrompido por SIGINT (Ctrl+C): a etapa em curso parou e os arquivos temporários foram removidos; "
      "um segundo Ctrl+C encerra o programa na hora, sem removê-los"},

@@ -62,12 +62,16 @@ QStringList TObservadorConsole::Falha(const TerroInstalacao &Erro) {
   return Linhas;
 }
 
+bool TObservadorConsole::NadaInstalado(const TInstalacao &Instalacao) {
+  return !Instalacao.Interrompida() && Instalacao.Diretorios().isEmpty();
+}
+
 QString TObservadorConsole::Resumo(const TInstalacao &Instalacao, qint64 Milissegundos) {
   const QStringList &Pastas = Instalacao.Diretorios();
   QString Inicio;
   if (Instalacao.Interrompida())
     Inicio = QStringLiteral("Instalação interrompida em ");
-  else if (Pastas.isEmpty())
+  else if (NadaInstalado(Instalacao))
     Inicio = QStringLiteral("Nada instalado em ");
   else
     Inicio = QStringLiteral("Instalado em ");

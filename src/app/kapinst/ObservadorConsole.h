@@ -25,6 +25,9 @@ public:
   // The lines of one failure: "Título: Descrição", then the article's address when it
   // has one.
   static QStringList Falha(const TerroInstalacao &Erro);
+  // True when the run, not interrupted, installed nothing (it never held the terminal
+  // folder): the summary says "Nada instalado" and the exit status is a refusal's.
+  static bool NadaInstalado(const TInstalacao &Instalacao);
   // The run's one closing line: where it installed (or was interrupted), files, MiB,
   // seconds, failures. Control characters are escaped.
   static QString Resumo(const TInstalacao &Instalacao, qint64 Milissegundos);

@@ -1,35 +1,26 @@
 // kapsuporte cifrar [--chave CHAVE] TEXTO: prints TEXTO enciphered, e.g. for the
 // <DatabaseSenha> tag of a store whose database password differs from the default.
+// A key or a text the cipher cannot give back is a mistake in the command: nothing is
+// printed that would decipher to something else.
 #include "Comandos.h"
 #include "Comum/Saida.h"
 
 namespace {
-// The cipher gives back only characters with codes 1 to 254 (Latin-1 without NUL and ÿ).
-bool Preservavel(const QString &Texto) {
-  for (const QChar C : Texto) {
-    if (C.unicode() < 1 || C.unicode() > 254)
-      return false;
-  }
-  return true;
-}
-
 int Cifrar(const TArgumentos &Argumentos) {
   const QString Texto = Argumentos.Posicionais().first();
-  if (!Preservavel(Texto)) {
-    ImprimirDiagnostico(QStringLiteral("o texto tem caracteres que a cifra não preserva; use só letras, "
-                                       "dígitos e sinais do Latin-1 (códigos 1 a 254)."));
-    return 1;
-  }
-  Imprimir(Crypt(QStringLiteral("E"), Texto, ChaveDe(Argumentos)));
+  const QString Chave = ChaveDe(Argumentos);
+  if (Texto.isEmpty())
+    throw EUsoIncorreto{QStringLiteral("o texto a cifrar está vazio (a cifra não o devolve)")};
+  if (!CryptReversivel(Texto, Chave))
+    throw EUsoIncorreto{QStringLiteral("o texto tem caracteres que a cifra não preserva; use só letras, "
+                                       "dígitos e sinais do Latin-1 (códigos 1 a 254)")};
+  Imprimir(Crypt(QStringLiteral("E"), Texto, Chave));
   return 0;
 }
 
 const TOpcao Opcoes[] = {OpcaoChave};
 const TPosicional Posicionais[] = {{"TEXTO", "o texto a cifrar (lido em UTF-8)"}};
-const TStatus Status[] = {
-    {0, "o texto cifrado, em hexadecimal, na saída padrão"},
-    {1, "o texto tem caracteres que a cifra não preserva"},
-};
+const TStatus Status[] = {{0, "o texto cifrado, em hexadecimal, na saída padrão"}};
 } // namespace
 
 const TComando &ComandoCifrar() {

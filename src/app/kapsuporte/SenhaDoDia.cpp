@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr qsizetype DigitosCNPJ = 14;
+
 QDate LerData(const QString &Texto) {
   static const QRegularExpression Formato(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
   const QDate Data = QDate::fromString(Texto, QStringLiteral("yyyy-MM-dd"));
@@ -18,18 +20,23 @@ QDate LerData(const QString &Texto) {
   return Data;
 }
 
-// Fourteen digits, bare or in the usual form 00.000.000/0000-00. Anything else would
-// still give a password (the digits are picked from fixed places), one that no store
-// server would ever accept.
+// The password depends on the tax number's digits only, the way the wizard checks it
+// against the number the store's server holds, whatever its layout there: any layout
+// is taken. A text without a digit 0-9 would give a password of the date alone.
+// Another count than a CNPJ's 14 gives a password too (it is what the wizard accepts
+// for a server that holds such a number), with a word about it.
 QString LerCNPJ(const QString &Texto) {
-  static const QRegularExpression Formato(
-      QStringLiteral("^([0-9]{14}|[0-9]{2}\\.[0-9]{3}\\.[0-9]{3}/[0-9]{4}-[0-9]{2})$"));
   const QString CNPJ = Texto.trimmed();
   if (CNPJ.isEmpty())
     throw EUsoIncorreto{QStringLiteral("CNPJ em branco")};
-  if (!Formato.match(CNPJ).hasMatch())
-    throw EUsoIncorreto{
-        QStringLiteral("CNPJ inválido (14 dígitos, com ou sem a pontuação 00.000.000/0000-00): ") + Texto};
+  const qsizetype Digitos = TLoginConfigSistemaHelper::SoNumero(CNPJ).size();
+  if (Digitos == 0)
+    throw EUsoIncorreto{QStringLiteral("CNPJ sem dígitos (0-9): ") + Texto};
+  if (Digitos != DigitosCNPJ)
+    ImprimirDiagnostico(QStringLiteral("aviso: o CNPJ tem %1 dígito(s), não %2; a senha vale para a filial "
+                                       "cujo CNPJ no servidor tenha esses mesmos dígitos")
+                            .arg(Digitos)
+                            .arg(DigitosCNPJ));
   return CNPJ;
 }
 
@@ -41,7 +48,7 @@ int SenhaDoDia(const TArgumentos &Argumentos) {
 }
 
 const TOpcao Opcoes[] = {
-    {"cnpj", "CNPJ", "o CNPJ da filial: 14 dígitos, com ou sem a pontuação 00.000.000/0000-00", true},
+    {"cnpj", "CNPJ", "o CNPJ da filial, em qualquer forma (só os dígitos contam): 00.000.000/0000-00", true},
     {"data", "AAAA-MM-DD", "o dia em que a senha vale (hoje, por padrão)"},
 };
 const TStatus Status[] = {{0, "a senha do dia, cifrada como se digita no assistente, na saída padrão"}};

@@ -2,6 +2,7 @@
 
 #include "ArquivoSeguro.h"
 #include "Engine/NomesInstalacao.h"
+#include "Exceptions.h"
 #include "Helper/Caminhos.h"
 #include "Platform.h"
 #include "Threading/ThreadDaJanela.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
 
 TLocalInstalacao::TLocalInstalacao(const QString &Drive) : FDrive(Drive) {}
 
@@ -36,28 +38,56 @@ bool TLocalInstalacao::RaizExiste(const QString &Raiz) {
   return QFileInfo(Raiz).isDir();
 }
 
-bool TLocalInstalacao::CriarRaiz(const QString &Raiz, bool Acima) {
+namespace {
+
+[[noreturn]] void Recusar(const QString &Motivo) { throw EInOutError(Motivo); }
+
+QString Nativo(const QString &Caminho) { return QDir::toNativeSeparators(Caminho); }
+
+// The sub-folder Nome of Pasta (the folder at Caminho), made when missing. A folder
+// that exists and yet takes no new entry, and says it with "no such entry" (/proc,
+// /sys), is named for what it is rather than for a folder that does not exist.
+Platform::TPastaSegura Criar(const Platform::TPastaSegura &Pasta, const QString &Caminho,
+                             const QString &Nome) {
+  Platform::TDonoArquivo Dono;
+  Dono.Modo = 0755;
+  try {
+    return Pasta.Subpasta(Nome.toStdString(), &Dono);
+  } catch (const Platform::EArquivo &E) {
+    if (E.Codigo() == ENOENT)
+      Recusar(QStringLiteral("Não foi possível criar a pasta \"%1\": a pasta \"%2\" não aceita pastas novas.")
+                  .arg(Nativo(QDir(Caminho).filePath(Nome)), Nativo(Caminho)));
+    Recusar(QString::fromStdString(E.what()));
+  }
+}
+
+} // namespace
+
+void TLocalInstalacao::CriarRaiz(const QString &Raiz, bool Acima) {
   TThreadDaJanela::ExigirFora("TLocalInstalacao::CriarRaiz");
   QString Existente = QDir::cleanPath(QFileInfo(Raiz).absoluteFilePath());
   QStringList Faltam;
   while (!QFileInfo(Existente).isDir()) {
     const QFileInfo Info(Existente);
+    if (Info.exists())
+      Recusar(QStringLiteral("\"%1\" é um arquivo, não uma pasta.").arg(Nativo(Existente)));
     if (Info.path() == Existente || Info.fileName().isEmpty())
-      return false; // not even the drive is there
+      Recusar(QStringLiteral("A unidade de \"%1\" não existe.").arg(Nativo(Raiz)));
     Faltam.prepend(Info.fileName());
     Existente = Info.path();
   }
   if (Faltam.size() > 1 && !Acima)
-    return false;
-  try {
-    Platform::TDonoArquivo Dono;
-    Dono.Modo = 0755;
-    Platform::TPastaSegura Pasta =
-        Platform::TPastaSegura::Abrir(ComSeparadorFinal(QDir::toNativeSeparators(Existente)).toStdString());
-    for (const QString &Nome : Faltam)
-      Pasta = Pasta.Subpasta(Nome.toStdString(), &Dono);
-  } catch (const std::exception &) {
-    // Said by the answer: the caller tells the user its own way.
+    Recusar(
+        QStringLiteral("A pasta \"%1\" não existe.").arg(Nativo(QDir(Existente).filePath(Faltam.first()))));
+  Platform::TPastaSegura Pasta = [&] {
+    try {
+      return Platform::TPastaSegura::Abrir(ComSeparadorFinal(Nativo(Existente)).toStdString());
+    } catch (const Platform::EArquivo &E) {
+      Recusar(QString::fromStdString(E.what()));
+    }
+  }();
+  for (const QString &Nome : Faltam) {
+    Pasta = Criar(Pasta, Existente, Nome);
+    Existente = QDir(Existente).filePath(Nome);
   }
-  return QFileInfo(Raiz).isDir();
 }

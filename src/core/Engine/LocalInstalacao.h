@@ -38,9 +38,10 @@ public:
   // (a link planted on the way is refused, never followed), with the running user's
   // owner and mode 0755; with Acima also every folder missing above it (a root typed on
   // the command line), else only its last level (the wizard's root sits on a drive that
-  // must be there). True when Raiz is a folder afterwards. Both front ends make the
-  // root here.
-  static bool CriarRaiz(const QString &Raiz, bool Acima);
+  // must be there). When Raiz is not a folder afterwards, raises EInOutError with the
+  // reason in Portuguese ("\"/srv/x\" é um arquivo, não uma pasta."), for the user to
+  // read. Both front ends make the root here.
+  static void CriarRaiz(const QString &Raiz, bool Acima);
   // The root's folder name on every drive.
   static QString NomeRaiz() { return QStringLiteral("SistemaKAP"); }
 

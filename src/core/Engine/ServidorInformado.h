@@ -5,6 +5,7 @@
 // the installation) is theirs. Nothing here shows anything: the outcome is a value.
 #pragma once
 
+#include "Types/EnderecoServidor.h"
 #include "Types/Servidores.h"
 
 #include <QString>
@@ -14,7 +15,8 @@ struct TConexaoServidor {
   bool Conectou = false;
   bool LoginRecusado = false; // the server refused the default credentials
   QString Falha;              // why it did not connect, as the user reads it; empty when it did
-  QString Usuario;            // the default credentials, tried
+  QString Usuario;            // the credentials tried: the defaults, or those the tags (or a
+                              // front end in their place) gave
   QString Senha;
 };
 
@@ -22,12 +24,12 @@ class TServidorInformado {
 public:
   TServidorInformado() = delete;
 
-  // Connects to "atualizador" on Host ("name[:port]") with the default credentials. A
-  // port no server can have is a failure before any attempt (the client library would
-  // quietly take 3306 for some of them).
-  static TConexaoServidor Conectar(const QString &Host);
-  // The store databases of Host, as the server lists them, with these credentials.
-  static TServidores Bancos(const QString &Host, const QString &Usuario, const QString &Senha);
+  // Connects to "atualizador" on Endereco with the default credentials (read by the
+  // front end from what the user typed, which is where a malformed one is refused).
+  static TConexaoServidor Conectar(const TEnderecoServidor &Endereco);
+  // The store databases at Endereco, as the server lists them, with these credentials;
+  // each record's IP is the address as the user gave it.
+  static TServidores Bancos(const TEnderecoServidor &Endereco, const QString &Usuario, const QString &Senha);
   // The database named Nome (without regard to case) among Bancos.
   static std::optional<TServidor> Banco(const TServidores &Bancos, const QString &Nome);
 };

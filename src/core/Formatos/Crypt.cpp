@@ -5,6 +5,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -23,13 +24,15 @@ private:
   qsizetype FPos = 0;
 };
 
+bool EhDigitoHex(QChar C) { return C.unicode() < 128 && std::isxdigit(C.unicode()); }
+
 QString Hex(int Valor) { return QString::number(Valor, 16).toUpper().rightJustified(2, QLatin1Char('0')); }
 
 int LerHex(const QString &Src, qsizetype Pos, qsizetype Tamanho) {
   const QString Texto = Src.mid(Pos, Tamanho);
   bool Ok = !Texto.isEmpty();
   for (const QChar C : Texto)
-    Ok = Ok && C.unicode() < 128 && std::isxdigit(C.unicode());
+    Ok = Ok && EhDigitoHex(C);
   if (!Ok)
     throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(QStringLiteral("$") + Texto));
   return Texto.toInt(nullptr, 16);
@@ -76,6 +79,25 @@ QString Crypt(const QString &Action, const QString &Src, const QString &Key) {
   if (Action == QLatin1String("D"))
     return Decifrar(Src, Key);
   return QString();
+}
+
+bool ChaveCryptValida(const QString &Key) {
+  if (Key.isEmpty())
+    return false;
+  return std::all_of(Key.cbegin(), Key.cend(), [](QChar C) { return C.unicode() <= 255; });
+}
+
+bool CryptReversivel(const QString &Src, const QString &Key) {
+  if (!ChaveCryptValida(Key) || Src.isEmpty())
+    return false;
+  return std::all_of(Src.cbegin(), Src.cend(),
+                     [](QChar C) { return C.unicode() >= 1 && C.unicode() <= 254; });
+}
+
+bool TextoCifradoValido(const QString &Src) {
+  if (Src.size() < 4 || Src.size() % 2 != 0)
+    return false;
+  return std::all_of(Src.cbegin(), Src.cend(), EhDigitoHex);
 }
 
 QString ChaveSenhas() { return QString::fromUtf8(KapBuildSettings::ChaveSenhas); }

@@ -28,6 +28,10 @@ QDateTime DataDoServidor(TConnection &Conexao) {
 
 qint32 AutenticacaoService::CodigoUsuario(const QString &Texto) { return StrToIntDef(Texto, 0); }
 
+bool AutenticacaoService::SenhaInformada(bool SenhaDoDia, const QString &Senha) {
+  return !SenhaDoDia || !Senha.trimmed().isEmpty();
+}
+
 QString AutenticacaoService::SqlUsuario(qint32 Codigo) {
   return QStringLiteral("SELECT usuario_id, nome, senha FROM usuario WHERE usuario_id = ") +
          QString::number(Codigo) + QStringLiteral(" AND apagado = \"N\" AND status <> \"N\";");

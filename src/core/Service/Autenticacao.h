@@ -32,6 +32,10 @@ public:
 
   // The typed user code as a decimal integer; 0 when it is not one.
   static qint32 CodigoUsuario(const QString &Texto);
+  // Whether Senha is enough to ask the server with: any text for a user of the retail
+  // system (a user may have an empty password, and the stored one is compared exactly),
+  // a non-blank one for the password of the day. Both front ends go by this.
+  static bool SenhaInformada(bool SenhaDoDia, const QString &Senha);
 
   // Looks Codigo up in the table usuario of Servidor's database (not deleted, status not
   // "N") and compares the stored password with Senha exactly (letter case and blanks

@@ -1,6 +1,8 @@
-// Connection parameters: host (a port after a colon is split off), database,
-// credentials and connect time-out. Immutable, shared by reference.
+// Connection parameters: the server's host and port, database, credentials and connect
+// time-out. Immutable, shared by reference.
 #pragma once
+
+#include "Types/EnderecoServidor.h"
 
 #include <QString>
 #include <memory>
@@ -21,25 +23,26 @@ using IConnectionParamPtr = std::shared_ptr<const IConnectionParam>;
 class TConnectionParam final : public IConnectionParam {
 public:
   static constexpr qint32 TimeOutPadrao = 15;
-  static constexpr qint32 PortaPadrao = 3306;
+  static constexpr qint32 PortaPadrao = TEnderecoServidor::PortaPadrao;
 
+  // The address as a server record holds it, "host[:port]", read by TEnderecoServidor:
+  // a text that cannot be an address raises EEnderecoServidorInvalido (an EDAError)
+  // here, before any connection is tried.
   static IConnectionParamPtr Get(const QString &ServidorNomeOuIPParam, const QString &Database,
                                  const QString &Usuario, const QString &Senha);
   static IConnectionParamPtr Get(const QString &ServidorNomeOuIPParam, const QString &Database,
                                  const QString &Usuario, const QString &Senha, qint32 TimeOut);
   static IConnectionParamPtr New(const QString &ServidorNomeOuIPParam, const QString &Database,
                                  const QString &Usuario, const QString &Senha, qint32 TimeOut);
+  // An address already read.
+  static IConnectionParamPtr Get(const TEnderecoServidor &Endereco, const QString &Database,
+                                 const QString &Usuario, const QString &Senha,
+                                 qint32 TimeOut = TimeOutPadrao);
 
-  // Splits "host:port" into host and port (3306 when none or not a number).
-  static void SetServidorEPorta(const QString &Texto, QString &Servidor, qint32 &Porta);
-  // True when the text carries a port (digits after a colon) that no TCP port can be:
-  // 0, above 65535, or too long for a number. The splitting above would quietly use
-  // 3306 for some of them and connect where the user did not ask.
-  static bool PortaInvalida(const QString &Texto);
   // The server as messages name it: the host, with ":port" when it is not 3306.
   static QString Endereco(const IConnectionParam &Param);
 
-  TConnectionParam(const QString &ServidorNomeOuIPParam, const QString &Database, const QString &Usuario,
+  TConnectionParam(const TEnderecoServidor &Endereco, const QString &Database, const QString &Usuario,
                    const QString &Senha, qint32 TimeOut);
 
   QString GetServidor() const override { return FServidor; }

@@ -179,7 +179,7 @@ void TViewEtapaAutenticacao::EditUsuarioEnter() {
 // code alone lets them try. The password of the day is never empty.
 bool TViewEtapaAutenticacao::GetCanContinue() {
   if (FTipoUsuario == 1)
-    return !EditSenha->text().trimmed().isEmpty();
+    return AutenticacaoService::SenhaInformada(true, EditSenha->text());
   return !EditUsuario->text().trimmed().isEmpty();
 }
 

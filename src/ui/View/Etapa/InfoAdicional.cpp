@@ -1,5 +1,6 @@
 #include "View/Etapa/InfoAdicional.h"
 
+#include "Exceptions.h"
 #include "Helper/Espera.h"
 #include "Helper/Servidores.h"
 #include "Platform.h"
@@ -142,10 +143,13 @@ bool TViewEtapaInfoAdicional::GetProsseguir() {
     return true;
   if (!Messages::Confirm(QStringLiteral("O diretório informado não existe, deseja criá-lo?"), true))
     return Recusar(QString());
-  // Its parent is the drive.
-  if (TEspera::Executar([Local] { return TLocalInstalacao::CriarRaiz(Local, false); }))
+  QString Motivo;
+  try {
+    TEspera::Executar([Local] { TLocalInstalacao::CriarRaiz(Local, false); }); // its parent is the drive
     return true;
-  return Recusar(
-      QStringLiteral("Não foi possível criar o caminho especificado. Verifique se há permissões na "
-                     "pasta."));
+  } catch (const std::exception &E) {
+    Motivo = ExceptionMessage(E);
+  }
+  // What went wrong, as the system said it: permissions are only one of the reasons.
+  return Recusar(QStringLiteral("Não foi possível criar o caminho especificado.\r\n\r\nMotivo: ") + Motivo);
 }

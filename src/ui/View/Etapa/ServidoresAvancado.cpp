@@ -165,14 +165,21 @@ template <typename F> auto TViewEtapaServidoresAvancado::SemCongelar(F Trabalho)
   return TEspera::Executar(std::move(Trabalho), FEntradaRetida);
 }
 
+// The typed text is read once into an address; one that cannot be an address is
+// refused with its reason before any name is looked up.
 void TViewEtapaServidoresAvancado::Pesquisar() {
-  const QString Host = EditHost->text();
+  QString Motivo;
+  const std::optional<TEnderecoServidor> Endereco = TEnderecoServidor::TentarLer(EditHost->text(), Motivo);
+  if (!Endereco) {
+    Messages::Error(TMensagensConexao::EnderecoInvalido(Motivo));
+    return;
+  }
   QString Usuario;
   QString Senha;
-  if (!TryConnection(Host, Usuario, Senha))
+  if (!TryConnection(*Endereco, Usuario, Senha))
     return;
-  FServidores = SemCongelar([Host, Usuario, Senha] {
-    TServidores Servidores = TServidorInformado::Bancos(Host, Usuario, Senha);
+  FServidores = SemCongelar([Endereco = *Endereco, Usuario, Senha] {
+    TServidores Servidores = TServidorInformado::Bancos(Endereco, Usuario, Senha);
     ServerService::Sort(Servidores);
     return Servidores;
   });
@@ -202,8 +209,9 @@ void TViewEtapaServidoresAvancado::MostrarResultado() {
   TFrameServidores::FocusServidorControl(*ScrollServidores);
 }
 
-bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usuario, QString &Senha) {
-  const TConexaoServidor Conexao = SemCongelar([IP] { return TServidorInformado::Conectar(IP); });
+bool TViewEtapaServidoresAvancado::TryConnection(const TEnderecoServidor &Endereco, QString &Usuario,
+                                                 QString &Senha) {
+  const TConexaoServidor Conexao = SemCongelar([Endereco] { return TServidorInformado::Conectar(Endereco); });
   Usuario = Conexao.Usuario;
   Senha = Conexao.Senha;
   if (Conexao.Conectou)
@@ -211,7 +219,7 @@ bool TViewEtapaServidoresAvancado::TryConnection(const QString &IP, QString &Usu
   if (Conexao.LoginRecusado) {
     if (!Messages::Confirm(TMensagensConexao::PerguntaLoginManual, false))
       return false;
-    const TViewLoginServidorResult Login = TViewLoginServidor::Execute(this, IP);
+    const TViewLoginServidorResult Login = TViewLoginServidor::Execute(this, Endereco.Texto());
     if (!Login.Sucesso)
       return false;
     Usuario = Login.Usuario;

@@ -6,6 +6,7 @@
 // messages, same order, input given meanwhile handled after it).
 #pragma once
 
+#include "Types/EnderecoServidor.h"
 #include "Types/Servidores.h"
 #include "View/Etapa.h"
 
@@ -32,9 +33,9 @@ public:
   bool TeclaPressionada(QKeyEvent &Tecla) override;
 
   void ButtonPesquisarClick();
-  // Connects to IP's "atualizador" with the default credentials, or asks for others
-  // when those are refused; Usuario and Senha return the pair that worked.
-  bool TryConnection(const QString &IP, QString &Usuario, QString &Senha);
+  // Connects to the "atualizador" database at Endereco with the default credentials, or
+  // asks for others when those are refused; Usuario and Senha return the pair that worked.
+  bool TryConnection(const TEnderecoServidor &Endereco, QString &Usuario, QString &Senha);
   void SetServidorSelecionado(int Index, const TServidor &Servidor);
   void LabelAjudaLinkClick();
 
