@@ -94,7 +94,7 @@ TEST_F(AutenticacaoEtapa, UserCodeFieldTakesDigitsOnlyAndEnablesNext) {
   ASSERT_NE(V, nullptr);
   QTest::keyClicks(V->EditUsuario, QStringLiteral("a1-b 2x"));
   EXPECT_EQ(V->EditUsuario->text(), QStringLiteral("12"));
-  EXPECT_FALSE(J->ButtonProximo->isEnabled()); // no password yet: Próximo could not move on
+  EXPECT_TRUE(J->ButtonProximo->isEnabled()); // a user's stored password may be empty
   QTest::keyClicks(V->EditSenha, QStringLiteral("abc"));
   EXPECT_TRUE(J->ButtonProximo->isEnabled());
   QTest::keyClick(V->EditUsuario, Qt::Key_Backspace);
