@@ -55,8 +55,9 @@ public:
   // Why Windows cannot hold Parte as the name of a file or folder (to follow "porque");
   // empty when it can.
   static QString ProblemaNoWindows(const QString &Parte);
-  // One name as Windows and Wine compare names: its composed Unicode form, each
-  // character in upper case (simple mapping, as NTFS's table: "ß" stays).
+  // One name as the terminal tells names apart: each character in upper case (the
+  // simple mapping of NTFS's table and of Wine: "ß" stays), in its composed Unicode form
+  // (the two forms look alike, above).
   static QString Chave(const QString &Parte);
 
   // Decides on the path Partes (a folder when Pasta) that Origem brings, and takes its
