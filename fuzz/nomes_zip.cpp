@@ -1,18 +1,21 @@
 // Names of archive entries as a package may hold them: the input is a list of entries
 // (separated by a zero byte) put into a zip of stored entries, which is then extracted
 // the way a package is. Whatever the names, nothing is written or linked outside the
-// folder.
+// folder, and nothing inside it has a name Windows cannot hold or takes for another's.
 //
 // Each entry is one flag byte and the name's raw bytes. Flags: 1 the name is marked
 // UTF-8, 2 a folder, 4 a symbolic link to the next entry's name (to ".." for the last).
 #include "Apoio.h"
 
 #include "Engine/ExtratorZip.h"
+#include "Engine/NomesPacote.h"
 #include "Exceptions.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 
+#include <QSet>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,10 +172,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Dados, std::size_t Tam
   // Beside the folder only the package; inside, links only point inside.
   for (const fs::directory_entry &Item : fs::directory_iterator(Raiz))
     FUZZ_CHECK(Item.path() == Destino || Item.path() == Raiz / "pacote.zip");
+  // Each folder's names are one file each for Windows, and names it can hold.
+  QMap<QString, QSet<QString>> Chaves;
   for (auto Item = fs::recursive_directory_iterator(Destino); Item != fs::recursive_directory_iterator();
        ++Item) {
     if (Item->is_symlink())
       FUZZ_CHECK(DentroDe(Destino, Item->path().parent_path(), fs::read_symlink(Item->path())));
+    const QString Nome = QString::fromStdString(Item->path().filename().string());
+    FUZZ_CHECK(TNomesPacote::ProblemaNoWindows(Nome).isEmpty());
+    QSet<QString> &DaPasta = Chaves[QString::fromStdString(Item->path().parent_path().string())];
+    const QString Chave = TNomesPacote::Chave(Nome);
+    FUZZ_CHECK(!DaPasta.contains(Chave));
+    DaPasta.insert(Chave);
   }
   fs::remove_all(Raiz);
   return 0;

@@ -248,13 +248,12 @@ TPreparado Preparar(const Platform::TPastaSegura &PastaZip, const Platform::TPas
   Platform::TPastaSegura Novo = Temp.Subpasta(TPassagemFinal::NomeNovo, &Privada);
   TOpcoesExtracao Opcoes;
   Opcoes.Preparacao = true;
-  Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
   Opcoes.AoLerEntrada = [&] { Progresso.Avancar(); };
   Progresso.Iniciar(TFaseProgresso::Arquivos,
                     TExtratorZip::ContarEntradas(PastaZip, QStringLiteral("Programas.zip")));
   const TResultadoExtracao R = TExtratorZip::Extrair(PastaZip, QStringLiteral("Programas.zip"), Novo, Opcoes);
   Progresso.Encerrar();
-  Falhas += R.Recusados.size() + R.Reservados.size() + R.Falhas.size();
+  Falhas += R.Recusados.size() + R.Nomes.size() + R.Falhas.size();
   return {std::move(Temp), std::move(Novo)};
 }
 

@@ -161,6 +161,32 @@ TEST_F(ExtratorZip, AnEncryptedEntryIsAFailureThatSaysSo) {
   EXPECT_EQ(QDir(Destino).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
+// Entries that are one file for the Windows programs: the first is written and kept,
+// the others listed; an entry of a folder spelled otherwise goes into the folder made
+// first (where Windows puts it); a device name is not written.
+TEST_F(ExtratorZip, AnEntryWindowsTakesForAnEarlierOneIsNotWritten) {
+  ZipFixture::Gravar(Zip, {{.Nome = "Caixa.exe", .Conteudo = "1"},
+                           {.Nome = "CAIXA.EXE", .Conteudo = "2"},
+                           {.Nome = "Caixa.exe", .Conteudo = "3"},
+                           {.Nome = "Dados/a.txt", .Conteudo = "a"},
+                           {.Nome = "DADOS/b.txt", .Conteudo = "b"},
+                           {.Nome = "NUL.txt", .Conteudo = "n"}});
+
+  const TResultadoExtracao R = TExtratorZip::Extrair(Zip, Destino);
+
+  QStringList Recusados;
+  for (const auto &[Item, Admissao] : R.Nomes)
+    Recusados << Item;
+  EXPECT_EQ(Recusados, QStringList({"CAIXA.EXE", "Caixa.exe", "NUL.txt"}));
+  EXPECT_EQ(R.Nomes[0].second.Primeiro, (TNomesPacote::TOcupante{"Caixa.exe", "Programas.zip.tmp", false}));
+  EXPECT_EQ(R.Nomes[2].second.Tipo, TNomesPacote::TAdmissao::TTipo::InvalidoNoWindows);
+  EXPECT_EQ(R.Arquivos, 3);
+  EXPECT_EQ(Ler(Destino + "Caixa.exe"), "1");
+  const auto Tudo = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+  EXPECT_EQ(QDir(Destino).entryList(Tudo, QDir::Name), QStringList({"Caixa.exe", "Dados"}));
+  EXPECT_EQ(QDir(Destino + "Dados").entryList(Tudo, QDir::Name), QStringList({"a.txt", "b.txt"}));
+}
+
 // An archive whose declared contents do not fit on the disk is not extracted at all.
 TEST_F(ExtratorZip, AnArchiveLargerThanTheFreeSpaceIsRefusedBeforeWriting) {
   DiscoPequeno Disco(4 << 20);

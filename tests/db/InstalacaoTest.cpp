@@ -19,9 +19,11 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <algorithm>
 #include <future>
@@ -97,7 +99,7 @@ QList<PacoteArmazenado> Pacotes() {
       5, 2024050101,
       {ArquivoArmazenado("Programas.zip", ZipProgramas(), 200),
        ArquivoArmazenado("Grande.dll", Fixtures::Bytes(10000, 3), 1024),
-       ArquivoArmazenado("Vazio.dat", QByteArray()), ArquivoArmazenado("x.update.dll", "nao copiar"),
+       ArquivoArmazenado("Vazio.dat", QByteArray()), ArquivoArmazenado("x.update.dll", "x update"),
        ArquivoArmazenado("a.tmp.dll", "sem tmp"),
        ComMd5("Corrompido.exe", "bytes", Fixtures::Md5("outros bytes")),
        ComMd5("Cliente.dll", "cliente novo", Fixtures::Md5("cliente novo").toUpper()),
@@ -180,9 +182,9 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
       TDatabase::GetValue(*Conn, "SELECT SUM(LENGTH(e.binario)) FROM executavel_det e JOIN pacote_det d "
                                  "ON d.executavel_id = e.executavel_id WHERE d.pacote_id = 5")
           .toLongLong();
-  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 8 (not
-  // Corrompido.exe, which failed its checksum, nor x.update.dll).
-  const qint64 Arquivos = 5 + 1 + 8;
+  // Programas.zip has 5 entries, Mais.ZIP 1; the plain files to copy are 9 (not
+  // Corrompido.exe, which failed its checksum).
+  const qint64 Arquivos = 5 + 1 + 9;
   ASSERT_GE(Progressos.size(), 5);
   EXPECT_EQ(Progressos.first(), (TProgressoInstalacao{TFaseProgresso::Download, 0, Partes, 0}));
   EXPECT_EQ(Progressos.last(), TProgressoInstalacao{});
@@ -196,8 +198,8 @@ TEST_F(Instalacao, ReportsTheCopyFiguresUpToTotalsKnownBeforehand) {
       EXPECT_GE(I->Feito, (I - 1)->Feito);
     }
   }
-  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 8 copies.
-  EXPECT_EQ(ArquivosInstalados, 12);
+  // What was placed: a.exe, sub/b.dll, c.txt, d.txt and the 9 copies.
+  EXPECT_EQ(ArquivosInstalados, 13);
   EXPECT_EQ(BytesBaixados, Bytes);
 }
 
@@ -225,15 +227,16 @@ TEST_F(Instalacao, InstallsTheNewestReleasedPackageAndListsWhatWentWrong) {
   EXPECT_EQ(Ler(Dir + "d.txt"), "d");
   EXPECT_EQ(Ler(Dir + "Grande.dll"), Fixtures::Bytes(10000, 3));
   EXPECT_EQ(Ler(Dir + "Vazio.dat"), "");
-  EXPECT_EQ(Ler(Dir + "a.dll"), "sem tmp");
+  EXPECT_EQ(Ler(Dir + "a.tmp.dll"), "sem tmp");
+  EXPECT_EQ(Ler(Dir + "x.update.dll"), "x update");
   EXPECT_EQ(Ler(Dir + "Cliente.dll"), "cliente novo");
   // Replaced, not written into (root could write into it): no longer read-only.
   EXPECT_TRUE(QFileInfo(Dir + "Cliente.dll").permissions() & QFile::WriteOwner);
   EXPECT_EQ(Ler(Dir + "midas.dll"), BibliotecasPE::Registravel64());
   for (const char *Ausente :
-       {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/x.update.dll",
-        "SistemaKAP_ret/a.tmp.dll", "SistemaKAP_ret/Programas.zip", "SistemaKAP_ret/UpdateTemp",
-        "SistemaKAP_ret/Velho.exe", "SistemaKAP_ret/Apagado.exe", "SistemaKAP_ret/NaoLiberado.exe"})
+       {"fora.txt", "SistemaKAP_ret/Corrompido.exe", "SistemaKAP_ret/a.dll", "SistemaKAP_ret/Programas.zip",
+        "SistemaKAP_ret/UpdateTemp", "SistemaKAP_ret/Velho.exe", "SistemaKAP_ret/Apagado.exe",
+        "SistemaKAP_ret/NaoLiberado.exe"})
     EXPECT_FALSE(QFileInfo::exists(Raiz + Ausente)) << Ausente;
   EXPECT_FALSE(QFileInfo::exists(Fake.Root() + "fora.txt"));
   // Not every file installed: the folder keeps the version it had.
@@ -522,11 +525,11 @@ TEST_F(Instalacao, EntriesNamedLikeTheRunsOwnFilesAreRefused) {
 
   const TErrosInstalacao Erros = Executar();
 
-  TErrosInstalacao Esperados;
+  // The package's own files are decided on before their download, the entries after.
+  TErrosInstalacao Esperados = {TFalhasInstalacao::ArquivoReservado("sistema_kap.ini")};
   for (const QString &Nome : Hostis)
     Esperados << TFalhasInstalacao::ItemReservado("Programas.zip", Nome);
-  Esperados << TFalhasInstalacao::ArquivoReservado("sistema_kap.ini")
-            << TFalhasInstalacao::VersaoMantida(Dir);
+  Esperados << TFalhasInstalacao::VersaoMantida(Dir);
   EXPECT_EQ(Texto(Erros), Texto(Esperados));
   EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
   EXPECT_EQ(Ler(Dir + "a.exe"), "programa a");
@@ -538,6 +541,135 @@ TEST_F(Instalacao, EntriesNamedLikeTheRunsOwnFilesAreRefused) {
       QStringLiteral("[venda]"));
   for (const QString &Nome : QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
     EXPECT_FALSE(Platform::EhNomeTemporario(Nome.toStdString())) << Nome.toStdString();
+}
+
+// A stored file goes in under its own name: only the staging suffix comes off, a name
+// with ".tmp" or ".upd" inside is a name like any other; a name ending in ".upd" (the
+// updater's) and version.upd (the run's) are refused, and listed.
+TEST_F(Instalacao, AStoredFileKeepsItsNameOrIsListed) {
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(5, 2024050101,
+                               {ArquivoArmazenado("a.tmp.b", "a tmp b"), ArquivoArmazenado("x.tmp", "x tmp"),
+                                ArquivoArmazenado("x", "x"), ArquivoArmazenado("notas.upd.txt", "notas"),
+                                ArquivoArmazenado("version.upd", "[Pacote]\r\nVersao=999999\r\n"),
+                                ArquivoArmazenado("x.upd", "controle"),
+                                ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
+  ASSERT_TRUE(QDir().mkpath(Dir));
+  Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Texto(Erros),
+            Texto({TFalhasInstalacao::ArquivoReservado("version.upd"),
+                   TFalhasInstalacao::ArquivoDeControle("x.upd"), TFalhasInstalacao::VersaoMantida(Dir)}));
+  EXPECT_EQ(Ler(Dir + "a.tmp.b"), "a tmp b");
+  EXPECT_EQ(Ler(Dir + "x.tmp"), "x tmp");
+  EXPECT_EQ(Ler(Dir + "x"), "x");
+  EXPECT_EQ(Ler(Dir + "notas.upd.txt"), "notas");
+  EXPECT_EQ(Ler(Dir + "version.upd"), "[Pacote]\r\nVersao=7\r\n");
+  for (const char *Ausente : {"a.b", "x.upd", "notas"})
+    EXPECT_FALSE(QFileInfo::exists(Dir + Ausente)) << Ausente;
+}
+
+namespace {
+TNomesPacote::TAdmissao Repetido(const QString &Nome, const QString &Primeiro, const QString &Origem,
+                                 bool Pasta = false) {
+  TNomesPacote::TAdmissao A;
+  A.Tipo = TNomesPacote::TAdmissao::TTipo::Repetido;
+  A.Partes = Nome.split('/');
+  A.Primeiro = {Primeiro, Origem, Pasta};
+  return A;
+}
+} // namespace
+
+// Names that are one file for the Windows programs of the terminal (the same letters in
+// another case or another Unicode form, the same name twice) and device names no Windows
+// program opens, in rows of the package and in archives: the first one stays, and every
+// other is listed with the one that stayed; nothing is overwritten.
+TEST_F(Instalacao, NamesThatAreOneFileOnWindowsAreListedAndTheFirstStays) {
+  const QString Nfc = QStringLiteral("Cam\u00e3o/\u00e1.txt");
+  const QString Nfd = QStringLiteral("Cama\u0303o/a\u0301.txt");
+  const QString RelatorioNfc = QStringLiteral("Relat\u00f3rio.txt");
+  const QString RelatorioNfd = QStringLiteral("Relato\u0301rio.txt");
+  QList<ZipFixture::Entrada> EntradasA = {{.Nome = Nfc, .Conteudo = "nfc"}};
+  const QStringList Dispositivos = {"CON", "NUL", "COM1", "LPT1.dll", "sub/NUL.txt"};
+  for (const QString &Nome : Dispositivos)
+    EntradasA.append({.Nome = Nome, .Conteudo = "dispositivo"});
+  EntradasA.append({{.Nome = "caixa.exe", .Conteudo = "caixa do arquivo"},
+                    {.Nome = "dup.exe", .Conteudo = "dup do arquivo"},
+                    {.Nome = "Sub/a.txt", .Conteudo = "a"}});
+  const QByteArray ZipB = ZipFixture::Criar({{.Nome = Nfd, .Conteudo = "nfd"},
+                                             {.Nome = "SUB/b.txt", .Conteudo = "b"},
+                                             {.Nome = "sub/A.TXT", .Conteudo = "outro a"},
+                                             {.Nome = "sub", .Conteudo = "arquivo no lugar da pasta"}});
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(
+                 5, 2024050101,
+                 {ArquivoArmazenado("dup.exe", "dup 1"), ArquivoArmazenado("dup.exe", "dup 2"),
+                  ArquivoArmazenado("Caixa.exe", "caixa 1"), ArquivoArmazenado("CAIXA.EXE", "caixa 2"),
+                  ArquivoArmazenado(RelatorioNfc, "nfc"), ArquivoArmazenado(RelatorioNfd, "nfd"),
+                  ArquivoArmazenado("AUX.dll", "aux"), ArquivoArmazenado("b.dll.", "ponto"),
+                  ArquivoArmazenado("A.zip", ZipFixture::Criar(EntradasA)), ArquivoArmazenado("B.zip", ZipB),
+                  ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64())})});
+
+  const TErrosInstalacao Erros = Executar();
+
+  // libarchive may already compose the accents of an entry's name as it reads it (it does
+  // on Linux): then the two entries have one name.
+  ASSERT_GE(Erros.size(), 13) << Texto(Erros);
+  const QString ItemNfd = Erros[12].Descricao.contains(Nfd) ? Nfd : Nfc;
+  TErrosInstalacao Esperados = {
+      TFalhasInstalacao::ArquivoRepetido("dup.exe", Repetido("dup.exe", "dup.exe", "")),
+      TFalhasInstalacao::ArquivoRepetido("CAIXA.EXE", Repetido("CAIXA.EXE", "Caixa.exe", "")),
+      TFalhasInstalacao::ArquivoRepetido(RelatorioNfd, Repetido(RelatorioNfd, RelatorioNfc, "")),
+      TFalhasInstalacao::ArquivoInvalido("AUX.dll", TNomesPacote::ProblemaNoWindows("AUX.dll")),
+      TFalhasInstalacao::ArquivoInvalido("b.dll.", TNomesPacote::ProblemaNoWindows("b.dll."))};
+  for (const QString &Nome : Dispositivos)
+    Esperados << TFalhasInstalacao::ItemInvalido("A.zip", Nome,
+                                                 TNomesPacote::ProblemaNoWindows(Nome.section('/', -1)));
+  Esperados << TFalhasInstalacao::ItemRepetido("A.zip", "caixa.exe", Repetido("caixa.exe", "Caixa.exe", ""))
+            << TFalhasInstalacao::ItemRepetido("A.zip", "dup.exe", Repetido("dup.exe", "dup.exe", ""))
+            << TFalhasInstalacao::ItemRepetido("B.zip", ItemNfd, Repetido(ItemNfd, Nfc, "A.zip"))
+            << TFalhasInstalacao::ItemRepetido("B.zip", "sub/A.TXT",
+                                               Repetido("sub/A.TXT", "Sub/a.txt", "A.zip"))
+            << TFalhasInstalacao::ItemRepetido("B.zip", "sub", Repetido("sub", "Sub", "A.zip", true))
+            << TFalhasInstalacao::VersaoMantida(Dir);
+  EXPECT_EQ(Texto(Erros), Texto(Esperados));
+  // Each entry names both, in words.
+  EXPECT_EQ(Erros[1].Descricao,
+            QStringLiteral("O arquivo \"CAIXA.EXE\" do pacote foi recusado porque tem o mesmo nome que o "
+                           "arquivo \"Caixa.exe\" do pacote, que foi mantido (o Windows não distingue "
+                           "maiúsculas de minúsculas)."));
+  EXPECT_EQ(Erros[2].Descricao,
+            QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque tem o mesmo nome que o arquivo "
+                           "\"%2\" do pacote, que foi mantido (os nomes só diferem na codificação dos "
+                           "acentos e aparecem iguais).")
+                .arg(RelatorioNfd, RelatorioNfc));
+  EXPECT_EQ(Erros[5].Descricao,
+            QStringLiteral("O item \"CON\" do arquivo \"A.zip\" foi recusado porque o Windows reserva o nome "
+                           "\"CON\" a um dispositivo, com qualquer extensão, e nenhum programa abriria esse "
+                           "arquivo."));
+
+  // The first of each name, as it came; one name each for Windows.
+  EXPECT_EQ(Ler(Dir + "dup.exe"), "dup 1");
+  EXPECT_EQ(Ler(Dir + "Caixa.exe"), "caixa 1");
+  EXPECT_EQ(Ler(Dir + Nfc), "nfc");
+  EXPECT_EQ(Ler(Dir + RelatorioNfc), "nfc");
+  EXPECT_EQ(Ler(Dir + "Sub/a.txt"), "a");
+  EXPECT_EQ(Ler(Dir + "Sub/b.txt"), "b"); // the folder Windows would put it in
+  QSet<QString> Chaves;
+  for (QDirIterator Item(Dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                         QDirIterator::Subdirectories);
+       Item.hasNext();) {
+    const QString Caminho = Item.next().mid(Dir.size());
+    EXPECT_TRUE(TNomesPacote::ProblemaNoWindows(Item.fileName()).isEmpty()) << Caminho.toStdString();
+    QStringList Partes;
+    for (const QString &Parte : Caminho.split('/'))
+      Partes << TNomesPacote::Chave(Parte);
+    EXPECT_FALSE(Chaves.contains(Partes.join('/'))) << Caminho.toStdString();
+    Chaves.insert(Partes.join('/'));
+  }
+  EXPECT_FALSE(QFileInfo::exists(Dir + "b.dll"));
 }
 
 // A broken download or a server without a released package leaves the version as it

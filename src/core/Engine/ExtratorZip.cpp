@@ -97,13 +97,16 @@ qint64 TamanhoDeclarado(int Fd) {
 // A refusal: the entry would land outside the folder.
 struct ERecusado {};
 
-// A refusal: the entry has the name of something the run writes itself.
-struct EReservado {};
+// A refusal by the package's name rules.
+struct ENomeRecusado {
+  TNomesPacote::TAdmissao Admissao;
+};
 
 class TExtracao {
 public:
-  TExtracao(const Platform::TPastaSegura &Destino, const TOpcoesExtracao &Opcoes)
-      : FDestino(Destino), FOpcoes(Opcoes) {}
+  TExtracao(const Platform::TPastaSegura &Destino, const TOpcoesExtracao &Opcoes, const QString &Origem)
+      : FDestino(Destino), FOpcoes(Opcoes), FNomes(Opcoes.Nomes ? *Opcoes.Nomes : FProprios),
+        FOrigem(Origem) {}
 
   void Executar(archive *Leitor, TResultadoExtracao &Resultado) {
     archive_entry *Entrada = nullptr;
@@ -134,30 +137,45 @@ private:
         ++Resultado.Arquivos;
     } catch (const ERecusado &) {
       Resultado.Recusados << Nome;
-    } catch (const EReservado &) {
-      Resultado.Reservados << Nome;
+    } catch (const ENomeRecusado &E) {
+      Resultado.Nomes.append({Nome, E.Admissao});
     }
   }
 
-  // One entry; answers the reason of a failure, empty on success.
+  // One entry; answers the reason of a failure, empty on success. A file that is not
+  // written gives its name back.
   QString Extrair(archive *Leitor, archive_entry *Entrada) {
     const std::optional<QStringList> Relativo = CaminhoRelativo(NomeDaEntrada(Entrada));
     if (!Relativo)
       throw ERecusado{};
-    if (FOpcoes.Reservado && !Relativo->isEmpty() && FOpcoes.Reservado(*Relativo))
-      throw EReservado{};
     const auto Tipo = archive_entry_filetype(Entrada);
     if (Relativo->isEmpty())
       return Tipo == AE_IFDIR ? QString() : QStringLiteral("o item não tem nome de arquivo");
     if (Tipo == AE_IFLNK && !AlvoSeguro(archive_entry_symlink(Entrada)))
       throw ERecusado{};
+    TNomesPacote::TAdmissao Admissao = FNomes.Admitir(*Relativo, Tipo == AE_IFDIR, FOrigem);
+    if (Admissao.Tipo != TNomesPacote::TAdmissao::TTipo::Admitido)
+      throw ENomeRecusado{std::move(Admissao)};
+    try {
+      const QString Falha = Escrever(Leitor, Entrada, Admissao.Partes);
+      if (!Falha.isEmpty())
+        FNomes.Soltar(Admissao.Partes);
+      return Falha;
+    } catch (...) {
+      FNomes.Soltar(Admissao.Partes);
+      throw;
+    }
+  }
+
+  QString Escrever(archive *Leitor, archive_entry *Entrada, const QStringList &Partes) {
+    const auto Tipo = archive_entry_filetype(Entrada);
     try {
       if (Tipo == AE_IFDIR) {
-        Pasta(*Relativo, Relativo->size());
+        Pasta(Partes, Partes.size());
         return QString();
       }
-      const Platform::TPastaSegura &Mae = Pasta(*Relativo, Relativo->size() - 1);
-      const std::string Nome = Relativo->last().toStdString();
+      const Platform::TPastaSegura &Mae = Pasta(Partes, Partes.size() - 1);
+      const std::string Nome = Partes.last().toStdString();
       if (Tipo == AE_IFLNK) {
         Mae.CriarLink(Nome, archive_entry_symlink(Entrada));
         return QString();
@@ -224,6 +242,9 @@ private:
 
   const Platform::TPastaSegura &FDestino;
   const TOpcoesExtracao &FOpcoes;
+  TNomesPacote FProprios;
+  TNomesPacote &FNomes;
+  const QString FOrigem;
   std::map<QString, Platform::TPastaSegura> FPastas;
 };
 
@@ -251,7 +272,8 @@ TResultadoExtracao TExtratorZip::Extrair(const Platform::TPastaSegura &PastaZip,
     const Platform::TDescritor Arquivo = PastaZip.AbrirParaLer(NomeZip.toStdString());
     TLeitor Leitor = AbrirLeitor(Arquivo.Valor());
     TResultadoExtracao Resultado;
-    TExtracao(Destino, Opcoes).Executar(Leitor.get(), Resultado);
+    TExtracao(Destino, Opcoes, Opcoes.Origem.isEmpty() ? NomeZip : Opcoes.Origem)
+        .Executar(Leitor.get(), Resultado);
     if (!Opcoes.Preparacao)
       Destino.Sincronizar();
     return Resultado;

@@ -19,6 +19,35 @@ TerroInstalacao ItemDoArquivo(const QString &NomeArquivo, const QString &Item, c
                      .arg(EscaparControles(Item), EscaparControles(NomeArquivo), Porque));
 }
 
+// A file of the package refused, and why.
+TerroInstalacao ArquivoDoPacote(const QString &NomeArquivo, const QString &Porque) {
+  return Entrada(QStringLiteral("Erro ao copiar arquivo do sistema"),
+                 QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque %2.")
+                     .arg(EscaparControles(NomeArquivo), Porque));
+}
+
+// Who kept the name that the refused one wanted, and how the two names differ (where only
+// the accents' Unicode form does, they look the same on the screen).
+QString MesmoNome(const TNomesPacote::TAdmissao &Admissao) {
+  const TNomesPacote::TOcupante &Primeiro = Admissao.Primeiro;
+  const QString Caminho = EscaparControles(Primeiro.Caminho);
+  QString Quem;
+  if (Primeiro.Origem.isEmpty())
+    Quem = QStringLiteral("o arquivo \"%1\" do pacote, que foi mantido").arg(Caminho);
+  else
+    Quem = (Primeiro.Pasta ? QStringLiteral("a pasta \"%1\" do arquivo \"%2\", que foi mantida")
+                           : QStringLiteral("o item \"%1\" do arquivo \"%2\", que foi mantido"))
+               .arg(Caminho, EscaparControles(Primeiro.Origem));
+  const QString Nome = Admissao.Partes.join(QLatin1Char('/'));
+  const auto Nfc = [](const QString &Texto) { return Texto.normalized(QString::NormalizationForm_C); };
+  QString Diferenca;
+  if (Nome != Primeiro.Caminho)
+    Diferenca = Nfc(Nome) == Nfc(Primeiro.Caminho)
+                    ? QStringLiteral(" (os nomes só diferem na codificação dos acentos e aparecem iguais)")
+                    : QStringLiteral(" (o Windows não distingue maiúsculas de minúsculas)");
+  return QStringLiteral("tem o mesmo nome que ") + Quem + Diferenca;
+}
+
 QString Permissoes(const QString &Inicio) {
   return Inicio +
          QStringLiteral(" Verifique se o usuário possui as permissões necessárias ou consulte o artigo no "
@@ -137,11 +166,36 @@ TerroInstalacao TFalhasInstalacao::ItemReservado(const QString &NomeArquivo, con
 }
 
 TerroInstalacao TFalhasInstalacao::ArquivoReservado(const QString &NomeArquivo) {
-  return Entrada(
-      QStringLiteral("Erro ao copiar arquivo do sistema"),
-      QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque tem o nome de um arquivo que a "
-                     "própria instalação grava na pasta do terminal.")
-          .arg(EscaparControles(NomeArquivo)));
+  return ArquivoDoPacote(NomeArquivo,
+                         QStringLiteral("tem o nome de um arquivo que a própria instalação grava "
+                                        "na pasta do terminal"));
+}
+
+TerroInstalacao TFalhasInstalacao::ItemInvalido(const QString &NomeArquivo, const QString &Item,
+                                                const QString &Motivo) {
+  return ItemDoArquivo(NomeArquivo, Item, Motivo);
+}
+
+TerroInstalacao TFalhasInstalacao::ItemRepetido(const QString &NomeArquivo, const QString &Item,
+                                                const TNomesPacote::TAdmissao &Admissao) {
+  return ItemDoArquivo(NomeArquivo, Item, MesmoNome(Admissao));
+}
+
+TerroInstalacao TFalhasInstalacao::ArquivoInvalido(const QString &NomeArquivo, const QString &Motivo) {
+  return ArquivoDoPacote(NomeArquivo, Motivo);
+}
+
+TerroInstalacao TFalhasInstalacao::ArquivoRepetido(const QString &NomeArquivo,
+                                                   const TNomesPacote::TAdmissao &Admissao) {
+  return ArquivoDoPacote(NomeArquivo, MesmoNome(Admissao));
+}
+
+TerroInstalacao TFalhasInstalacao::ArquivoDeControle(const QString &NomeArquivo) {
+  return Entrada(QStringLiteral("Erro ao copiar arquivo do sistema"),
+                 QStringLiteral("O arquivo \"%1\" do pacote não foi instalado porque os arquivos terminados "
+                                "em \".upd\" são de controle da atualização e não vão para a pasta do "
+                                "terminal.")
+                     .arg(EscaparControles(NomeArquivo)));
 }
 
 TerroInstalacao TFalhasInstalacao::ColocarArquivos(const QString &Dir, const QString &Mensagem) {

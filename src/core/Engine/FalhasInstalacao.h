@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Engine/FalhaBiblioteca.h"
+#include "Engine/NomesPacote.h"
 #include "Types/Instalador.h"
 
 #include <QString>
@@ -21,6 +22,16 @@ public:
   // An entry of an archive, or a file of the package, named like what the run writes itself.
   static TerroInstalacao ItemReservado(const QString &NomeArquivo, const QString &Item);
   static TerroInstalacao ArquivoReservado(const QString &NomeArquivo);
+  // An entry of an archive, or a file of the package, whose name Windows cannot hold
+  // (Motivo: TNomesPacote::ProblemaNoWindows), or that Windows takes for one that came
+  // before it (Admissao: Repetido); the first one stays.
+  static TerroInstalacao ItemInvalido(const QString &NomeArquivo, const QString &Item, const QString &Motivo);
+  static TerroInstalacao ItemRepetido(const QString &NomeArquivo, const QString &Item,
+                                      const TNomesPacote::TAdmissao &Admissao);
+  static TerroInstalacao ArquivoInvalido(const QString &NomeArquivo, const QString &Motivo);
+  static TerroInstalacao ArquivoRepetido(const QString &NomeArquivo, const TNomesPacote::TAdmissao &Admissao);
+  // A file of the package whose name ends in ".upd": the updater's, never installed.
+  static TerroInstalacao ArquivoDeControle(const QString &NomeArquivo);
   // The final pass could not place the package; the folder was put back as it was.
   static TerroInstalacao ColocarArquivos(const QString &Dir, const QString &Mensagem);
   // What a run did with the final pass that a killed run left: finished, or undone.

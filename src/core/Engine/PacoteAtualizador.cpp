@@ -21,7 +21,6 @@ namespace {
 using Platform::TDonoArquivo;
 using Platform::TPastaSegura;
 
-const QString SufixoTemp = QStringLiteral(".tmp");
 const std::string NomeTemp = TNomesInstalacao::PastaTemporaria.toStdString();
 const std::string NomeUnzip = "Unzip";
 const TDonoArquivo Privada{{}, {}, 0700};
@@ -35,13 +34,6 @@ qint64 Inteiro(const QVariant &Valor) {
 bool EhZip(const QString &Nome) {
   const qsizetype Ponto = Nome.lastIndexOf(QLatin1Char('.'));
   return Ponto >= 0 && Nome.mid(Ponto).toUpper() == QLatin1String(".ZIP");
-}
-
-// A stored name is a bare file name; one that names a folder would write elsewhere.
-void ValidarNome(const QString &Nome) {
-  if (Nome.isEmpty() || Nome == QLatin1String(".") || Nome == QLatin1String("..") ||
-      Nome.contains(QLatin1Char('/')) || Nome.contains(QLatin1Char('\\')) || Nome.contains(QChar(0)))
-    throw EInOutError(QStringLiteral("O nome do arquivo não é válido."));
 }
 
 template <typename F> auto ComoEInOut(F Acao) {
@@ -148,18 +140,6 @@ QString TPacoteAtualizador::DirTempUnzip(const QString &Dir) {
   return DirTemp(Dir) + QStringLiteral("Unzip") + SeparadorDePastas();
 }
 
-bool TPacoteAtualizador::NomeReservado(const QStringList &Partes) {
-  if (Partes.isEmpty())
-    return false;
-  if (Partes.size() == 1 &&
-      TNomesInstalacao::ArquivosDaInstalacao.contains(Partes.first(), Qt::CaseInsensitive))
-    return true;
-  if (Partes.first().compare(TNomesInstalacao::PastaTemporaria, Qt::CaseInsensitive) == 0)
-    return true;
-  return std::any_of(Partes.begin(), Partes.end(),
-                     [](const QString &Parte) { return Platform::EhNomeTemporario(Parte.toStdString()); });
-}
-
 std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const TPastaSegura &Terminal, const QString &Dir,
                                                            const TDonoArquivo &Dono) {
   std::optional<TerroInstalacao> Aviso;
@@ -247,6 +227,8 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
 // Every file of the package into the staging folder. A lost connection ends the
 // downloads: the next file would only wait the same way. Answers whether they all ran.
 bool TPacoteAtualizador::Baixar(const TPastasTemporarias &Pastas) {
+  FNomesPreparo = {};
+  FNomesTerminal = {};
   TBaixaPartes Baixa(FConexoes, *FProgresso, *FCancelamento);
   for (const TArquivoPacote &Arquivo : FArquivos) {
     try {
@@ -259,50 +241,105 @@ bool TPacoteAtualizador::Baixar(const TPastasTemporarias &Pastas) {
   return true;
 }
 
-// A file that cannot be rebuilt whole, or whose checksum differs, is not left in the
-// staging folder, so that neither the extraction nor the copy takes it.
+// A stored file goes in under its own name or not at all: RecusaDoNome decides before
+// its download. A file that cannot be rebuilt whole, or whose checksum differs, is not
+// left in the staging folder, so that neither the extraction nor the copy takes it, and
+// gives its name back for a later row.
 void TPacoteAtualizador::BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas,
                                        const TArquivoPacote &Arquivo) {
+  const QString &Nome = Arquivo.NomeArquivo;
+  if (const std::optional<TerroInstalacao> Recusa = RecusaDoNome(Nome)) {
+    Relatar(*Recusa);
+    FProgresso->Avancar(std::max(Arquivo.Partes, 0));
+    return;
+  }
+  bool Preparado = false;
   try {
-    ValidarNome(Arquivo.NomeArquivo);
-    const TPastaSegura &Pasta = EhZip(Arquivo.NomeArquivo) ? Pastas.Unzip() : Pastas.Temp();
+    const TPastaSegura &Pasta = EhZip(Nome) ? Pastas.Unzip() : Pastas.Temp();
     const auto AoReceberParte = [this](qint64 Bytes) {
       FBytesBaixados += Bytes;
       FProgresso->Avancar(1, Bytes);
       PontoDeTeste("download");
     };
-    if (!TReconstrucaoArquivo::Executar(Baixa, Arquivo, Pasta, Arquivo.NomeArquivo + SufixoTemp, FDono,
-                                        AoReceberParte))
-      Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, QString()));
+    Preparado = TReconstrucaoArquivo::Executar(Baixa, Arquivo, Pasta, TNomesPacote::NomeDePreparo(Nome),
+                                               FDono, AoReceberParte);
+    if (!Preparado)
+      Relatar(TFalhasInstalacao::RestaurarArquivo(Nome, QString()));
   } catch (const EOperationCanceled &) {
     throw;
   } catch (const EConexaoPerdida &) {
     throw;
   } catch (const std::exception &E) {
-    Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, ExceptionMessage(E)));
+    Relatar(TFalhasInstalacao::RestaurarArquivo(Nome, ExceptionMessage(E)));
   }
+  if (!Preparado)
+    FNomesPreparo.Soltar({Nome});
+  else if (!EhZip(Nome))
+    FNomesTerminal.Admitir({Nome}, false, QString()); // the same rules passed already
 }
+
+// The failure entry of a stored file that does not go in under its name: not a bare
+// file name, not valid on Windows, reserved, the updater's own (.upd), or a name that
+// an earlier row holds (the same, or the same for Windows); nothing when it is taken.
+std::optional<TerroInstalacao> TPacoteAtualizador::RecusaDoNome(const QString &Nome) {
+  using TTipo = TNomesPacote::TAdmissao::TTipo;
+  if (!TNomesPacote::NomeSimples(Nome))
+    return TFalhasInstalacao::RestaurarArquivo(Nome, QStringLiteral("O nome do arquivo não é válido."));
+  const TNomesPacote::TAdmissao Admissao = FNomesPreparo.Admitir({Nome}, false, QString());
+  switch (Admissao.Tipo) {
+  case TTipo::InvalidoNoWindows:
+    return TFalhasInstalacao::ArquivoInvalido(Nome, Admissao.Motivo);
+  case TTipo::Reservado:
+    return TFalhasInstalacao::ArquivoReservado(Nome);
+  case TTipo::Repetido:
+    return TFalhasInstalacao::ArquivoRepetido(Nome, Admissao);
+  case TTipo::Admitido:
+    break;
+  }
+  if (!EhZip(Nome) && TNomesPacote::ControleDaAtualizacao(Nome)) {
+    FNomesPreparo.Soltar({Nome});
+    return TFalhasInstalacao::ArquivoDeControle(Nome);
+  }
+  return std::nullopt;
+}
+
+namespace {
+TerroInstalacao ItemRecusadoPeloNome(const QString &NomeZip, const QString &Item,
+                                     const TNomesPacote::TAdmissao &Admissao) {
+  using TTipo = TNomesPacote::TAdmissao::TTipo;
+  switch (Admissao.Tipo) {
+  case TTipo::Reservado:
+    return TFalhasInstalacao::ItemReservado(NomeZip, Item);
+  case TTipo::InvalidoNoWindows:
+    return TFalhasInstalacao::ItemInvalido(NomeZip, Item, Admissao.Motivo);
+  case TTipo::Repetido:
+  case TTipo::Admitido:
+    break;
+  }
+  return TFalhasInstalacao::ItemRepetido(NomeZip, Item, Admissao);
+}
+} // namespace
 
 void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &Novo) {
   TOpcoesExtracao Opcoes;
   Opcoes.Dono = FDono;
   Opcoes.Preparacao = true;
   Opcoes.Cancelamento = FCancelamento;
-  Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
+  Opcoes.Nomes = &FNomesTerminal;
   Opcoes.AoLerEntrada = [this] {
     FProgresso->Avancar();
     PontoDeTeste("extracao");
   };
   for (const std::string &NomeTemp : ComoEInOut([&] { return Unzip.Arquivos(); })) {
-    QString Nome = QString::fromStdString(NomeTemp);
-    Nome.chop(SufixoTemp.size());
+    const QString Nome = TNomesPacote::NomeArmazenado(QString::fromStdString(NomeTemp));
+    Opcoes.Origem = Nome;
     try {
       const TResultadoExtracao Resultado =
           TExtratorZip::Extrair(Unzip, QString::fromStdString(NomeTemp), Novo, Opcoes);
       for (const QString &Item : Resultado.Recusados)
         Relatar(TFalhasInstalacao::ItemRecusado(Nome, Item));
-      for (const QString &Item : Resultado.Reservados)
-        Relatar(TFalhasInstalacao::ItemReservado(Nome, Item));
+      for (const auto &[Item, Admissao] : Resultado.Nomes)
+        Relatar(ItemRecusadoPeloNome(Nome, Item, Admissao));
       for (const QString &Falha : Resultado.Falhas)
         Relatar(TFalhasInstalacao::ExtrairArquivo(Nome, Falha));
     } catch (const EOperationCanceled &) {
@@ -319,26 +356,17 @@ qint64 TPacoteAtualizador::ArquivosAInstalar(const TPastaSegura &Temp, const TPa
   qint64 Total = 0;
   for (const std::string &NomeZip : ComoEInOut([&] { return Unzip.Arquivos(); }))
     Total += std::max<qint64>(TExtratorZip::ContarEntradas(Unzip, QString::fromStdString(NomeZip)), 0);
-  for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); }))
-    Total += QString::fromStdString(Temporario).contains(QLatin1String(".upd")) ? 0 : 1;
-  return Total;
+  return Total + qint64(ComoEInOut([&] { return Temp.Arquivos(); }).size());
 }
 
-// The plain files of the package, beside what the archives brought (replacing an entry
-// of the same name, as the copy after the extraction always did).
+// The plain files of the package, beside what the archives brought: every one that
+// was rebuilt, under its stored name (its names were decided before its download, and
+// the archives' entries gave way to them).
 void TPacoteAtualizador::Copiar(const TPastaSegura &Temp, const TPastaSegura &Novo) {
   for (const std::string &Temporario : ComoEInOut([&] { return Temp.Arquivos(); })) {
-    const QString NomeTemp = QString::fromStdString(Temporario);
-    if (NomeTemp.contains(QLatin1String(".upd")))
-      continue;
-    const QString Nome = QString(NomeTemp).remove(SufixoTemp);
+    const QString Nome = TNomesPacote::NomeArmazenado(QString::fromStdString(Temporario));
     try {
-      if (Nome.isEmpty())
-        throw EInOutError(QStringLiteral("O nome do arquivo não é válido."));
-      if (NomeReservado({Nome}))
-        Relatar(TFalhasInstalacao::ArquivoReservado(Nome));
-      else
-        ComoEInOut([&] { Temp.Mover(Temporario, Novo, Nome.toStdString()); });
+      ComoEInOut([&] { Temp.Mover(Temporario, Novo, Nome.toStdString()); });
     } catch (const std::exception &E) {
       Relatar(TFalhasInstalacao::CopiarArquivo(Nome, ExceptionMessage(E)));
     }

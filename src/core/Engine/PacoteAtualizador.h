@@ -9,6 +9,7 @@
 #include "ArquivoSeguro.h"
 #include "Engine/ArquivoPacote.h"
 #include "Engine/ConexoesPacote.h"
+#include "Engine/NomesPacote.h"
 #include "Engine/RelatorProgresso.h"
 #include "Helper/Caminhos.h"
 #include "Interrupcao.h"
@@ -71,11 +72,6 @@ public:
   static std::optional<TerroInstalacao> Retomar(const Platform::TPastaSegura &Terminal, const QString &Dir,
                                                 const Platform::TDonoArquivo &Dono);
 
-  // True for an entry of a package (its path, by parts) named like what the run writes
-  // in the terminal folder itself (version.upd, the configuration files, the staging
-  // folder, a temporary file): it is refused.
-  static bool NomeReservado(const QStringList &Partes);
-
   // Dir + "UpdateTemp" and its "Unzip" folder, with the platform's separator.
   static QString DirTemp(const QString &Dir);
   static QString DirTempUnzip(const QString &Dir);
@@ -85,6 +81,7 @@ private:
   void Relatar(const TerroInstalacao &Erro);
   bool Baixar(const TPastasTemporarias &Pastas);
   void BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas, const TArquivoPacote &Arquivo);
+  std::optional<TerroInstalacao> RecusaDoNome(const QString &NomeArquivo);
   void Extrair(const Platform::TPastaSegura &Unzip, const Platform::TPastaSegura &Novo);
   qint64 ArquivosAInstalar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Unzip) const;
   void Copiar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Novo);
@@ -105,5 +102,10 @@ private:
   qint64 FPacoteId = 0;
   qint64 FVersao = 0;
   QList<TArquivoPacote> FArquivos;
+  // The names of the current folder pass: the stored files' in the staging folder, and
+  // what takes a name in the terminal folder (the files to copy first, then the
+  // archives' entries).
+  TNomesPacote FNomesPreparo;
+  TNomesPacote FNomesTerminal;
   int FFalhas = 0; // failures of the current folder pass
 };
