@@ -1,8 +1,11 @@
 // Fixed drives of the POSIX platform, read from a mountinfo text and a sysfs tree made
-// by the test.
+// by the test; the demo's folder in their place when the demo names one.
+#include "Platform.h"
 #include "posix/Discos.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -96,6 +99,30 @@ TEST(PlatformDiscos, NoFixedDiskGivesAnEmptyList) {
   const std::string Info = Linha(1, "8:1", "/", "/media/x", "rw", "vfat", "/dev/sdc1") +
                            Linha(2, "0:20", "/", "/", "rw", "overlay", "overlay");
   EXPECT_TRUE(Platform::MontagensFixas(Info, Sys.Raiz).empty());
+}
+
+TEST(PlatformDiscos, TheDemoFolderIsTheOneDriveOnlyWhenAbsolute) {
+  const struct {
+    const char *Valor;
+    std::optional<std::string> Disco;
+  } Casos[] = {{nullptr, std::nullopt},
+               {"", std::nullopt},
+               {"disco", std::nullopt},
+               {"./disco/", std::nullopt},
+               {"/tmp/kap-demo.Ab12/disco", "/tmp/kap-demo.Ab12/disco/"},
+               {"/tmp/kap-demo.Ab12/disco/", "/tmp/kap-demo.Ab12/disco/"},
+               {"/tmp/pasta com espaço", "/tmp/pasta com espaço/"}};
+  for (const auto &Caso : Casos)
+    EXPECT_EQ(Platform::DiscoDaDemonstracao(Caso.Valor), Caso.Disco) << (Caso.Valor ? Caso.Valor : "(none)");
+}
+
+TEST(PlatformDiscos, ThePlatformOffersTheDemoFolderAlone) {
+  const QScopeGuard Restaurar([] { qunsetenv("KAP_DEMO_DISCO"); });
+  qputenv("KAP_DEMO_DISCO", "/tmp/kap-demo.Ab12/disco");
+  EXPECT_EQ(Platform::CreateNative()->FixedDrives(), std::vector<std::string>{"/tmp/kap-demo.Ab12/disco/"});
+  qunsetenv("KAP_DEMO_DISCO");
+  for (const std::string &Drive : Platform::CreateNative()->FixedDrives())
+    EXPECT_EQ(Drive.find("kap-demo"), std::string::npos) << Drive;
 }
 
 } // namespace

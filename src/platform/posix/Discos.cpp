@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -166,7 +167,18 @@ std::vector<std::string> MontagensFixas(const std::string &MountInfo, const std:
   return Pontos;
 }
 
+std::optional<std::string> DiscoDaDemonstracao(const char *Valor) {
+  if (Valor == nullptr || Valor[0] != '/')
+    return std::nullopt;
+  std::string Pasta(Valor);
+  if (Pasta.back() != '/')
+    Pasta += '/';
+  return Pasta;
+}
+
 std::vector<std::string> TPosixPlatform::FixedDrives() {
+  if (const std::optional<std::string> Demonstracao = DiscoDaDemonstracao(std::getenv("KAP_DEMO_DISCO")))
+    return {*Demonstracao};
   std::ifstream F("/proc/self/mountinfo");
   std::ostringstream Texto;
   Texto << F.rdbuf();

@@ -1,7 +1,8 @@
 // The fixed drives of a Linux machine: mount points of local disk file systems on
-// non-removable block devices.
+// non-removable block devices; in the demo, the demo's own folder in their place.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,11 @@ namespace Platform {
 // boot partitions and a device mounted a second time are left out. "/" comes first,
 // the others follow in the order of their names.
 std::vector<std::string> MontagensFixas(const std::string &MountInfo, const std::string &SysRoot);
+
+// The one drive the demo offers, from the value of KAP_DEMO_DISCO: scripts/demo names
+// there a folder of its own, so that the demo's installation never reaches a real disk.
+// An absolute folder gives that folder with a trailing '/'; no value, an empty one or a
+// relative one gives nothing, and the real fixed drives count.
+std::optional<std::string> DiscoDaDemonstracao(const char *Valor);
 
 } // namespace Platform
