@@ -767,35 +767,51 @@ TEST_F(Instalacao, APackageThatDoesNotFitIsNotPlacedAtAll) {
   }
 }
 
-// An archive entry hundreds of folders deep: no Windows program of the terminal could
-// open it, so it is refused (the folder where the path grows too long, with all it
-// holds) and listed; the rest is installed; and run after run nothing is left behind
-// that blocks the folder.
-TEST_F(Instalacao, AnEntryTooDeepForTheTerminalsProgramsIsRefusedAndBlocksNothing) {
+// An entry whose path in the terminal folder no Windows program of the terminal could
+// open (an archive entry 300 folders deep, refused before anything of it is written; a
+// long name in a folder with a long path) is refused and listed; the rest is installed;
+// and run after run nothing is left behind that blocks the folder.
+TEST_F(Instalacao, AnEntryTooLongForTheTerminalsProgramsIsRefusedAndBlocksNothing) {
   QStringList Fundo;
   for (int I = 0; I < 300; ++I)
     Fundo << "p";
-  Fixtures::CriarAtualizador(
-      Papel,
-      {Versao('A', 3, 2024010101, {}, {{.Nome = Fundo.join('/') + "/fundo.txt", .Conteudo = "fundo"}})});
-  // The first folder whose path in the terminal folder is too long.
-  qsizetype Niveis = 1;
-  while (Platform::ComprimentoNoWindows((Dir + Fundo.mid(0, Niveis).join('/')).toStdString()) <=
-         Platform::MaiorCaminhoNoWindows)
-    ++Niveis;
-  const QString Recusada = Fundo.mid(0, Niveis).join('/');
-  const TErrosInstalacao Esperados = {
-      TFalhasInstalacao::CaminhoLongo(
-          Recusada, qint64(Platform::ComprimentoNoWindows((Dir + Recusada).toStdString())), true),
-      TFalhasInstalacao::VersaoMantida(Dir)};
-  for (int Vez = 1; Vez <= 3; ++Vez) {
-    SCOPED_TRACE(Vez);
-    const TErrosInstalacao Erros = Executar();
-    EXPECT_EQ(Texto(Erros), Texto(Esperados));
-    EXPECT_EQ(Ler(Dir + "a.exe"), "A a");
-    EXPECT_TRUE(QFileInfo(Dir + Fundo.mid(0, Niveis - 1).join('/')).isDir());
-    EXPECT_FALSE(QFileInfo::exists(Dir + Recusada));
-    EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+  const QString Profundo = Fundo.join('/') + "/fundo.txt";
+  const QString NomeLongo = QString(90, 'n') + ".dll";
+  const struct {
+    const char *Nome;
+    QString Local;
+    QList<ArquivoArmazenado> Mais;
+    QList<ZipFixture::Entrada> MaisNoZip;
+    bool NoZip;
+  } Casos[] = {
+      {"an archive entry 300 folders deep", Raiz, {}, {{.Nome = Profundo, .Conteudo = "fundo"}}, true},
+      {"a long name in a long folder",
+       Fake.Root() + QString(150, 'x') + "/",
+       {ArquivoArmazenado(NomeLongo, "longo")},
+       {},
+       false},
+  };
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Nome);
+    P.Local = Caso.Local;
+    Dir = P.Local + "SistemaKAP_ret/";
+    ASSERT_TRUE(QDir().mkpath(Dir));
+    Fixtures::CriarAtualizador(Papel, {Versao('A', 3, 2024010101, Caso.Mais, Caso.MaisNoZip)});
+    const QString Item = Caso.NoZip ? Profundo : NomeLongo;
+    const qint64 Comprimento = qint64(Platform::ComprimentoNoWindows((Dir + Item).toStdString()));
+    ASSERT_GT(Comprimento, qint64(Platform::MaiorCaminhoNoWindows));
+    const TErrosInstalacao Esperados = {Caso.NoZip
+                                            ? TFalhasInstalacao::ItemLongo("Programas.zip", Item, Comprimento)
+                                            : TFalhasInstalacao::CaminhoLongo(Item, Comprimento, false),
+                                        TFalhasInstalacao::VersaoMantida(Dir)};
+    for (int Vez = 1; Vez <= 3; ++Vez) {
+      SCOPED_TRACE(Vez);
+      EXPECT_EQ(Texto(Executar()), Texto(Esperados));
+      EXPECT_EQ(Ler(Dir + "a.exe"), "A a");
+      EXPECT_FALSE(QFileInfo::exists(Dir + "p"));
+      EXPECT_FALSE(QFileInfo::exists(Dir + NomeLongo));
+      EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+    }
   }
 }
 

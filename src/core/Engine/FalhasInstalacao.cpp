@@ -238,16 +238,28 @@ TerroInstalacao TFalhasInstalacao::PacoteNaoCoube(const QString &Dir, qint64 Arm
                  TConstantesKapClass::GetUrlSuporteTecnico());
 }
 
+namespace {
+QString ComprimentoDemais(qint64 Comprimento) {
+  return QStringLiteral(
+             "o seu caminho na pasta do terminal teria %1 caracteres, e os programas do sistema não "
+             "abrem caminhos de mais de %2")
+      .arg(Comprimento)
+      .arg(Platform::MaiorCaminhoNoWindows);
+}
+} // namespace
+
+TerroInstalacao TFalhasInstalacao::ItemLongo(const QString &NomeArquivo, const QString &Item,
+                                             qint64 Comprimento) {
+  return ItemDoArquivo(NomeArquivo, Item, ComprimentoDemais(Comprimento));
+}
+
 TerroInstalacao TFalhasInstalacao::CaminhoLongo(const QString &Item, qint64 Comprimento, bool Pasta) {
   return Entrada(
       QStringLiteral("Erro ao copiar arquivo do sistema"),
-      (Pasta ? QStringLiteral("A pasta \"%1\" do pacote, com tudo o que ela contém, foi recusada")
-             : QStringLiteral("O arquivo \"%1\" do pacote foi recusado"))
+      (Pasta ? QStringLiteral("A pasta \"%1\" do pacote, com tudo o que ela contém, foi recusada porque ")
+             : QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque "))
               .arg(EscaparControles(Item)) +
-          QStringLiteral(" porque o seu caminho na pasta do terminal teria %1 caracteres, e os programas do "
-                         "sistema não abrem caminhos de mais de %2.")
-              .arg(Comprimento)
-              .arg(Platform::MaiorCaminhoNoWindows));
+          ComprimentoDemais(Comprimento) + QLatin1Char('.'));
 }
 
 TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem) {

@@ -36,8 +36,10 @@ public:
   // The package could not be prepared whole for lack of space (Armazenado: its files as
   // stored; Livre: the room there was); nothing of it was placed.
   static TerroInstalacao PacoteNaoCoube(const QString &Dir, qint64 Armazenado, qint64 Livre);
-  // An entry whose path in the terminal folder (Comprimento characters) the terminal's
-  // Windows programs could not open; Pasta: a folder, refused with all it holds.
+  // An entry of an archive, or a file or folder of the package (Pasta: refused with all
+  // it holds), whose path in the terminal folder (Comprimento characters) the terminal's
+  // Windows programs could not open.
+  static TerroInstalacao ItemLongo(const QString &NomeArquivo, const QString &Item, qint64 Comprimento);
   static TerroInstalacao CaminhoLongo(const QString &Item, qint64 Comprimento, bool Pasta);
   static TerroInstalacao CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem = QString());
   static TerroInstalacao GravarArquivo(const QString &NomeArquivo, const QString &Mensagem);

@@ -14,6 +14,8 @@
 #include "Service/Database.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QHash>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -226,15 +228,29 @@ void TPacoteAtualizador::LerPacote() {
 }
 
 // What the package's files take as stored: the pieces that the download reads (1 to
-// partes of each file), summed by the server in one query.
+// partes of each file), summed by the server in one query. On a connection of its own,
+// which waits at most a moment for a table another client holds (a package being
+// published): the check it serves is only a floor, the preparation decides, and the
+// download waits for such a table in its own bounded way. Then nothing is checked
+// before the download (0).
 void TPacoteAtualizador::LerTamanho() {
-  FTamanho = Inteiro(TDatabase::GetValue(
-      FConexoes.Principal(),
-      QStringLiteral("SELECT SUM(LENGTH(executavel_det.binario)) FROM executavel_det JOIN pacote_det ON "
-                     "pacote_det.executavel_id = executavel_det.executavel_id JOIN executavel_cab ON "
-                     "executavel_cab.executavel_id = executavel_det.executavel_id WHERE pacote_det.pacote_id "
-                     "= %1 AND executavel_det.parte_id BETWEEN 1 AND executavel_cab.partes")
-          .arg(FPacoteId)));
+  constexpr int ErroEsperaPorTrava = 1205; // ER_LOCK_WAIT_TIMEOUT
+  try {
+    const TConnectionPtr Conn = TDatabase::GetConnection(FConexoes.Principal().Param());
+    TDatabase::ExecuteSql(*Conn, QStringLiteral("SET SESSION lock_wait_timeout = 2"));
+    FTamanho = Inteiro(TDatabase::GetValue(
+        *Conn,
+        QStringLiteral("SELECT SUM(LENGTH(executavel_det.binario)) FROM executavel_det JOIN pacote_det "
+                       "ON pacote_det.executavel_id = executavel_det.executavel_id JOIN executavel_cab ON "
+                       "executavel_cab.executavel_id = executavel_det.executavel_id WHERE "
+                       "pacote_det.pacote_id = %1 AND executavel_det.parte_id BETWEEN 1 AND "
+                       "executavel_cab.partes")
+            .arg(FPacoteId)));
+  } catch (const EDAError &E) {
+    if (E.ErrorCode() != ErroEsperaPorTrava)
+      throw;
+    FTamanho = 0;
+  }
 }
 
 void TPacoteAtualizador::Relatar(const TerroInstalacao &Erro) {
@@ -270,7 +286,7 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
     return;
   }
   FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Pastas.Temp(), Pastas.Unzip()));
-  Extrair(Pastas.Unzip(), Pastas.Novo());
+  Extrair(Pastas.Unzip(), Pastas.Novo(), Dir);
   Copiar(Pastas.Temp(), Pastas.Novo());
   for (const TCaminhoLongo &Longo : ComoEInOut([&] { return TCaminhosLongos::Recusar(Pastas.Novo(), Dir); }))
     Relatar(TFalhasInstalacao::CaminhoLongo(Longo.Caminho, Longo.Comprimento, Longo.Pasta));
@@ -337,12 +353,21 @@ void TPacoteAtualizador::BaixarArquivo(TBaixaPartes &Baixa, const TPastasTempora
   }
 }
 
-void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &Novo) {
+// An entry whose path in the terminal folder Dir its programs could not open is refused
+// before anything of it is written, however deep it goes, and listed for that reason.
+void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &Novo, const QString &Dir) {
   TOpcoesExtracao Opcoes;
   Opcoes.Dono = FDono;
   Opcoes.Preparacao = true;
   Opcoes.Cancelamento = FCancelamento;
-  Opcoes.Reservado = &TPacoteAtualizador::NomeReservado;
+  QHash<QString, qint64> Longos; // by the entry's path, '/' between its parts
+  Opcoes.Reservado = [&](const QStringList &Partes) {
+    const qint64 Comprimento = TCaminhosLongos::Comprimento(Dir, Partes);
+    if (TCaminhosLongos::Cabe(Comprimento))
+      return NomeReservado(Partes);
+    Longos.insert(Partes.join(QLatin1Char('/')), Comprimento);
+    return true;
+  };
   Opcoes.AoLerEntrada = [this] {
     FProgresso->Avancar();
     PontoDeTeste("extracao");
@@ -355,8 +380,11 @@ void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &
           TExtratorZip::Extrair(Unzip, QString::fromStdString(NomeTemp), Novo, Opcoes);
       for (const QString &Item : Resultado.Recusados)
         Relatar(TFalhasInstalacao::ItemRecusado(Nome, Item));
-      for (const QString &Item : Resultado.Reservados)
-        Relatar(TFalhasInstalacao::ItemReservado(Nome, Item));
+      for (const QString &Item : Resultado.Reservados) {
+        const QString Caminho = QDir::cleanPath(QString(Item).replace(QLatin1Char('\\'), QLatin1Char('/')));
+        Relatar(Longos.contains(Caminho) ? TFalhasInstalacao::ItemLongo(Nome, Item, Longos.value(Caminho))
+                                         : TFalhasInstalacao::ItemReservado(Nome, Item));
+      }
       for (const QString &Falha : Resultado.Falhas)
         Relatar(TFalhasInstalacao::ExtrairArquivo(Nome, Falha));
     } catch (const EOperationCanceled &) {

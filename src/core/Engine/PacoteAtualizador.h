@@ -105,7 +105,7 @@ private:
   void Relatar(const TerroInstalacao &Erro);
   bool Baixar(const TPastasTemporarias &Pastas);
   void BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas, const TArquivoPacote &Arquivo);
-  void Extrair(const Platform::TPastaSegura &Unzip, const Platform::TPastaSegura &Novo);
+  void Extrair(const Platform::TPastaSegura &Unzip, const Platform::TPastaSegura &Novo, const QString &Dir);
   qint64 ArquivosAInstalar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Unzip) const;
   void Copiar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Novo);
   void GravarVersao(const TPastasTemporarias &Pastas, const Platform::TPastaSegura &Terminal,
