@@ -132,7 +132,7 @@ void TPastaSegura::EsvaziarTudo() const {
   std::vector<TIdentidade> Identidades;
   Niveis.push_back({Duplicar(), std::string(), NoSistema::Listar(*this)});
   Identidades.push_back(Identidade());
-  while (!Niveis.empty()) {
+  for (;;) {
     TNivelDaRemocao &Atual = Niveis.back();
     if (Atual.Restantes.empty()) {
       if (Niveis.size() == 1)
