@@ -376,11 +376,15 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
   Servidor.Senha = Senha;
   int FalhasInstalacao = 0;
   double Instalacoes[2] = {0, 0};
+  double Leituras[2] = {0, 0}; // the package's rows and its stored size, before any download
   qint64 Instalados[2] = {0, 0};
+  qint64 Tamanho = 0;
   for (int V = 0; V < 2; ++V) {
     QElapsedTimer T;
     T.start();
     TPacoteAtualizador Pacote(Servidor, [&](const TerroInstalacao &) { ++FalhasInstalacao; });
+    Leituras[V] = Ms(T);
+    Tamanho = Pacote.Tamanho();
     Pacote.SetProgresso(&Progresso);
     Pacote.InstalarEm(PastaInstalacao);
     Instalacoes[V] = Ms(T);
@@ -413,6 +417,9 @@ int Medir(const QString &Host, const QString &Senha, const QString &Pasta) {
               "files placed), %.0f ms over itself (%lld), %d failure(s)\n",
               Instalacoes[0], static_cast<long long>(Instalados[0]), Instalacoes[1],
               static_cast<long long>(Instalados[1]), FalhasInstalacao);
+  std::printf("  of which reading the package and its stored size (%.0f MiB, for the space check before the "
+              "download): %.0f ms and %.0f ms\n",
+              double(Tamanho) / Mib, Leituras[0], Leituras[1]);
   std::printf("progress figures passed on (throttled): %lld\n", static_cast<long long>(Relatos));
   std::printf("peak memory of this process: %.1f MiB\n", MemoriaMib("VmHWM"));
   return Confere && !Falhas && !FalhasInstalacao ? 0 : 1;

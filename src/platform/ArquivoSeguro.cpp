@@ -6,14 +6,37 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace Platform {
 namespace {
 
-constexpr int LimiteDeProfundidade = 256;
 constexpr std::size_t TamanhoDoBloco = 65536;
+// Folders a removal keeps open below the one it empties; the ones above them are let go
+// on the way down and opened again from below on the way up.
+constexpr std::size_t PastasAbertasNaRemocao = 32;
+
+// Failures for lack of space on this thread, ever (see TFaltaDeEspaco).
+thread_local std::uint64_t FaltasDeEspaco = 0;
+
+bool FaltaDeEspaco(int Codigo) {
+#ifdef EDQUOT
+  if (Codigo == EDQUOT)
+    return true;
+#endif
+  return Codigo == ENOSPC;
+}
 
 } // namespace
+
+EArquivo::EArquivo(int Codigo, const std::string &Mensagem) : std::runtime_error(Mensagem), FCodigo(Codigo) {
+  if (FaltaDeEspaco(Codigo))
+    ++FaltasDeEspaco;
+}
+
+TFaltaDeEspaco::TFaltaDeEspaco() : FInicio(FaltasDeEspaco) {}
+
+bool TFaltaDeEspaco::Houve() const { return FaltasDeEspaco != FInicio; }
 
 std::string NoSistema::Mensagem(const char *Acao, const std::string &Caminho, int Codigo) {
   return std::string("Não foi possível ") + Acao + " \"" + Caminho + "\": " + DescricaoErro(Codigo) + ".";
@@ -68,7 +91,13 @@ void TPastaSegura::Remover(const std::string &Nome) const {
   if (!NoSistema::NomeSimples(Nome))
     Falhar(EINVAL, Nome, "remover");
   try {
-    RemoverEm(Nome, 0);
+    // A folder is held while it is emptied, so that it cannot be swapped for a link
+    // meanwhile, and let go before it goes (Windows removes no folder held open); a
+    // link is removed itself, never followed.
+    const bool EhPasta = TipoDe(Nome) == Tipo::Pasta;
+    if (EhPasta)
+      Subpasta(Nome).EsvaziarTudo();
+    NoSistema::RemoverEntrada(*this, Nome, EhPasta);
   } catch (const EArquivo &E) {
     Falhar(E.Codigo(), Nome, "remover");
   }
@@ -76,26 +105,62 @@ void TPastaSegura::Remover(const std::string &Nome) const {
 
 void TPastaSegura::Esvaziar() const {
   try {
-    EsvaziarEm(0);
+    EsvaziarTudo();
   } catch (const EArquivo &E) {
     Falhar(E.Codigo(), "", "esvaziar a pasta");
   }
 }
 
-// A folder is held while it is emptied, so that it cannot be swapped for a link
-// meanwhile; a link is removed itself, never followed.
-void TPastaSegura::RemoverEm(const std::string &Nome, int Profundidade) const {
-  const bool EhPasta = TipoDe(Nome) == Tipo::Pasta;
-  if (EhPasta)
-    Subpasta(Nome).EsvaziarEm(Profundidade + 1);
-  NoSistema::RemoverEntrada(*this, Nome, EhPasta);
-}
+namespace {
 
-void TPastaSegura::EsvaziarEm(int Profundidade) const {
-  if (Profundidade > LimiteDeProfundidade)
-    throw EArquivo(ELOOP, "");
-  for (const auto &Entrada : NoSistema::Listar(*this))
-    RemoverEm(Entrada.first, Profundidade);
+// One folder on the way down of a removal: its entries still to remove.
+struct TNivelDaRemocao {
+  std::optional<TPastaSegura> Pasta; // none while let go
+  std::string Nome;                  // in the folder above
+  std::vector<std::pair<std::string, TPastaSegura::Tipo>> Restantes;
+};
+
+} // namespace
+
+// Depth first, without recursion: any depth is walked to its end, with at most
+// PastasAbertasNaRemocao folders open besides this one. A folder let go on the way down
+// is opened again from its child on the way up, and only when it is the very folder it
+// was (not one put in its place meanwhile). Each entry goes as the listing names it: a
+// link, or anything not a folder, is unlinked itself.
+void TPastaSegura::EsvaziarTudo() const {
+  std::vector<TNivelDaRemocao> Niveis;
+  std::vector<TIdentidade> Identidades;
+  Niveis.push_back({Duplicar(), std::string(), NoSistema::Listar(*this)});
+  Identidades.push_back(Identidade());
+  for (;;) {
+    TNivelDaRemocao &Atual = Niveis.back();
+    if (Atual.Restantes.empty()) {
+      if (Niveis.size() == 1)
+        return;
+      TNivelDaRemocao Vazio = std::move(Atual);
+      Niveis.pop_back();
+      Identidades.pop_back();
+      TNivelDaRemocao &Acima = Niveis.back();
+      if (!Acima.Pasta)
+        Acima.Pasta.emplace(Vazio.Pasta->Mae(Identidades.back()));
+      Vazio.Pasta.reset();
+      NoSistema::RemoverEntrada(*Acima.Pasta, Vazio.Nome, true);
+      continue;
+    }
+    auto [Nome, TipoDaEntrada] = std::move(Atual.Restantes.back());
+    Atual.Restantes.pop_back();
+    if (TipoDaEntrada != Tipo::Pasta) {
+      NoSistema::RemoverEntrada(*Atual.Pasta, Nome, false);
+      continue;
+    }
+    TPastaSegura Sub = Atual.Pasta->Subpasta(Nome);
+    auto Lista = NoSistema::Listar(Sub);
+    const TIdentidade Id = Sub.Identidade();
+    if (Niveis.size() > PastasAbertasNaRemocao)
+      Niveis[Niveis.size() - PastasAbertasNaRemocao].Pasta.reset();
+    Niveis.push_back({std::move(Sub), std::move(Nome), std::move(Lista)});
+    Identidades.push_back(Id);
+  }
 }
 
 std::size_t TPastaSegura::RemoverTemporarios() const {

@@ -41,13 +41,28 @@ struct TDonoArquivo {
 // as root for them (what it installs is handed over to them), else the running user.
 TDonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo);
 
-// A file operation that failed; what() names the file and says why, in Portuguese.
+// A file operation that failed; what() names the file and says why, in Portuguese. One
+// made for lack of space is noted for TFaltaDeEspaco.
 class EArquivo : public std::runtime_error {
 public:
-  EArquivo(int Codigo, const std::string &Mensagem) : std::runtime_error(Mensagem), FCodigo(Codigo) {}
+  EArquivo(int Codigo, const std::string &Mensagem);
   int Codigo() const { return FCodigo; } // errno
 private:
   int FCodigo;
+};
+
+// Whether a file operation of the calling thread failed for lack of space (a full disk
+// or the user's quota: ENOSPC, EDQUOT) since this object was made. A run that prepares
+// many files through layers that list a failure and go on (an archive's entries) asks
+// this at the end: what could not be written for lack of space is known, whoever
+// worded the failure.
+class TFaltaDeEspaco {
+public:
+  TFaltaDeEspaco();
+  bool Houve() const;
+
+private:
+  std::uint64_t FInicio;
 };
 
 // The reason of an errno value, in Portuguese ("não há espaço livre no disco").
@@ -94,7 +109,8 @@ public:
   std::vector<std::pair<std::string, Tipo>> Entradas() const;
 
   // Removes Nome: a file or link is unlinked, a folder emptied through descriptors and
-  // removed. Nothing there is fine.
+  // removed, however deep it goes (walked without recursion, with a few dozen folders
+  // held open at a time, never through a link). Nothing there is fine.
   void Remover(const std::string &Nome) const;
   // Removes everything inside the folder.
   void Esvaziar() const;
@@ -106,6 +122,10 @@ public:
   // the administrators) and no one else may change what is in it: what a run finds
   // there was put there by a run.
   bool Privada() const;
+  // Privada, or, for a process running as root for the desktop user (see
+  // DonoDoUsuarioDesktop), that user's alone: what a run of theirs for the same terminal
+  // left there. (Root reads and moves it through descriptors, never following a link.)
+  bool PrivadaDaInstalacao() const;
 
   // The bytes of the regular file Nome; nothing when it is missing, a link or not a
   // regular file. Raises when it is larger than Limite or cannot be read.
@@ -154,10 +174,21 @@ public:
   TAbertoNoSistema::TValor Nativo() const { return FPasta.Valor(); }
 
 private:
+  // What tells one folder from another on its disk (device and inode; volume and index).
+  struct TIdentidade {
+    std::uint64_t Disco = 0;
+    std::uint64_t Numero = 0;
+    bool operator==(const TIdentidade &) const = default;
+  };
+
   TPastaSegura(TAbertoNoSistema Pasta, std::string Caminho);
   [[noreturn]] void Falhar(int Codigo, const std::string &Nome, const char *Acao) const;
-  void RemoverEm(const std::string &Nome, int Profundidade) const;
-  void EsvaziarEm(int Profundidade) const;
+  void EsvaziarTudo() const;
+  TIdentidade Identidade() const;
+  // The folder that holds this one, when it is still Esperada (ESTALE when it was moved
+  // meanwhile): POSIX opens ".." from this folder's descriptor; Windows its path, which
+  // this held folder keeps from being renamed.
+  TPastaSegura Mae(const TIdentidade &Esperada) const;
   void Copiar(const std::string &Nome, const TAbertoNoSistema &Origem, const TPastaSegura &Destino,
               const std::string &NomeDestino, const TDonoArquivo &Dono) const;
 

@@ -44,6 +44,8 @@ std::string DescricaoErro(int Codigo) {
     return "a pasta não está vazia";
   case ENOSYS:
     return "operação não disponível neste sistema";
+  case EBUSY:
+    return "a pasta está em uso ou foi movida durante a operação";
   default:
     return std::strerror(Codigo);
   }

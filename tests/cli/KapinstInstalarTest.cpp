@@ -16,6 +16,7 @@
 #include "support/Programas.h"
 #include "support/Pseudoterminal.h"
 #include "support/TestServers.h"
+#include "support/VersoesDoPacote.h"
 #include "support/ZipFixture.h"
 
 #include <QDir>
@@ -37,6 +38,9 @@
 #include <unistd.h>
 
 using Fixtures::ArquivoArmazenado;
+using VersoesDoPacote::Temporarios;
+using VersoesDoPacote::Versao;
+using VersoesDoPacote::VersaoNaPasta;
 
 namespace {
 
@@ -665,8 +669,9 @@ bool SinalPendente(pid_t Pid, int Sinal) {
   return false;
 }
 
-// A package whose archive expands far beyond the disk: refused before anything is
-// written, listed, and the run does not end with 0.
+// A package whose archive expands far beyond the disk: the archive is refused before
+// anything of it is written, listed, no file of the package is placed (the folder stays
+// as it was), and the run does not end with 0.
 TEST_F(KapinstInstalar, AnArchiveLargerThanTheDiskIsAFailure) {
   DiscoPequeno Disco(16 << 20);
   if (!Disco.Montado())
@@ -680,9 +685,11 @@ TEST_F(KapinstInstalar, AnArchiveLargerThanTheDiskIsAFailure) {
   EXPECT_EQ(S.Status, 1);
   EXPECT_TRUE(S.Erro.contains("Não foi possível extrair o arquivo \"Bomba.zip\"")) << S.Erro.toStdString();
   EXPECT_TRUE(S.Erro.contains("só há")) << S.Erro.toStdString();
-  EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/zeros.bin"));
-  EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/version.upd"));
-  EXPECT_EQ(Ler(Raiz + "/SistemaKAP_ret/a.exe"), "programa a");
+  EXPECT_TRUE(S.Erro.contains("kapinst: Espaço insuficiente no disco: O pacote não coube no disco de \"" + Raiz +
+                              "/SistemaKAP_ret/\""))
+      << S.Erro.toStdString();
+  for (const char *Nome : {"zeros.bin", "version.upd", "a.exe", "Caixa.exe", "midas.dll"})
+    EXPECT_FALSE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/" + Nome)) << Nome;
 }
 
 // While another run holds the terminal folder, kapinst is refused at once (status 3).
@@ -931,57 +938,6 @@ TEST_F(KapinstInstalar, PortsAndPasswordTagsThatCannotBeAreWrongUsage) {
   EXPECT_TRUE(S.Erro.startsWith("kapinst: Não foi possível conectar ao servidor com o host informado. "))
       << S.Erro.toStdString();
   EXPECT_TRUE(S.Erro.contains(QStringLiteral("Detalhe técnico: erro 2003: "))) << S.Erro.toStdString();
-}
-
-// Two versions of a package: every file differs, and the newer one adds a file and a
-// folder. ("A" and "B" in each file say which version it is.)
-Fixtures::PacoteArmazenado Versao(char Letra, qint32 Id, qint64 Numero) {
-  const QByteArray L(1, Letra);
-  QList<ZipFixture::Entrada> Zip = {{.Nome = "a.exe", .Conteudo = L + " a"},
-                                    {.Nome = "sub/b.dll", .Conteudo = L + " b", .Comprimir = false}};
-  QList<ArquivoArmazenado> Arquivos = {
-      ArquivoArmazenado("Caixa.exe", L + Fixtures::Bytes(3000, 5), 500),
-      ArquivoArmazenado("VemarNFe.exe", L + " nfe"),
-      // Real libraries (a Windows loader ignores bytes after the image), told apart by their end.
-      ArquivoArmazenado("grFingerX.dll", BibliotecasPE::Registravel64() + L + " gr"),
-      ArquivoArmazenado("midas.dll", BibliotecasPE::Registravel64() + L + " midas"),
-      ArquivoArmazenado("ORATOR10.TTF", FonteDoSistema("LiberationMono-Regular.ttf")),
-      ArquivoArmazenado("ORATOR15.TTF", FonteDoSistema("LiberationMono-Bold.ttf"))};
-  if (Letra == 'B') {
-    Zip.append({.Nome = "Relatorios/r.txt", .Conteudo = L + " r"});
-    Arquivos.append(ArquivoArmazenado("novo.dll", L + " novo"));
-  }
-  Arquivos.prepend(ArquivoArmazenado("Programas.zip", ZipFixture::Criar(Zip), 100));
-  return Fixtures::PacoteArmazenado(Id, Numero, Arquivos);
-}
-
-// Which version the folder holds of the package's files: 'A', 'B', or 'M' for a mix.
-char VersaoNaPasta(const QString &Dir) {
-  const auto Todos = [&](char Letra) {
-    const QByteArray L(1, Letra);
-    bool Ok = Ler(Dir + "a.exe") == L + " a" && Ler(Dir + "sub/b.dll") == L + " b" &&
-              Ler(Dir + "Caixa.exe") == L + Fixtures::Bytes(3000, 5) &&
-              Ler(Dir + "VemarNFe.exe") == L + " nfe" &&
-              Ler(Dir + "grFingerX.dll") == BibliotecasPE::Registravel64() + L + " gr" &&
-              Ler(Dir + "midas.dll") == BibliotecasPE::Registravel64() + L + " midas";
-    if (Letra == 'A')
-      return Ok && !QFileInfo::exists(Dir + "novo.dll") && !QFileInfo::exists(Dir + "Relatorios");
-    return Ok && Ler(Dir + "novo.dll") == "B novo" && Ler(Dir + "Relatorios/r.txt") == "B r";
-  };
-  return Todos('A') ? 'A' : Todos('B') ? 'B' : 'M';
-}
-
-// The temporary files and staging folder left anywhere in the folder.
-QStringList Temporarios(const QString &Dir) {
-  QStringList Achados;
-  QDirIterator I(Dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                 QDirIterator::Subdirectories);
-  while (I.hasNext()) {
-    const QString Caminho = I.next();
-    if (Platform::EhNomeTemporario(I.fileName().toStdString()) || I.fileName() == "UpdateTemp")
-      Achados << Caminho;
-  }
-  return Achados;
 }
 
 // Killed (SIGKILL) at each phase of an update over an installed older version: right

@@ -4,16 +4,20 @@
 // (root only); "wine" is a stand-in on PATH that answers success, since the user's own
 // Wine would itself wait on a FIFO among its fonts (tests/wine has real Wine).
 #include "Engine/FalhasInstalacao.h"
+#include "Formatos/IniFile.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/BibliotecasPE.h"
 #include "support/Fixtures.h"
 #include "support/Programas.h"
 #include "support/TestServers.h"
 #include "support/UsuarioDeTeste.h"
+#include "support/VersoesDoPacote.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
@@ -23,6 +27,9 @@ using ArquivosDeTeste::FonteDoSistema;
 using ArquivosDeTeste::Gravar;
 using ArquivosDeTeste::Ler;
 using Fixtures::ArquivoArmazenado;
+using VersoesDoPacote::Temporarios;
+using VersoesDoPacote::Versao;
+using VersoesDoPacote::VersaoNaPasta;
 
 namespace {
 
@@ -68,7 +75,7 @@ protected:
   }
 
   // What sudo leaves: root's HOME (a folder of the test), the user in SUDO_UID.
-  Programas::TSaida Instalar() const {
+  QProcessEnvironment AmbienteDoRoot() const {
     QProcessEnvironment A = QProcessEnvironment::systemEnvironment();
     A.insert("HOME", Pasta.path());
     A.insert("SUDO_UID", QString::number(Usuario->Uid()));
@@ -77,13 +84,74 @@ protected:
       A.remove(Variavel);
     A.insert("PATH", Programas + ":" + A.value("PATH"));
     A.insert("KAP_SENHA", "segredo");
+    return A;
+  }
+
+  QStringList Argumentos() const {
+    return {"instalar",
+            "--servidor",
+            TestServers::Address(TestServers::Geral),
+            "--banco",
+            Banco,
+            "--local",
+            Pasta.path() + "/raiz",
+            "--usuario",
+            "7"};
+  }
+
+  Programas::TSaida Instalar() const {
     Programas::TOpcoes Opcoes;
-    Opcoes.Ambiente = A;
+    Opcoes.Ambiente = AmbienteDoRoot();
     Opcoes.LimiteMs = 300000;
-    return Programas::Executar(Programas::Caminho("kapinst"),
-                               {"instalar", "--servidor", TestServers::Address(TestServers::Geral), "--banco",
-                                Banco, "--local", Pasta.path() + "/raiz", "--usuario", "7"},
-                               Opcoes);
+    return Programas::Executar(Programas::Caminho("kapinst"), Argumentos(), Opcoes);
+  }
+
+  // The user's own environment: their home and Wine prefix, the stand-in for Wine.
+  QStringList AmbienteDoUsuario(const QStringList &Mais = {}) const {
+    return QStringList{"HOME=" + Usuario->Home(), "PATH=" + Programas + ":" + qEnvironmentVariable("PATH"),
+                       "KAP_SENHA=segredo"} +
+           Mais;
+  }
+
+  // kapinst run by the user themselves: its exit status and standard error.
+  std::pair<int, QString> InstalarComoUsuario() const {
+    QProcess Processo;
+    Usuario->Iniciar(Processo, Programas::Caminho("kapinst"),
+                     Argumentos() + QStringList{"--area-de-trabalho", Desktop}, AmbienteDoUsuario());
+    if (!Processo.waitForFinished(300000)) {
+      Processo.kill();
+      Processo.waitForFinished();
+      return {-1, QString()};
+    }
+    return {Processo.exitStatus() == QProcess::NormalExit ? Processo.exitCode() : -1,
+            QString::fromUtf8(Processo.readAllStandardError())};
+  }
+
+  // An installation killed (SIGKILL) during its final pass, after the second item; run
+  // by the user, or by root for them. True once it was.
+  bool MortaNaPassagem(bool PeloUsuario) const {
+    const QString Aviso = Usuario->Home() + "/parado";
+    QFile::remove(Aviso);
+    const QStringList Pausa = {"KAP_TESTE_PAUSA=passagem:2", "KAP_TESTE_PAUSA_AVISO=" + Aviso};
+    QProcess Processo;
+    if (PeloUsuario) {
+      Usuario->Iniciar(Processo, Programas::Caminho("kapinst"),
+                       Argumentos() + QStringList{"--area-de-trabalho", Desktop}, AmbienteDoUsuario(Pausa));
+    } else {
+      QProcessEnvironment A = AmbienteDoRoot();
+      for (const QString &V : Pausa)
+        A.insert(V.section('=', 0, 0), V.section('=', 1));
+      Processo.setProcessEnvironment(A);
+      Processo.start(Programas::Caminho("kapinst"), Argumentos());
+    }
+    if (!Processo.waitForStarted())
+      return false;
+    for (int I = 0; I < 1200 && !QFileInfo::exists(Aviso) && Processo.state() == QProcess::Running; ++I)
+      QThread::msleep(50);
+    const bool Parou = QFileInfo::exists(Aviso);
+    Processo.kill();
+    Processo.waitForFinished(60000);
+    return Parou;
   }
 
   QString Fontes, Desktop, Programas;
@@ -131,6 +199,64 @@ TEST_F(KapinstParaOutroUsuario, FifosAndLinksInTheFontsFolderNeitherHangNorRedir
     EXPECT_EQ(QDir(Desktop).entryList(QDir::Files).size(), qsizetype(5));
     for (const QString &Nome : QDir(Desktop).entryList(QDir::Files))
       EXPECT_EQ(EstadoDe(Desktop + Nome).Uid, Usuario->Uid()) << Std(Nome);
+  }
+}
+
+} // namespace
+
+namespace {
+
+// An update killed during its final pass leaves the folder mixed until the next run into
+// it finishes the pass, whoever's run that is: root running for the desktop user finishes
+// the user's own pass (their staging folder is theirs alone: root reads and moves it
+// through descriptors, never following a link), and its own; the user's run cannot open
+// root's staging folder, so it keeps it, installs nothing and says so.
+TEST_F(KapinstParaOutroUsuario, AKilledPassIsFinishedByTheNextRunOfEitherUser) {
+  const QString Raiz = Pasta.path() + "/raiz/";
+  const QString Dir = Raiz + "SistemaKAP_ret/";
+  ASSERT_TRUE(QDir().mkpath(Raiz));
+  ASSERT_TRUE(Usuario->DarPasta(Raiz));
+  // Every file of C fails its checksum: a run with it places nothing of its own.
+  Fixtures::PacoteArmazenado Quebrado = Versao('C', 9, 2024120101);
+  for (ArquivoArmazenado &A : Quebrado.Arquivos)
+    A.Md5 = Fixtures::Md5("outros bytes");
+  const QString Retomada =
+      QStringLiteral("kapinst: Instalação anterior interrompida: A instalação anterior foi "
+                     "interrompida enquanto colocava os arquivos do pacote em \"%1\". Ela "
+                     "foi concluída agora: ")
+          .arg(Dir);
+  for (const bool PeloUsuario : {true, false}) {
+    SCOPED_TRACE(PeloUsuario ? "the user's pass, root's next run" : "root's pass, the user's run, root's");
+    QDir(Dir).removeRecursively();
+    Fixtures::CriarAtualizador(TestServers::Geral, {Versao('A', 3, 2024010101)});
+    ASSERT_EQ(InstalarComoUsuario().first, 0);
+    ASSERT_EQ(VersaoNaPasta(Dir), 'A');
+    Fixtures::CriarAtualizador(TestServers::Geral, {Versao('B', 4, 2024060101)});
+    ASSERT_TRUE(MortaNaPassagem(PeloUsuario));
+    ASSERT_EQ(VersaoNaPasta(Dir), 'M');
+    Fixtures::CriarAtualizador(TestServers::Geral, {Quebrado});
+    if (!PeloUsuario) {
+      const TerroInstalacao Alheia =
+          TFalhasInstalacao::PassagemDeOutroUsuario(Dir, Dir + "UpdateTemp/", false);
+      const auto [Status, Erro] = InstalarComoUsuario();
+      EXPECT_EQ(Status, 3);
+      EXPECT_TRUE(Erro.contains("kapinst: " + Alheia.Titulo + ": " + Alheia.Descricao)) << Std(Erro);
+      EXPECT_EQ(VersaoNaPasta(Dir), 'M');
+      EXPECT_TRUE(QFileInfo::exists(Dir + "UpdateTemp/passagem.diario"));
+    }
+
+    const Programas::TSaida S = Instalar();
+
+    EXPECT_TRUE(S.Erro.contains(Retomada)) << Std(S.Erro);
+    EXPECT_EQ(VersaoNaPasta(Dir), 'B');
+    EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""), QStringLiteral("2024060101"));
+    EXPECT_EQ(Temporarios(Dir), QStringList());
+    QDirIterator Todos(Dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (Todos.hasNext()) {
+      const QString Caminho = Todos.next();
+      EXPECT_EQ(EstadoDe(Caminho).Uid, Usuario->Uid()) << Std(Caminho);
+    }
   }
 }
 

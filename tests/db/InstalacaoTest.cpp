@@ -3,8 +3,11 @@
 // the libraries, fonts and shortcuts handed to a recording platform.
 #include "Engine/Instalacao.h"
 #include "ArquivoSeguro.h"
+#include "CaminhoNoWindows.h"
 #include "Engine/ExecucaoEmTarefas.h"
 #include "Engine/FalhasInstalacao.h"
+#include "Engine/PacoteAtualizador.h"
+#include "Engine/PassagemFinal.h"
 #include "Engine/TextoProgresso.h"
 #include "Formatos/Crypt.h"
 #include "Formatos/IniFile.h"
@@ -15,6 +18,7 @@
 #include "support/Fixtures.h"
 #include "support/ProxyLento.h"
 #include "support/TestServers.h"
+#include "support/VersoesDoPacote.h"
 #include "support/ZipFixture.h"
 
 #include <QCryptographicHash>
@@ -38,6 +42,8 @@
 
 using Fixtures::ArquivoArmazenado;
 using Fixtures::PacoteArmazenado;
+using VersoesDoPacote::Versao;
+using VersoesDoPacote::VersaoNaPasta;
 
 namespace {
 
@@ -157,6 +163,17 @@ protected:
   QVariant Valor(const QString &Sql) {
     TConnectionPtr Conn = TestServers::Admin(Papel, Banco);
     return TDatabase::GetValue(*Conn, Sql);
+  }
+
+  // The bytes of a stored package's files.
+  qint64 TamanhoDoPacote(int PacoteId) {
+    TConnectionPtr Conn = TestServers::Admin(Papel, "atualizador");
+    return TDatabase::GetValue(*Conn,
+                               QStringLiteral("SELECT SUM(LENGTH(e.binario)) FROM executavel_det e JOIN "
+                                              "pacote_det d ON d.executavel_id = e.executavel_id WHERE "
+                                              "d.pacote_id = %1")
+                                   .arg(PacoteId))
+        .toLongLong();
   }
 
   int Papel = TestServers::Geral;
@@ -774,7 +791,8 @@ TEST_F(Instalacao, LinksPlantedInTheUsersFoldersAreNeverFollowed) {
 }
 #endif
 
-// A full disk: the configuration files are not left empty, the terminal is not
+// A full disk: the package is not even downloaded (what it needs, and what there is, are
+// said at once), the configuration files are not left empty, the terminal is not
 // registered with the checksum of a file that was not written, and each failure names
 // its file.
 TEST_F(Instalacao, OnAFullDiskNothingIsLeftHalfWrittenOrRegistered) {
@@ -788,20 +806,208 @@ TEST_F(Instalacao, OnAFullDiskNothingIsLeftHalfWrittenOrRegistered) {
   const TErrosInstalacao Erros = Executar();
 
   const std::string Lista = Texto(Erros);
-  EXPECT_NE(Lista.find("Não foi possível restaurar o arquivo \"Grande.dll\""), std::string::npos) << Lista;
+  ASSERT_FALSE(Erros.isEmpty());
+  EXPECT_EQ(Texto({Erros.first()}),
+            Texto({TFalhasInstalacao::EspacoInsuficiente(Dir, TamanhoDoPacote(5), 0)}));
+  EXPECT_EQ(BytesBaixados, 0);
   EXPECT_NE(Lista.find("não há espaço livre no disco"), std::string::npos) << Lista;
   EXPECT_NE(Lista.find("connection.conf"), std::string::npos) << Lista;
-  EXPECT_NE(Lista.find(TFalhasInstalacao::VersaoMantida(Dir).Descricao.toStdString()), std::string::npos)
-      << Lista;
   for (const char *Nome : {"connection.conf", "sistema_kap.ini", "conf_vemar.ini", "version.upd", "a.exe",
                            "Grande.dll", "UpdateTemp"})
     EXPECT_FALSE(QFileInfo::exists(Dir + Nome)) << Nome;
-  // Even the empty file of the package, which needed no room, stays out: the final pass
-  // could not write its journal, and nothing moves without one. No temporary file stays.
-  EXPECT_NE(Lista.find("Não foi possível colocar os arquivos do pacote"), std::string::npos) << Lista;
   EXPECT_EQ(QDir(Dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
 }
+
+// A package that cannot be prepared whole for lack of room is not placed at all: the
+// folder keeps the version it had (or stays without one), and the entry says what the
+// package needs and what there was. Whether the room runs out before the download (the
+// package's stored bytes), while files are rebuilt or while archives are extracted (a
+// file system gives each small file a whole block; archives expand), the rule is one.
+TEST_F(Instalacao, APackageThatDoesNotFitIsNotPlacedAtAll) {
+  DiscoPequeno Disco(6 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  P.Local = Disco.Caminho();
+  Dir = P.Local + "SistemaKAP_ret/";
+  QList<ArquivoArmazenado> Pequenos;
+  QList<ZipFixture::Entrada> PequenosNoZip;
+  for (int I = 0; I < 400; ++I) {
+    Pequenos.append(ArquivoArmazenado(QStringLiteral("p%1.dat").arg(I), "x"));
+    PequenosNoZip.append({.Nome = QStringLiteral("dados/p%1.dat").arg(I), .Conteudo = "x"});
+  }
+  const struct {
+    const char *Nome;
+    bool ComVersaoA;
+    QList<ArquivoArmazenado> Mais;
+    QList<ZipFixture::Entrada> MaisNoZip;
+    bool AntesDoDownload; // the stored bytes alone do not fit
+  } Casos[] = {
+      {"stored bytes larger than the room",
+       true,
+       {ArquivoArmazenado("Grande.dll", Fixtures::Bytes(1600000, 9))},
+       {},
+       true},
+      {"small files, a block each, while rebuilt", true, Pequenos, {}, false},
+      {"the same on a fresh terminal", false, Pequenos, {}, false},
+      {"an archive that expands beyond the room",
+       true,
+       {},
+       {{.Nome = "zeros.bin", .Conteudo = QByteArray(3 << 20, '\0')}},
+       false},
+      {"an archive of small entries, a block each", true, {}, PequenosNoZip, false},
+  };
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Nome);
+    QDir(Dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Dir));
+    if (Caso.ComVersaoA) {
+      Fixtures::CriarAtualizador(Papel, {Versao('A', 3, 2024010101)});
+      ASSERT_EQ(Texto(Executar()), "");
+      ASSERT_EQ(VersaoNaPasta(Dir), 'A');
+    }
+    Fixtures::CriarAtualizador(Papel, {Versao('B', 4, 2024060101, Caso.Mais, Caso.MaisNoZip)});
+    Disco.EncherDeixando(1 << 20);
+    const qint64 Livre = Disco.Livre();
+
+    const TErrosInstalacao Erros = Executar();
+
+    const TerroInstalacao Espaco = Caso.AntesDoDownload
+                                       ? TFalhasInstalacao::EspacoInsuficiente(Dir, TamanhoDoPacote(4), Livre)
+                                       : TFalhasInstalacao::PacoteNaoCoube(Dir, TamanhoDoPacote(4), Livre);
+    EXPECT_EQ(std::count(Erros.begin(), Erros.end(), Espaco), 1) << Texto(Erros);
+    EXPECT_EQ(std::count(Erros.begin(), Erros.end(), TFalhasInstalacao::VersaoMantida(Dir)), 0)
+        << Texto(Erros);
+    if (Caso.AntesDoDownload) {
+      EXPECT_EQ(Texto({Erros.value(0)}), Texto({Espaco}));
+      EXPECT_EQ(BytesBaixados, 0);
+    }
+    EXPECT_EQ(VersaoNaPasta(Dir), Caso.ComVersaoA ? 'A' : '-');
+    EXPECT_EQ(ArquivosInstalados, 0);
+    for (const char *Nome : {"p0.dat", "dados", "zeros.bin", "Grande.dll", "UpdateTemp"})
+      EXPECT_FALSE(QFileInfo::exists(Dir + Nome)) << Nome;
+    if (Caso.ComVersaoA)
+      EXPECT_EQ(TIniFile(Dir + "version.upd").ReadString("Pacote", "Versao", ""),
+                QStringLiteral("2024010101"));
+    else
+      EXPECT_FALSE(QFileInfo::exists(Dir + "version.upd"));
+    // The rest of the run goes on: the configuration is written again.
+    EXPECT_NE(Ler(Dir + "sistema_kap.ini"), QByteArray());
+    for (const QString &Enchimento :
+         QDir(Disco.Caminho()).entryList({".enchimento-*"}, QDir::Hidden | QDir::Files))
+      QFile::remove(Disco.Caminho() + Enchimento);
+  }
+}
+
+// An entry whose path in the terminal folder no Windows program of the terminal could
+// open (an archive entry 300 folders deep, refused before anything of it is written; a
+// long name in a folder with a long path) is refused and listed; the rest is installed;
+// and run after run nothing is left behind that blocks the folder.
+TEST_F(Instalacao, AnEntryTooLongForTheTerminalsProgramsIsRefusedAndBlocksNothing) {
+  QStringList Fundo;
+  for (int I = 0; I < 300; ++I)
+    Fundo << "p";
+  const QString Profundo = Fundo.join('/') + "/fundo.txt";
+  const QString NomeLongo = QString(90, 'n') + ".dll";
+  const struct {
+    const char *Nome;
+    QString Local;
+    QList<ArquivoArmazenado> Mais;
+    QList<ZipFixture::Entrada> MaisNoZip;
+    bool NoZip;
+  } Casos[] = {
+      {"an archive entry 300 folders deep", Raiz, {}, {{.Nome = Profundo, .Conteudo = "fundo"}}, true},
+      {"a long name in a long folder",
+       Fake.Root() + QString(150, 'x') + "/",
+       {ArquivoArmazenado(NomeLongo, "longo")},
+       {},
+       false},
+  };
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Nome);
+    P.Local = Caso.Local;
+    Dir = P.Local + "SistemaKAP_ret/";
+    ASSERT_TRUE(QDir().mkpath(Dir));
+    Fixtures::CriarAtualizador(Papel, {Versao('A', 3, 2024010101, Caso.Mais, Caso.MaisNoZip)});
+    const QString Item = Caso.NoZip ? Profundo : NomeLongo;
+    const qint64 Comprimento = qint64(Platform::ComprimentoNoWindows((Dir + Item).toStdString()));
+    ASSERT_GT(Comprimento, qint64(Platform::MaiorCaminhoNoWindows));
+    const TErrosInstalacao Esperados = {Caso.NoZip
+                                            ? TFalhasInstalacao::ItemLongo("Programas.zip", Item, Comprimento)
+                                            : TFalhasInstalacao::CaminhoLongo(Item, Comprimento, false),
+                                        TFalhasInstalacao::VersaoMantida(Dir)};
+    for (int Vez = 1; Vez <= 3; ++Vez) {
+      SCOPED_TRACE(Vez);
+      EXPECT_EQ(Texto(Executar()), Texto(Esperados));
+      EXPECT_EQ(Ler(Dir + "a.exe"), "A a");
+      EXPECT_FALSE(QFileInfo::exists(Dir + "p"));
+      EXPECT_FALSE(QFileInfo::exists(Dir + NomeLongo));
+      EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+    }
+  }
+}
+
+// What an earlier version left: a staging folder whose old copies go 300 folders deep.
+// It is removed to its end, and nothing blames a link that is not there.
+TEST_F(Instalacao, AStagingFolderLeftDeepIsRemoved) {
+  Fixtures::CriarAtualizador(Papel, {Versao('A', 3, 2024010101)});
+  QStringList Fundo;
+  for (int I = 0; I < 300; ++I)
+    Fundo << "p";
+  const QString Antigo = Dir + "UpdateTemp/Antigo/" + Fundo.join('/');
+  ASSERT_TRUE(QDir().mkpath(Antigo));
+  Gravar(Antigo + "/fundo.txt", "velho");
+  ASSERT_TRUE(
+      QFile::setPermissions(Dir + "UpdateTemp", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+  EXPECT_EQ(Texto(Executar()), "");
+  EXPECT_EQ(VersaoNaPasta(Dir), 'A');
+  EXPECT_FALSE(QFileInfo::exists(Dir + "UpdateTemp"));
+}
+
+#ifndef _WIN32
+// The journal of a killed pass in a staging folder this run cannot trust (another user's,
+// or one that others may change) still tells of a folder left mixed: the folder is not
+// touched, the staging folder is kept for a run that may finish it, and the run stops
+// with an entry that says how.
+TEST_F(Instalacao, AJournalThisRunCannotTrustIsKeptAndStopsTheRun) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "a folder of another user needs root";
+  constexpr uid_t Ninguem = 65534;
+  const struct {
+    const char *Nome;
+    uid_t Dono;
+    mode_t Modo;
+  } Casos[] = {{"another user's", Ninguem, 0700}, {"writable by others", 0, 0777}};
+  for (const auto &Caso : Casos) {
+    SCOPED_TRACE(Caso.Nome);
+    QDir(Dir).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(Dir + "UpdateTemp/Novo"));
+    Gravar(Dir + "a.exe", "velho");
+    Gravar(Dir + "version.upd", "[Pacote]\r\nVersao=7\r\n");
+    Gravar(Dir + "UpdateTemp/Novo/a.exe", "da instalação interrompida");
+    Gravar(Dir + "UpdateTemp/passagem.diario", TPassagemFinal::Diario({{"a.exe", false, 1}}));
+    for (const QString &Caminho : {Dir + "UpdateTemp", Dir + "UpdateTemp/Novo"}) {
+      ASSERT_EQ(chown(Caminho.toUtf8().constData(), Caso.Dono, Caso.Dono), 0);
+      ASSERT_EQ(chmod(Caminho.toUtf8().constData(), Caso.Modo), 0);
+    }
+
+    Observador Obs;
+    TInstalacao Run(P, Obs);
+    Run.ExecutarTudo();
+
+    EXPECT_EQ(
+        Texto(Run.Erros()),
+        Texto({TFalhasInstalacao::PassagemDeOutroUsuario(Dir, TPacoteAtualizador::DirTemp(Dir), true)}));
+    EXPECT_TRUE(Run.PastaOcupada());
+    EXPECT_EQ(Ler(Dir + "a.exe"), "velho");
+    EXPECT_EQ(Ler(Dir + "UpdateTemp/Novo/a.exe"), "da instalação interrompida");
+    EXPECT_TRUE(QFileInfo::exists(Dir + "UpdateTemp/passagem.diario"));
+    EXPECT_FALSE(QFileInfo::exists(Dir + "connection.conf"));
+    EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 0);
+  }
+}
+#endif
 
 // The server goes away while a piece is being read: every later step that needs it
 // fails, and the run still ends with the failures listed.

@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using Platform::EArquivo;
@@ -278,6 +281,86 @@ TEST_F(PastaDeTrabalho, EntriesWithTheirKinds) {
   EXPECT_EQ(TPastaSegura::Abrir(Pasta.toStdString()).Entradas(),
             (std::vector<std::pair<std::string, T>>{
                 {"a-arquivo", T::Arquivo}, {"b-pasta", T::Pasta}, {"c-link", T::Link}}));
+}
+
+// A tree thousands of folders deep (as an archive entry can make one) goes whole, with a
+// handful of descriptors open at a time, and its links are removed, never followed. The
+// recursion it replaced stopped at 256 levels and blamed a link that was not there.
+TEST_F(PastaDeTrabalho, AFolderOfAnyDepthIsRemovedWithAFewDescriptors) {
+  // A small file system of its own where the test may mount one: some disks take
+  // milliseconds to remove each folder.
+  const DiscoPequeno Disco(64 << 20);
+  if (Disco.Montado())
+    Pasta = Disco.Caminho();
+  ASSERT_TRUE(QDir().mkpath(Pasta + "fora"));
+  Gravar(Pasta + "fora/guardado", "fica");
+  ASSERT_TRUE(QDir().mkpath(Pasta + "UpdateTemp"));
+  constexpr int Profundidade = 1200;
+  {
+    int Fd = open((Pasta + "UpdateTemp").toUtf8().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(Fd, 0);
+    for (int Nivel = 0; Nivel < Profundidade; ++Nivel) {
+      ASSERT_EQ(mkdirat(Fd, "p", 0755), 0) << Nivel;
+      if (Nivel % 300 == 0) {
+        const int Arquivo = openat(Fd, "f.txt", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(Arquivo, 0);
+        close(Arquivo);
+        ASSERT_EQ(symlinkat((Pasta + "fora").toUtf8().constData(), Fd, "link"), 0);
+      }
+      const int Sub = openat(Fd, "p", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      close(Fd);
+      ASSERT_GE(Sub, 0) << Nivel;
+      Fd = Sub;
+    }
+    close(Fd);
+  }
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta.toStdString());
+  struct rlimit Antes {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &Antes), 0);
+  struct rlimit Poucos = Antes;
+  Poucos.rlim_cur = 128;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &Poucos), 0);
+  std::string Falha;
+  try {
+    P.Remover("UpdateTemp");
+  } catch (const EArquivo &E) {
+    Falha = E.what();
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &Antes), 0);
+  EXPECT_EQ(Falha, "");
+  EXPECT_FALSE(QFileInfo::exists(Pasta + "UpdateTemp"));
+  EXPECT_EQ(Ler(Pasta + "fora/guardado"), "fica");
+}
+
+// A failure for lack of space is noted on the thread where it happened, whoever catches
+// and words it afterwards; no other failure counts.
+TEST_F(PastaDeTrabalho, ALackOfSpaceIsNotedOnItsThread) {
+  const Platform::TFaltaDeEspaco Desde;
+  EXPECT_FALSE(Desde.Houve());
+  (void)EArquivo(EACCES, "outra falha");
+  EXPECT_FALSE(Desde.Houve());
+  std::thread([] { (void)EArquivo(ENOSPC, "em outra thread"); }).join();
+  EXPECT_FALSE(Desde.Houve());
+  const Platform::TFaltaDeEspaco Cota;
+  (void)EArquivo(EDQUOT, "cota do usuário");
+  EXPECT_TRUE(Cota.Houve());
+  EXPECT_TRUE(Desde.Houve());
+  const Platform::TFaltaDeEspaco Depois;
+  EXPECT_FALSE(Depois.Houve());
+
+  DiscoPequeno Disco(1 << 20);
+  if (!Disco.Montado())
+    GTEST_SKIP() << Disco.Motivo().toStdString();
+  const TPastaSegura P = TPastaSegura::Abrir(Disco.Caminho().toStdString());
+  try {
+    TArquivoNovo Grande(P, "grande.bin", TDonoArquivo{}, TArquivoNovo::Modo::Direto);
+    const std::string Bloco(1 << 16, 'x');
+    for (int I = 0; I < 64; ++I)
+      Grande.Gravar(Bloco.data(), Bloco.size());
+  } catch (const EArquivo &) {
+    // worded and swallowed, as an archive's extraction does
+  }
+  EXPECT_TRUE(Depois.Houve());
 }
 
 // Only a folder that no one else may change is trusted to hold what a run left.

@@ -22,6 +22,11 @@ public:
   QString Caminho() const { return FPasta.path() + QLatin1Char('/'); }
   // Fills the file system up to the last byte with a file of its own.
   void Encher() const;
+  // Fills it with another file of its own until about Livres bytes are left free (the
+  // file system's blocks decide the last few).
+  void EncherDeixando(qint64 Livres) const;
+  // The bytes an unprivileged writer may still put there.
+  qint64 Livre() const;
 
 private:
   QTemporaryDir FPasta;

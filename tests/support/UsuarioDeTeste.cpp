@@ -103,18 +103,37 @@ QString UsuarioDeTeste::CriarPasta(const QString &Relativa) const {
   return Caminho + QLatin1Char('/');
 }
 
-int UsuarioDeTeste::Executar(const QString &Programa, const QStringList &Argumentos,
-                             const QStringList &Ambiente, int LimiteMs) const {
+namespace {
+
+QProcessEnvironment AmbienteDe(const QStringList &Ambiente) {
   QProcessEnvironment Env;
   for (const QString &V : Ambiente)
     Env.insert(V.section('=', 0, 0), V.section('=', 1));
   if (!Env.contains("PATH"))
     Env.insert("PATH", qEnvironmentVariable("PATH"));
-  return Rodar("setpriv",
-               QStringList{"--reuid", QString::number(FUsuario.Uid), "--regid", QString::number(FUsuario.Gid),
-                           "--clear-groups", "--", Programa} +
-                   Argumentos,
-               &Env, LimiteMs);
+  return Env;
+}
+
+} // namespace
+
+QStringList UsuarioDeTeste::ComoUsuario(const QString &Programa, const QStringList &Argumentos) const {
+  return QStringList{"--reuid",        QString::number(FUsuario.Uid),
+                     "--regid",        QString::number(FUsuario.Gid),
+                     "--clear-groups", "--",
+                     Programa} +
+         Argumentos;
+}
+
+int UsuarioDeTeste::Executar(const QString &Programa, const QStringList &Argumentos,
+                             const QStringList &Ambiente, int LimiteMs) const {
+  const QProcessEnvironment Env = AmbienteDe(Ambiente);
+  return Rodar("setpriv", ComoUsuario(Programa, Argumentos), &Env, LimiteMs);
+}
+
+void UsuarioDeTeste::Iniciar(QProcess &Processo, const QString &Programa, const QStringList &Argumentos,
+                             const QStringList &Ambiente) const {
+  Processo.setProcessEnvironment(AmbienteDe(Ambiente));
+  Processo.start("setpriv", ComoUsuario(Programa, Argumentos));
 }
 
 bool UsuarioDeTeste::SemProcessos(int LimiteMs) const {

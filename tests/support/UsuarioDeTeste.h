@@ -12,6 +12,7 @@
 
 #include "posix/UsuarioDesktop.h"
 
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -55,11 +56,18 @@ public:
   // those); its exit status, -1 when it did not end within LimiteMs.
   int Executar(const QString &Programa, const QStringList &Argumentos, const QStringList &Ambiente = {},
                int LimiteMs = 60000) const;
+  // Starts Programa as the user in Processo, not awaited (setpriv becomes the program:
+  // killing Processo kills it).
+  void Iniciar(QProcess &Processo, const QString &Programa, const QStringList &Argumentos,
+               const QStringList &Ambiente = {}) const;
   // True once no process of the user runs any more (waits up to LimiteMs). The user
   // goes at the end of the test all the same; a test checks this in its TearDown.
   bool SemProcessos(int LimiteMs = 20000) const;
 
 private:
+  // setpriv's arguments that run Programa as the user.
+  QStringList ComoUsuario(const QString &Programa, const QStringList &Argumentos) const;
+
   bool FCriado = false;
   QString FMotivo;
   Platform::TUsuarioDesktop FUsuario;

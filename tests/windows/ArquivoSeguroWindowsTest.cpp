@@ -249,6 +249,40 @@ TEST_F(ArquivoSeguroWindows, RemovingAFolderEmptiesItFirst) {
   EXPECT_TRUE(Entradas(Pasta).empty());
 }
 
+// A tree 300 folders deep (longer than MAX_PATH, which Wine and a Windows with long paths
+// make) goes whole: the removal walks it without recursion, reopening the folders it let
+// go on the way down.
+TEST_F(ArquivoSeguroWindows, AFolderOfAnyDepthIsRemoved) {
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  const TDonoArquivo Dono;
+  {
+    TPastaSegura Atual = P.Subpasta("fundo", &Dono);
+    for (int Nivel = 0; Nivel < 300; ++Nivel) {
+      try {
+        Atual = Atual.Subpasta("p", &Dono);
+      } catch (const EArquivo &E) {
+        GTEST_SKIP() << "this system makes no folder " << Nivel << " levels down: " << E.what();
+      }
+      if (Nivel % 100 == 0)
+        Atual.Gravar("f.txt", "x", Dono);
+    }
+  }
+  P.Remover("fundo");
+  EXPECT_TRUE(Entradas(Pasta).empty());
+}
+
+// A failure for lack of space is noted on its thread, whoever words it; no other one.
+TEST_F(ArquivoSeguroWindows, ALackOfSpaceIsNoted) {
+  const Platform::TFaltaDeEspaco Desde;
+  (void)EArquivo(EACCES, "outra falha");
+  EXPECT_FALSE(Desde.Houve());
+  (void)EArquivo(ENOSPC, "disco cheio");
+  EXPECT_TRUE(Desde.Houve());
+  // An elevated run acts for no other account: its own folders are all it trusts.
+  const TPastaSegura P = TPastaSegura::Abrir(Pasta);
+  EXPECT_EQ(P.PrivadaDaInstalacao(), P.Privada());
+}
+
 TEST_F(ArquivoSeguroWindows, ANewFileNotConcludedLeavesNothing) {
   const TPastaSegura P = TPastaSegura::Abrir(Pasta);
   {

@@ -264,11 +264,12 @@ TResultadoExtracao TExtratorZip::Extrair(const Platform::TPastaSegura &PastaZip,
   try {
     const qint64 Necessario = TamanhoDeclarado(PastaZip.AbrirParaLer(NomeZip.toStdString()).Valor());
     const qint64 Livre = qint64(qMin<quint64>(Destino.EspacoLivre(), quint64(INT64_MAX)));
-    if (Necessario > Livre)
-      throw EInOutError(
-          QStringLiteral("o conteúdo do arquivo ocupa %1 MB e só há %2 MB livres no disco de "
-                         "\"%3\"; nada foi extraído")
-              .arg(Megabytes(Necessario), Megabytes(Livre), QString::fromStdString(Destino.Caminho())));
+    if (Necessario > Livre) // a lack of space, as a write that fails would be (Platform::TFaltaDeEspaco)
+      throw Platform::EArquivo(
+          ENOSPC, QStringLiteral("o conteúdo do arquivo ocupa %1 MB e só há %2 MB livres no disco de "
+                                 "\"%3\"; nada foi extraído")
+                      .arg(Megabytes(Necessario), Megabytes(Livre), QString::fromStdString(Destino.Caminho()))
+                      .toStdString());
     const Platform::TDescritor Arquivo = PastaZip.AbrirParaLer(NomeZip.toStdString());
     TLeitor Leitor = AbrirLeitor(Arquivo.Valor());
     TResultadoExtracao Resultado;

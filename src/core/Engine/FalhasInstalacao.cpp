@@ -1,7 +1,10 @@
 #include "Engine/FalhasInstalacao.h"
 #include "Textos/Texto.h"
 
+#include "CaminhoNoWindows.h"
 #include "Helper/Constantes.h"
+
+#include <QLocale>
 
 namespace {
 TerroInstalacao Entrada(const QString &Titulo, const QString &Descricao, const QString &Link = QString()) {
@@ -231,6 +234,86 @@ TerroInstalacao TFalhasInstalacao::PassagemNaoRetomada(const QString &Dir, const
               .arg(EscaparControles(Dir)) +
           Motivo(Mensagem),
       TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::PassagemDeOutroUsuario(const QString &Dir, const QString &Temp,
+                                                          bool Visto) {
+  const QString Inicio =
+      Visto ? QStringLiteral(
+                  "A instalação anterior foi interrompida enquanto colocava os arquivos do pacote em "
+                  "\"%1\", e a pasta temporária \"%2\", que guarda o que ela ainda tinha a fazer, é "
+                  "de outro usuário ou pode ser alterada por outros usuários.")
+            : QStringLiteral("A pasta temporária \"%2\" de uma instalação anterior em \"%1\" é de outro "
+                             "usuário e esta instalação não pode abri-la: ela pode guardar o que essa "
+                             "instalação, interrompida, ainda tinha a fazer.");
+  return Entrada(
+      QStringLiteral("Instalação anterior interrompida"),
+      Inicio.arg(EscaparControles(Dir), EscaparControles(Temp)) +
+          QStringLiteral(
+              " Por segurança, esta instalação não a usou nem a apagou, e não fez nada no terminal. "
+              "Para concluir a anterior, instale novamente como o usuário dono dessa pasta (ou como "
+              "administrador em nome dele, com sudo a partir da sessão dele) ou consulte o artigo no "
+              "link abaixo."),
+      TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+namespace {
+// Bytes in MiB with one decimal, rounded up (what is needed) or down (what there is), so
+// that the two are never shown the wrong way round.
+QString Mib(qint64 Bytes, bool ParaCima) {
+  constexpr qint64 Decimo = (qint64(1) << 20) / 10;
+  const qint64 Decimos = ParaCima ? (Bytes + Decimo - 1) / Decimo : Bytes / Decimo;
+  return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(double(Decimos) / 10.0, 'f', 1) +
+         QStringLiteral(" MiB");
+}
+
+const QString LibereEspaco = QStringLiteral(
+    " Nada do pacote foi instalado: a pasta ficou como estava, com a versão que tinha. Libere espaço "
+    "no disco e instale novamente ou consulte o artigo no link abaixo.");
+} // namespace
+
+TerroInstalacao TFalhasInstalacao::EspacoInsuficiente(const QString &Dir, qint64 Necessario, qint64 Livre) {
+  return Entrada(QStringLiteral("Espaço insuficiente no disco"),
+                 QStringLiteral("O pacote precisa de pelo menos %1 livres no disco de \"%3\", que tem só "
+                                "%2 (e os arquivos compactados do pacote ocupam mais depois de extraídos); "
+                                "nada foi baixado.")
+                         .arg(Mib(Necessario, true), Mib(Livre, false), EscaparControles(Dir)) +
+                     LibereEspaco,
+                 TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+TerroInstalacao TFalhasInstalacao::PacoteNaoCoube(const QString &Dir, qint64 Armazenado, qint64 Livre) {
+  return Entrada(QStringLiteral("Espaço insuficiente no disco"),
+                 QStringLiteral("O pacote não coube no disco de \"%3\": ele precisa de mais do que os %2 "
+                                "livres que havia (seus arquivos ocupam %1 e os compactados, mais ainda "
+                                "depois de extraídos).")
+                         .arg(Mib(Armazenado, true), Mib(Livre, false), EscaparControles(Dir)) +
+                     LibereEspaco,
+                 TConstantesKapClass::GetUrlSuporteTecnico());
+}
+
+namespace {
+QString ComprimentoDemais(qint64 Comprimento) {
+  return QStringLiteral(
+             "o seu caminho na pasta do terminal teria %1 caracteres, e os programas do sistema não "
+             "abrem caminhos de mais de %2")
+      .arg(Comprimento)
+      .arg(Platform::MaiorCaminhoNoWindows);
+}
+} // namespace
+
+TerroInstalacao TFalhasInstalacao::ItemLongo(const QString &NomeArquivo, const QString &Item,
+                                             qint64 Comprimento) {
+  return ItemDoArquivo(NomeArquivo, Item, ComprimentoDemais(Comprimento));
+}
+
+TerroInstalacao TFalhasInstalacao::CaminhoLongo(const QString &Item, qint64 Comprimento, bool Pasta) {
+  return Entrada(
+      QStringLiteral("Erro ao copiar arquivo do sistema"),
+      (Pasta ? QStringLiteral("A pasta \"%1\" do pacote, com tudo o que ela contém, foi recusada porque ")
+             : QStringLiteral("O arquivo \"%1\" do pacote foi recusado porque "))
+              .arg(EscaparControles(Item)) +
+          ComprimentoDemais(Comprimento) + QLatin1Char('.'));
 }
 
 TerroInstalacao TFalhasInstalacao::CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem) {

@@ -37,6 +37,21 @@ public:
   // What a run did with the final pass that a killed run left: finished, or undone.
   static TerroInstalacao PassagemRetomada(const QString &Dir, bool Concluida, qint64 Arquivos);
   static TerroInstalacao PassagemNaoRetomada(const QString &Dir, const QString &Mensagem);
+  // The staging folder Temp keeps the journal of a killed pass (Visto), or may keep one
+  // (this run cannot look into it), but it is not this run's to trust (another user's,
+  // or others may change it): kept, and who can finish the pass.
+  static TerroInstalacao PassagemDeOutroUsuario(const QString &Dir, const QString &Temp, bool Visto);
+  // Before the download: the package's files as stored (Necessario bytes) do not fit in
+  // the Livre bytes of the terminal folder's disk.
+  static TerroInstalacao EspacoInsuficiente(const QString &Dir, qint64 Necessario, qint64 Livre);
+  // The package could not be prepared whole for lack of space (Armazenado: its files as
+  // stored; Livre: the room there was); nothing of it was placed.
+  static TerroInstalacao PacoteNaoCoube(const QString &Dir, qint64 Armazenado, qint64 Livre);
+  // An entry of an archive, or a file or folder of the package (Pasta: refused with all
+  // it holds), whose path in the terminal folder (Comprimento characters) the terminal's
+  // Windows programs could not open.
+  static TerroInstalacao ItemLongo(const QString &NomeArquivo, const QString &Item, qint64 Comprimento);
+  static TerroInstalacao CaminhoLongo(const QString &Item, qint64 Comprimento, bool Pasta);
   static TerroInstalacao CopiarArquivo(const QString &NomeArquivo, const QString &Mensagem = QString());
   static TerroInstalacao GravarArquivo(const QString &NomeArquivo, const QString &Mensagem);
   static TerroInstalacao SemPacote();

@@ -129,7 +129,8 @@ void TInstalacao::ExecutarTudo() {
 // folder is held by its descriptor and locked for the whole run: a second run into the
 // same folder is refused at once instead of mixing its files with this one's. A link
 // planted where the folder belongs is refused. Once it is held, what a killed run left
-// there is dealt with first (TPacoteAtualizador::Retomar).
+// there is dealt with first (TPacoteAtualizador::Retomar); a final pass it cannot finish
+// ends the run there, as a folder in use does.
 TSubEtapa TInstalacao::CriarDiretorios() {
   SetStatus(QStringLiteral("Criando diretórios..."));
   bool SemPasta = true;
@@ -148,12 +149,17 @@ TSubEtapa TInstalacao::CriarDiretorios() {
       FPastaOcupada = true;
       AdicionarErro(TFalhasInstalacao::PastaOcupada(Dir));
     } else {
-      if (const std::optional<TerroInstalacao> Aviso =
-              TPacoteAtualizador::Retomar(Pasta, Dir, FParametros.Dono))
-        AdicionarErro(*Aviso);
-      FPastaTerminal.emplace(std::move(Pasta));
-      FDiretorios << Dir;
-      SemPasta = false;
+      const TRetomadaDaPasta Retomada = TPacoteAtualizador::Retomar(Pasta, Dir, FParametros.Dono);
+      if (Retomada.Aviso)
+        AdicionarErro(*Retomada.Aviso);
+      // A pass left pending holds the folder as a running run would: nothing goes in
+      // before it is finished.
+      FPastaOcupada = Retomada.Pendente;
+      if (!Retomada.Pendente) {
+        FPastaTerminal.emplace(std::move(Pasta));
+        FDiretorios << Dir;
+        SemPasta = false;
+      }
     }
   } catch (const std::exception &E) {
     AdicionarErro(TFalhasInstalacao::CriarDiretorio(ExceptionMessage(E)));

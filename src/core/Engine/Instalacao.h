@@ -30,7 +30,8 @@ public:
   // The terminal folders made by the folder sub-step, each with a trailing separator.
   const QStringList &Diretorios() const { return FDiretorios; }
   const TErrosInstalacao &Erros() const { return FErros; }
-  // True when another run held the terminal folder, so this one installed nothing.
+  // True when another run held the terminal folder (one running, or a killed one whose
+  // final pass this run could not finish), so this one installed nothing.
   bool PastaOcupada() const { return FPastaOcupada; }
   // Lets the terminal folder go (a run that ends does it itself).
   void LiberarPasta() { FPastaTerminal.reset(); }

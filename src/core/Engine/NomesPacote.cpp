@@ -1,5 +1,7 @@
 #include "Engine/NomesPacote.h"
 
+#include "Engine/CaminhosLongos.h"
+
 #include "ArquivoSeguro.h"
 #include "Engine/NomesInstalacao.h"
 
@@ -106,6 +108,13 @@ TNomesPacote::TAdmissao TNomesPacote::Admitir(const QStringList &Partes, bool Pa
   if (Reservado(Partes)) {
     Admissao.Tipo = TTipo::Reservado;
     return Admissao;
+  }
+  if (!FPastaTerminal.isEmpty()) {
+    Admissao.Comprimento = TCaminhosLongos::Comprimento(FPastaTerminal, Partes);
+    if (!TCaminhosLongos::Cabe(Admissao.Comprimento)) {
+      Admissao.Tipo = TTipo::Longo;
+      return Admissao;
+    }
   }
   QString Caminho;
   for (qsizetype I = 0; I < Partes.size(); ++I) {

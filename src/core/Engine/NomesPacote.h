@@ -27,14 +27,15 @@ public:
   };
 
   struct TAdmissao {
-    enum class TTipo { Admitido, Reservado, InvalidoNoWindows, Repetido };
+    enum class TTipo { Admitido, Reservado, InvalidoNoWindows, Longo, Repetido };
     TTipo Tipo = TTipo::Admitido;
     // Admitido: the path as it goes in, its folders spelled as they were first taken
     // (the one folder Windows would put it in). Repetido: the path up to the part whose
     // name was taken, as brought.
     QStringList Partes;
-    QString Motivo;     // InvalidoNoWindows: why, to follow "porque"
-    TOcupante Primeiro; // Repetido: who keeps the name
+    QString Motivo;         // InvalidoNoWindows: why, to follow "porque"
+    qint64 Comprimento = 0; // Longo: the path's length as the terminal's programs see it
+    TOcupante Primeiro;     // Repetido: who keeps the name
   };
 
   // A rebuilt file waits in the staging folder under its stored name and this one
@@ -66,10 +67,14 @@ public:
   // something else (a file where a folder is wanted, or the other way round; the same
   // file twice). A folder already taken is simply shared.
   TAdmissao Admitir(const QStringList &Partes, bool Pasta, const QString &Origem);
+  // From now on a path whose length below the terminal folder Dir (with its separator)
+  // the terminal's programs could not open (TCaminhosLongos) is refused as Longo.
+  void LimitarCaminhosA(const QString &Dir) { FPastaTerminal = Dir; }
   // Gives back the name of a file admitted (Partes as admitted) that was not installed
   // after all, for the next one that brings it.
   void Soltar(const QStringList &Partes);
 
 private:
+  QString FPastaTerminal;              // empty: no length limit
   QHash<QString, TOcupante> FOcupados; // by the Chave of each part, '/' between them
 };

@@ -1,6 +1,7 @@
 #include "Engine/PacoteAtualizador.h"
 
 #include "Engine/BaixaPartes.h"
+#include "Engine/CaminhosLongos.h"
 #include "Engine/ExtratorZip.h"
 #include "Engine/FalhasInstalacao.h"
 #include "Engine/NomesInstalacao.h"
@@ -13,7 +14,10 @@
 #include "Service/Database.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QHash>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -60,8 +64,9 @@ QString Caminho(const TPastaSegura &Pasta, const std::string &Nome) {
 // Novo for what goes into the terminal folder. The terminal folder may be writable by
 // another user: an UpdateTemp that is a link is refused, never followed nor emptied;
 // the folders made are the running user's alone and used through the descriptors
-// opened here. One that still holds the journal of a pass that could not be finished
-// nor undone is kept, and nothing is installed.
+// opened here. One that holds the journal of a pass (one that could not be finished
+// nor undone, whoever's it is) is never removed, at the start or at the end, and
+// nothing is installed.
 class TPastasTemporarias {
 public:
   explicit TPastasTemporarias(const TPastaSegura &Terminal)
@@ -70,6 +75,9 @@ public:
         FNovo(ComoEInOut([&] { return FTemp.Subpasta(TPassagemFinal::NomeNovo, &Privada); })) {}
   ~TPastasTemporarias() {
     try {
+      // What the pass failed to put back waits there for the next run.
+      if (FTemp.TipoDe(TPassagemFinal::NomeDiario) != TPastaSegura::Tipo::Nenhum)
+        return;
       // Windows removes no folder that is held open: each is let go before it goes.
       Soltar(std::move(FUnzip));
       Soltar(std::move(FNovo));
@@ -110,8 +118,7 @@ private:
 
   static bool GuardaDiario(const TPastaSegura &Terminal) {
     try {
-      const TPastaSegura Temp = Terminal.Subpasta(NomeTemp);
-      return Temp.Privada() && Temp.TipoDe(TPassagemFinal::NomeDiario) != TPastaSegura::Tipo::Nenhum;
+      return Terminal.Subpasta(NomeTemp).TipoDe(TPassagemFinal::NomeDiario) != TPastaSegura::Tipo::Nenhum;
     } catch (const Platform::EArquivo &) {
       return false;
     }
@@ -128,6 +135,7 @@ TPacoteAtualizador::TPacoteAtualizador(const TServidor &Servidor, TRelatorFalha 
                                                                Servidor.Usuario, Servidor.Senha))),
       FRelator(std::move(Relator)), FDono(Dono) {
   LerPacote();
+  LerTamanho();
 }
 
 TPacoteAtualizador::~TPacoteAtualizador() = default;
@@ -140,28 +148,42 @@ QString TPacoteAtualizador::DirTempUnzip(const QString &Dir) {
   return DirTemp(Dir) + QStringLiteral("Unzip") + SeparadorDePastas();
 }
 
-std::optional<TerroInstalacao> TPacoteAtualizador::Retomar(const TPastaSegura &Terminal, const QString &Dir,
-                                                           const TDonoArquivo &Dono) {
-  std::optional<TerroInstalacao> Aviso;
+TRetomadaDaPasta TPacoteAtualizador::Retomar(const TPastaSegura &Terminal, const QString &Dir,
+                                             const TDonoArquivo &Dono) {
+  TRetomadaDaPasta Retomada;
   try {
     ComoEInOut([&] { Terminal.RemoverTemporarios(); });
     if (Terminal.TipoDe(NomeTemp) != TPastaSegura::Tipo::Pasta)
-      return std::nullopt; // nothing there; a link is refused by the copy
-    const TPastaSegura Temp = ComoEInOut([&] { return Terminal.Subpasta(NomeTemp); });
-    // Only what a run made is trusted; anything else there is only removed.
-    if (Temp.Privada()) {
-      if (const std::optional<TRetomada> Feita = TPassagemFinal::Retomar(Terminal, Temp, DonoDasPastas(Dono)))
-        Aviso = TFalhasInstalacao::PassagemRetomada(Dir, Feita->Concluida, Feita->Arquivos);
+      return Retomada; // nothing there; a link is refused by the copy
+    // Only what a run for this terminal's user made is trusted. A journal anywhere else
+    // still tells of a folder left mixed, and so may a folder this run cannot even look
+    // into (root's, seen by the user): it stays for a run that may finish it.
+    std::optional<TPastaSegura> Temp;
+    try {
+      Temp.emplace(Terminal.Subpasta(NomeTemp));
+    } catch (const Platform::EArquivo &E) {
+      if (E.Codigo() != EACCES)
+        throw;
+      return {TFalhasInstalacao::PassagemDeOutroUsuario(Dir, DirTemp(Dir), false), true};
+    }
+    if (Temp->PrivadaDaInstalacao()) {
+      if (const std::optional<TRetomada> Feita =
+              TPassagemFinal::Retomar(Terminal, *Temp, DonoDasPastas(Dono)))
+        Retomada.Aviso = TFalhasInstalacao::PassagemRetomada(Dir, Feita->Concluida, Feita->Arquivos);
+    } else if (Temp->TipoDe(TPassagemFinal::NomeDiario) != TPastaSegura::Tipo::Nenhum) {
+      return {TFalhasInstalacao::PassagemDeOutroUsuario(Dir, DirTemp(Dir), true), true};
     }
   } catch (const std::exception &E) {
-    return TFalhasInstalacao::PassagemNaoRetomada(Dir, ExceptionMessage(E));
+    Retomada.Aviso = TFalhasInstalacao::PassagemNaoRetomada(Dir, ExceptionMessage(E));
+    Retomada.Pendente = Terminal.TipoDe(NomeTemp) != TPastaSegura::Tipo::Nenhum;
+    return Retomada;
   }
   try {
     Terminal.Remover(NomeTemp);
   } catch (const Platform::EArquivo &) {
     // Left for the staging of this run, which says so if it cannot remove it either.
   }
-  return Aviso;
+  return Retomada;
 }
 
 void TPacoteAtualizador::LerPacote() {
@@ -185,6 +207,32 @@ void TPacoteAtualizador::LerPacote() {
   }
 }
 
+// What the package's files take as stored: the pieces that the download reads (1 to
+// partes of each file), summed by the server in one query. On a connection of its own,
+// which waits at most a moment for a table another client holds (a package being
+// published): the check it serves is only a floor, the preparation decides, and the
+// download waits for such a table in its own bounded way. Then nothing is checked
+// before the download (0).
+void TPacoteAtualizador::LerTamanho() {
+  constexpr int ErroEsperaPorTrava = 1205; // ER_LOCK_WAIT_TIMEOUT
+  try {
+    const TConnectionPtr Conn = TDatabase::GetConnection(FConexoes.Principal().Param());
+    TDatabase::ExecuteSql(*Conn, QStringLiteral("SET SESSION lock_wait_timeout = 2"));
+    FTamanho = Inteiro(TDatabase::GetValue(
+        *Conn,
+        QStringLiteral("SELECT SUM(LENGTH(executavel_det.binario)) FROM executavel_det JOIN pacote_det "
+                       "ON pacote_det.executavel_id = executavel_det.executavel_id JOIN executavel_cab ON "
+                       "executavel_cab.executavel_id = executavel_det.executavel_id WHERE "
+                       "pacote_det.pacote_id = %1 AND executavel_det.parte_id BETWEEN 1 AND "
+                       "executavel_cab.partes")
+            .arg(FPacoteId)));
+  } catch (const EDAError &E) {
+    if (E.ErrorCode() != ErroEsperaPorTrava)
+      throw;
+    FTamanho = 0;
+  }
+}
+
 void TPacoteAtualizador::Relatar(const TerroInstalacao &Erro) {
   ++FFalhas;
   FRelator(Erro);
@@ -193,28 +241,46 @@ void TPacoteAtualizador::Relatar(const TerroInstalacao &Erro) {
 void TPacoteAtualizador::InstalarEm(const QString &Dir) {
   FFalhas = 0;
   const TPastaSegura Terminal = ComoEInOut([&] { return TPastaSegura::Abrir(Dir.toStdString()); });
+  if (FPacoteId == 0)
+    Relatar(TFalhasInstalacao::SemPacote());
+  // As installers do, the room is looked at before anything is downloaded; only a floor,
+  // since the archives take more once extracted: the preparation decides (below).
+  const qint64 Livre = ComoEInOut(
+      [&] { return qint64(std::min<std::uint64_t>(Terminal.EspacoLivre(), std::uint64_t(INT64_MAX))); });
+  if (FTamanho > Livre) {
+    Relatar(TFalhasInstalacao::EspacoInsuficiente(Dir, FTamanho, Livre));
+    return;
+  }
   const TPastasTemporarias Pastas(Terminal);
+  const Platform::TFaltaDeEspaco FaltaDeEspaco;
   // The figures end with the pass, also when it raises.
   const std::unique_ptr<TRelatorProgresso, void (*)(TRelatorProgresso *)> Figuras(
       FProgresso, [](TRelatorProgresso *P) { P->Encerrar(); });
-  if (FPacoteId == 0)
-    Relatar(TFalhasInstalacao::SemPacote());
   qint64 Partes = 0;
   for (const TArquivoPacote &Arquivo : FArquivos)
     Partes += std::max(Arquivo.Partes, 0);
   FProgresso->Iniciar(TFaseProgresso::Download, Partes);
   if (!Baixar(Pastas)) {
-    FRelator(TFalhasInstalacao::VersaoMantida(Dir));
+    FRelator(FaltaDeEspaco.Houve() ? TFalhasInstalacao::PacoteNaoCoube(Dir, FTamanho, Livre)
+                                   : TFalhasInstalacao::VersaoMantida(Dir));
     return;
   }
   FProgresso->Iniciar(TFaseProgresso::Arquivos, ArquivosAInstalar(Pastas.Temp(), Pastas.Unzip()));
-  Extrair(Pastas.Unzip(), Pastas.Novo());
+  Extrair(Pastas.Unzip(), Pastas.Novo(), Dir);
   Copiar(Pastas.Temp(), Pastas.Novo());
+  for (const TCaminhoLongo &Longo : ComoEInOut([&] { return TCaminhosLongos::Recusar(Pastas.Novo(), Dir); }))
+    Relatar(TFalhasInstalacao::CaminhoLongo(Longo.Caminho, Longo.Comprimento, Longo.Pasta));
   TPlanoPassagem Plano = TPassagemFinal::Planejar(Pastas.Novo(), Terminal);
   for (const auto &[Entrada, Motivo] : Plano.Conflitos)
     Relatar(TFalhasInstalacao::CopiarArquivo(Entrada, Motivo));
   if (FFalhas == 0)
     GravarVersao(Pastas, Terminal, Plano);
+  // A package that could not be prepared whole for lack of space is not placed at all:
+  // part of it beside part of the version there would be a terminal of no version.
+  if (FaltaDeEspaco.Houve()) {
+    Relatar(TFalhasInstalacao::PacoteNaoCoube(Dir, FTamanho, Livre));
+    return;
+  }
   // The last moment an interruption leaves the folder as it was; the pass is short and
   // is not stopped half-way.
   if (FCancelamento->IsCancelled())
@@ -225,11 +291,13 @@ void TPacoteAtualizador::InstalarEm(const QString &Dir) {
 }
 
 // Every file of the package into the staging folder. A lost connection ends the
-// downloads: the next file would only wait the same way. Answers whether they all ran.
+// downloads: the next file would only wait the same way; so does a full disk. Answers
+// whether they all ran.
 bool TPacoteAtualizador::Baixar(const TPastasTemporarias &Pastas) {
   FNomesPreparo = {};
   FNomesTerminal = {};
   TBaixaPartes Baixa(FConexoes, *FProgresso, *FCancelamento);
+  const Platform::TFaltaDeEspaco FaltaDeEspaco;
   for (const TArquivoPacote &Arquivo : FArquivos) {
     try {
       BaixarArquivo(Baixa, Pastas, Arquivo);
@@ -237,6 +305,8 @@ bool TPacoteAtualizador::Baixar(const TPastasTemporarias &Pastas) {
       Relatar(TFalhasInstalacao::RestaurarArquivo(Arquivo.NomeArquivo, E.Message()));
       return false;
     }
+    if (FaltaDeEspaco.Houve())
+      return false;
   }
   return true;
 }
@@ -293,6 +363,7 @@ std::optional<TerroInstalacao> TPacoteAtualizador::RecusaDoNome(const QString &N
     return TFalhasInstalacao::ArquivoReservado(Nome);
   case TTipo::Repetido:
     return TFalhasInstalacao::ArquivoRepetido(Nome, Admissao);
+  case TTipo::Longo: // the staging names have no limit: the check before the final pass takes them
   case TTipo::Admitido:
     break;
   }
@@ -312,6 +383,8 @@ TerroInstalacao ItemRecusadoPeloNome(const QString &NomeZip, const QString &Item
     return TFalhasInstalacao::ItemReservado(NomeZip, Item);
   case TTipo::InvalidoNoWindows:
     return TFalhasInstalacao::ItemInvalido(NomeZip, Item, Admissao.Motivo);
+  case TTipo::Longo:
+    return TFalhasInstalacao::ItemLongo(NomeZip, Item, Admissao.Comprimento);
   case TTipo::Repetido:
   case TTipo::Admitido:
     break;
@@ -320,11 +393,14 @@ TerroInstalacao ItemRecusadoPeloNome(const QString &NomeZip, const QString &Item
 }
 } // namespace
 
-void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &Novo) {
+// An entry whose path in the terminal folder Dir its programs could not open is refused
+// before anything of it is written, however deep it goes, and listed for that reason.
+void TPacoteAtualizador::Extrair(const TPastaSegura &Unzip, const TPastaSegura &Novo, const QString &Dir) {
   TOpcoesExtracao Opcoes;
   Opcoes.Dono = FDono;
   Opcoes.Preparacao = true;
   Opcoes.Cancelamento = FCancelamento;
+  FNomesTerminal.LimitarCaminhosA(Dir);
   Opcoes.Nomes = &FNomesTerminal;
   Opcoes.AoLerEntrada = [this] {
     FProgresso->Avancar();

@@ -27,6 +27,14 @@ class TBaixaPartes;
 class TPastasTemporarias;
 struct TPlanoPassagem;
 
+// What the start of a run found of a killed one in the terminal folder.
+struct TRetomadaDaPasta {
+  std::optional<TerroInstalacao> Aviso; // what was done, or why nothing could be
+  // A killed run's final pass is still pending there (its staging folder kept): this run
+  // must not install into the folder.
+  bool Pendente = false;
+};
+
 class TPacoteAtualizador {
 public:
   using TRelatorFalha = std::function<void(const TerroInstalacao &)>;
@@ -39,6 +47,8 @@ public:
 
   qint64 PacoteId() const { return FPacoteId; }
   qint64 Versao() const { return FVersao; }
+  // Bytes of the package's files as stored (their pieces), read with one query.
+  qint64 Tamanho() const { return FTamanho; }
   const QList<TArquivoPacote> &Arquivos() const { return FArquivos; }
 
   // Where the folder passes report their figures; none by default.
@@ -53,24 +63,33 @@ public:
   // True once a final pass has placed files in a terminal folder.
   bool PacoteColocado() const { return FPacoteColocado; }
 
-  // One folder pass into Dir (with separator). A file that cannot be rebuilt, fails its
-  // checksum, cannot be extracted, is refused or whose place is taken by a folder is
-  // reported and left out; a connection lost on the way ends the downloads (reported
-  // once) and nothing is placed. The rest goes into place in the final pass; version.upd
-  // goes with it only when every file of the package is there (else the folder keeps the
-  // version it had, and a failure entry says so). The staging folder is removed in
-  // every case. Raises when it cannot be made (a link where one is expected is
-  // refused, never followed), and EOperationCanceled when the run is interrupted before
-  // the final pass (the folder as it was).
+  // One folder pass into Dir (with separator). A package whose files as stored do not
+  // fit on the folder's disk is not downloaded at all (a failure entry says how much it
+  // needs and how much there is). A file that cannot be rebuilt, fails its checksum,
+  // cannot be extracted, is refused, has a path the terminal's programs cannot open, or
+  // whose place is taken by a folder is reported and left out; a connection lost on the
+  // way ends the downloads (reported once) and nothing is placed, and so does a lack of
+  // space anywhere in the preparation (the archives take more room once extracted). The
+  // rest goes into place in the final pass; version.upd goes with it only when every
+  // file of the package is there (else the folder keeps the version it had, and a failure
+  // entry says so). The staging folder is removed in every case but one: when it keeps
+  // the journal of a pass that could be neither finished nor undone. Raises when it
+  // cannot be made (a link where one is expected is refused, never followed), and
+  // EOperationCanceled when the run is interrupted before the final pass (the folder as
+  // it was).
   void InstalarEm(const QString &Dir);
 
   // What a killed run left in the terminal folder Terminal (Dir, with separator), dealt
   // with before anything else: the final pass its journal tells of finished, or undone
   // (the failure entry answered says which), its staging folder and the temporary files
-  // of the folder removed. A staging folder that is a link, or whose pass could be
-  // neither finished nor undone (a failure entry says so), stays.
-  static std::optional<TerroInstalacao> Retomar(const Platform::TPastaSegura &Terminal, const QString &Dir,
-                                                const Platform::TDonoArquivo &Dono);
+  // of the folder removed. The staging folder is trusted when it is the run's own or,
+  // for a run as root for the desktop user, that user's (TPastaSegura::
+  // PrivadaDaInstalacao); one that is not, but holds a journal, is kept and the pass is
+  // Pendente (the entry says how to finish it), as is one whose pass could be neither
+  // finished nor undone, or that cannot be looked into. A staging folder that is a link
+  // stays (the copy refuses it).
+  static TRetomadaDaPasta Retomar(const Platform::TPastaSegura &Terminal, const QString &Dir,
+                                  const Platform::TDonoArquivo &Dono);
 
   // Dir + "UpdateTemp" and its "Unzip" folder, with the platform's separator.
   static QString DirTemp(const QString &Dir);
@@ -78,11 +97,12 @@ public:
 
 private:
   void LerPacote();
+  void LerTamanho();
   void Relatar(const TerroInstalacao &Erro);
   bool Baixar(const TPastasTemporarias &Pastas);
   void BaixarArquivo(TBaixaPartes &Baixa, const TPastasTemporarias &Pastas, const TArquivoPacote &Arquivo);
   std::optional<TerroInstalacao> RecusaDoNome(const QString &NomeArquivo);
-  void Extrair(const Platform::TPastaSegura &Unzip, const Platform::TPastaSegura &Novo);
+  void Extrair(const Platform::TPastaSegura &Unzip, const Platform::TPastaSegura &Novo, const QString &Dir);
   qint64 ArquivosAInstalar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Unzip) const;
   void Copiar(const Platform::TPastaSegura &Temp, const Platform::TPastaSegura &Novo);
   void GravarVersao(const TPastasTemporarias &Pastas, const Platform::TPastaSegura &Terminal,
@@ -101,6 +121,7 @@ private:
   bool FPacoteColocado = false;
   qint64 FPacoteId = 0;
   qint64 FVersao = 0;
+  qint64 FTamanho = 0;
   QList<TArquivoPacote> FArquivos;
   // The names of the current folder pass: the stored files' in the staging folder, and
   // what takes a name in the terminal folder (the files to copy first, then the

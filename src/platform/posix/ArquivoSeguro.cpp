@@ -310,6 +310,34 @@ bool TPastaSegura::Privada() const {
          (Estado.st_mode & 022) == 0;
 }
 
+bool TPastaSegura::PrivadaDaInstalacao() const {
+  if (Privada())
+    return true;
+  struct stat Estado {};
+  return AgindoPorOutroUsuario() && fstat(Nativo(), &Estado) == 0 && S_ISDIR(Estado.st_mode) &&
+         Estado.st_uid == UsuarioDesktopAtual().Uid && (Estado.st_mode & 022) == 0;
+}
+
+TPastaSegura::TIdentidade TPastaSegura::Identidade() const {
+  struct stat Estado {};
+  if (fstat(Nativo(), &Estado) != 0)
+    Falhar(errno, "", "abrir a pasta");
+  return {std::uint64_t(Estado.st_dev), std::uint64_t(Estado.st_ino)};
+}
+
+// ".." of a held folder is whatever folder holds it now, never a link; it is taken only
+// when it is the one the caller knew.
+TPastaSegura TPastaSegura::Mae(const TIdentidade &Esperada) const {
+  TDescritor Acima(SemEintr([&] { return openat(Nativo(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC); }));
+  if (!Acima)
+    Falhar(errno, "..", "abrir a pasta");
+  const std::size_t Barra = FCaminho.find_last_of('/', FCaminho.size() - 2);
+  TPastaSegura Mae(std::move(Acima), Barra == std::string::npos ? "." : FCaminho.substr(0, Barra + 1));
+  if (!(Mae.Identidade() == Esperada))
+    Falhar(EBUSY, "..", "abrir a pasta");
+  return Mae;
+}
+
 void TPastaSegura::Mover(const std::string &Nome, const TPastaSegura &Destino,
                          const std::string &NomeDestino) const {
   if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))

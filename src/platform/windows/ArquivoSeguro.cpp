@@ -466,6 +466,34 @@ TPastaSegura::Tipo TPastaSegura::TipoDe(const std::string &Nome) const {
 // another user could not have made. (The folder's permissions are those it inherits.)
 bool TPastaSegura::Privada() const { return LinkConfiavel(Nativo()); }
 
+// An elevated run does not act for the desktop user through another account: its own
+// folders are all there is to trust.
+bool TPastaSegura::PrivadaDaInstalacao() const { return Privada(); }
+
+TPastaSegura::TIdentidade TPastaSegura::Identidade() const {
+  BY_HANDLE_FILE_INFORMATION Info{};
+  if (!GetFileInformationByHandle(Nativo(), &Info))
+    Falhar(UltimoErro(), "", "abrir a pasta");
+  return {Info.dwVolumeSerialNumber, (std::uint64_t(Info.nFileIndexHigh) << 32) | Info.nFileIndexLow};
+}
+
+// This folder, held without delete sharing, keeps every folder above it from being
+// renamed: the path of the one above names it still. It is taken only when it is the
+// one the caller knew all the same.
+TPastaSegura TPastaSegura::Mae(const TIdentidade &Esperada) const {
+  const std::size_t Barra = FCaminho.find_last_of('\\', FCaminho.size() - 2);
+  if (Barra == std::string::npos)
+    Falhar(EINVAL, "..", "abrir a pasta");
+  const std::string Caminho = FCaminho.substr(0, Barra + 1);
+  TManipulador H = AbrirPasta(Platform::Largo(Caminho), false);
+  if (!H)
+    Falhar(UltimoErro(), "..", "abrir a pasta");
+  TPastaSegura Acima(std::move(H), Caminho);
+  if (!(Acima.Identidade() == Esperada))
+    Falhar(EBUSY, "..", "abrir a pasta");
+  return Acima;
+}
+
 void TPastaSegura::Mover(const std::string &Nome, const TPastaSegura &Destino,
                          const std::string &NomeDestino) const {
   if (!NoSistema::NomeSimples(Nome) || !NoSistema::NomeSimples(NomeDestino))
