@@ -545,15 +545,7 @@ protected:
     EXPECT_TRUE(Parada.contains(("\nWINEPREFIX=" + Wine.chopped(1) + "\n").toUtf8())) << Parada.toStdString();
     const pid_t Pid = pid_t(Ler(Bloqueado()).trimmed().toInt());
     ASSERT_GT(Pid, 0);
-    bool Parado = false;
-    for (int I = 0; I < 200 && !Parado; ++I) {
-      QFile Estado(QStringLiteral("/proc/%1/stat").arg(Pid));
-      const QByteArray Linha = Estado.open(QIODevice::ReadOnly) ? Estado.readAll() : QByteArray();
-      const qsizetype Fim = Linha.lastIndexOf(')');
-      Parado = Fim < 0 || Linha.size() < Fim + 3 || Linha[Fim + 2] == 'Z';
-      if (!Parado)
-        QThread::msleep(25);
-    }
+    const bool Parado = Programas::Terminou(Pid);
     EXPECT_TRUE(Parado);
     if (!Parado)
       kill(Pid, SIGKILL);

@@ -159,16 +159,6 @@ TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
   }
 }
 
-// Whether a process runs (a zombie waiting for its parent runs nothing).
-bool Vivo(pid_t Pid) {
-  QFile F(QStringLiteral("/proc/%1/stat").arg(Pid));
-  if (!F.open(QIODevice::ReadOnly))
-    return false;
-  const QByteArray Estado = F.readAll();
-  const qsizetype Fim = Estado.lastIndexOf(')');
-  return Fim > 0 && Estado.size() > Fim + 2 && Estado[Fim + 2] != 'Z' && Estado[Fim + 2] != 'X';
-}
-
 // Wine starts every Windows program in a session of its own: one blocked in the open of
 // a FIFO (planted in the user's prefix) outlives the "wine" that started it. A wait on
 // Wine that runs out stops the user's whole Wine (wineserver -k in their prefix), says
@@ -207,12 +197,7 @@ TEST(PlatformRegistro, AWineThatDoesNotAnswerIsStoppedWholeAtTheLimit) {
       << Ler(Parada).toStdString();
   const pid_t Pid = pid_t(Ler(Bloqueado).trimmed().toInt());
   ASSERT_GT(Pid, 0);
-  bool Parado = false;
-  for (int I = 0; I < 200 && !Parado; ++I) {
-    Parado = !Vivo(Pid);
-    if (!Parado)
-      QThread::msleep(25);
-  }
+  const bool Parado = Programas::Terminou(Pid);
   EXPECT_TRUE(Parado);
   if (!Parado)
     kill(Pid, SIGKILL);

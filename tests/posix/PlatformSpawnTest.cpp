@@ -3,6 +3,7 @@
 // $(...), a pipe to tee) is not held up by them. A program that is waited for is waited
 // for within its limit, and what its end was is told apart.
 #include "posix/Spawn.h"
+#include "support/Programas.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,16 +73,6 @@ TEST(PlatformSpawn, AProgramThatCannotBeStartedIsReported) {
   EXPECT_FALSE(Platform::SpawnDetached({}));
 }
 
-// Whether a process runs (a zombie waiting for its parent runs nothing).
-bool Vivo(pid_t Pid) {
-  QFile F(QStringLiteral("/proc/%1/stat").arg(Pid));
-  if (!F.open(QIODevice::ReadOnly))
-    return false;
-  const QByteArray Estado = F.readAll();
-  const qsizetype Fim = Estado.lastIndexOf(')');
-  return Fim > 0 && Estado.size() > Fim + 2 && Estado[Fim + 2] != 'Z' && Estado[Fim + 2] != 'X';
-}
-
 const std::vector<std::string> Ambiente = {"PATH=/usr/bin:/bin"};
 
 TEST(PlatformSpawn, HowAnAwaitedProgramEndedIsToldApart) {
@@ -137,12 +128,7 @@ TEST(PlatformSpawn, AProgramThatDoesNotAnswerIsStoppedAtItsLimit) {
   for (const QByteArray &Numero : Numeros) {
     const pid_t Pid = pid_t(Numero.trimmed().toInt());
     ASSERT_GT(Pid, 0);
-    bool Parado = false;
-    for (int I = 0; I < 200 && !Parado; ++I) { // its parent, init, collects the child
-      Parado = !Vivo(Pid);
-      if (!Parado)
-        QThread::msleep(25);
-    }
+    const bool Parado = Programas::Terminou(Pid);
     EXPECT_TRUE(Parado) << Pid;
     if (!Parado)
       kill(Pid, SIGKILL);
