@@ -303,8 +303,11 @@ QString DoWineSemResposta(const QString &Programa, const QString &Papel,
   return Texto;
 }
 
-QString FecharEInstalar() {
-  return QStringLiteral("Feche os programas do Windows deste usuário e instale o terminal novamente,");
+// What to do next: a Wine that hung may hang on a program of the user's still open.
+QString FecharEInstalar(const Platform::TFimDoPrograma &Fim) {
+  return Fim.Esgotado()
+             ? QStringLiteral("Feche os programas do Windows deste usuário e instale o terminal novamente,")
+             : QStringLiteral("Instale o terminal novamente,");
 }
 } // namespace
 
@@ -330,7 +333,7 @@ TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits E
         DoWineSemResposta(
             QString::fromStdString(Sonda.Programa),
             QStringLiteral("que verifica se o Wine deste computador executa programas de 32 bits"), Sonda),
-        FecharEInstalar());
+        FecharEInstalar(Sonda));
   case Platform::TExecucao32Bits::WineSem32Bits:
   case Platform::TExecucao32Bits::Executa:
     break;
@@ -346,7 +349,7 @@ TerroInstalacao TFalhasInstalacao::PrepararWine(const Platform::TFimDoPrograma &
   return SemSistema(QStringLiteral("O Wine deste usuário não respondeu"),
                     DoWineSemResposta(QString::fromStdString(Fim.Programa),
                                       QStringLiteral("que prepara a pasta do Wine deste usuário"), Fim),
-                    FecharEInstalar());
+                    FecharEInstalar(Fim));
 }
 
 TerroInstalacao TFalhasInstalacao::IconeDoAtalho(const QString &NomeAtalho,

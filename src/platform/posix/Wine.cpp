@@ -7,7 +7,6 @@
 #include "posix/UsuarioDesktop.h"
 
 #include <cerrno>
-
 #include <cstdlib>
 #include <sys/stat.h>
 
