@@ -1,5 +1,5 @@
-// The failure entries of the libraries keep the title and the text every installation
-// has always shown, and say the real cause after them: the file, the system folder and
+// The failure entries of the libraries keep the title, the first sentence and the advice
+// every installation has always shown, and say the real cause between them: the file, the system folder and
 // the regsvr32 used. The 32-bit entries tell a Wine without its 32-bit part from a
 // probe that gave no answer, and a program stopped at its time limit is named with
 // that limit.
@@ -62,7 +62,7 @@ TEST(FalhasBiblioteca, EachEntryKeepsItsTextAndSaysTheCauseAfterIt) {
        "falhou: o registrador foi encerrado antes de responder."},
       {"DllRegisterServer failed", TFalhaBiblioteca::De(C::Registro, NaPasta, Syswow64(), R::RegistroFalhou),
        "a função de registro da biblioteca (DllRegisterServer) falhou"},
-      {"anything else", Inesperada, "disco cheio"},
+      {"anything else", Inesperada, "Motivo: disco cheio"},
   };
   for (const Caso &K : Casos) {
     SCOPED_TRACE(K.Nome);
@@ -71,9 +71,8 @@ TEST(FalhasBiblioteca, EachEntryKeepsItsTextAndSaysTheCauseAfterIt) {
           std::pair{TFalhasInstalacao::GrFinger(K.Falha), QStringLiteral("grFinger.dll")}}) {
       const std::string D = Entrada.Descricao.toStdString();
       EXPECT_EQ(Entrada.Titulo, "Erro ao registrar a DLL " + Dll);
-      EXPECT_TRUE(Entrada.Descricao.startsWith("Ocorreu uma falha ao registrar a DLL " + Dll + ". " +
-                                               Permissoes + " Motivo: "))
-          << D;
+      EXPECT_TRUE(Entrada.Descricao.startsWith("Ocorreu uma falha ao registrar a DLL " + Dll + ". ")) << D;
+      EXPECT_TRUE(Entrada.Descricao.endsWith(" " + Permissoes)) << D;
       EXPECT_TRUE(Entrada.Descricao.contains(K.Trecho)) << D;
       EXPECT_TRUE(Entrada.Descricao.contains(K.Falha.Arquivo)) << D;
       if (!K.Falha.Destino.Pasta.empty()) {

@@ -105,19 +105,19 @@ QString Causa(const TFalhaBiblioteca &F) {
   case C::Inesperada:
     break;
   }
-  return JuntarLinhas(F.Mensagem, QStringLiteral(" "));
+  return TFalhasInstalacao::Motivo(F.Mensagem);
 }
 
-// The entry's own text, as every installation has always said it, then the real cause
-// and where the library was to go.
+// The entry's own first sentence, as every installation has always said it, the real
+// cause and where the library was to go, then the entry's own advice, which points to
+// the article below.
 QString DescricaoBiblioteca(const QString &Dll, const TFalhaBiblioteca &F) {
   using C = TFalhaBiblioteca::TCausa;
-  QString Descricao = Permissoes(QStringLiteral("Ocorreu uma falha ao registrar a DLL %1.").arg(Dll)) +
-                      QStringLiteral(" Motivo: ") + Causa(F);
+  QString Descricao = QStringLiteral("Ocorreu uma falha ao registrar a DLL %1. ").arg(Dll) + Causa(F);
   if (!F.Destino.Pasta.empty() && F.Causa != C::CopiaFalhou && F.Causa != C::Registro)
     Descricao += QStringLiteral(" Pasta de sistema da biblioteca: \"%1\"; registrador: \"%2\".")
                      .arg(Texto(F.Destino.Pasta), Texto(F.Destino.Regsvr32));
-  return Descricao;
+  return Permissoes(Descricao);
 }
 } // namespace
 
