@@ -6,7 +6,11 @@
 // tested as tables. C++ standard library only, like Platform.h.
 #pragma once
 
+#include "FimDoPrograma.h"
+
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +53,15 @@ struct TDestinoBiblioteca {
 // and nowhere on a 32-bit system; one that is not an x86/x64 PE file nowhere.
 TDestinoBiblioteca DestinoDaBiblioteca(TArquiteturaPE Arquitetura, const TPastasDeSistema &Pastas);
 
+// When the package brings no copy of a library, the one already in a system folder is
+// registered where it lies. The 32-bit programs' folder is looked at first (the retail
+// programs are 32-bit), then the native one; a copy counts only in the folder of its
+// own architecture. ArquiteturaNaPasta answers the architecture of the copy in a
+// folder (NaoPE when there is none). Nothing when no folder holds a fitting copy.
+std::optional<TDestinoBiblioteca>
+DestinoDaCopiaInstalada(const TPastasDeSistema &Pastas,
+                        const std::function<TArquiteturaPE(const std::string &Pasta)> &ArquiteturaNaPasta);
+
 // What a registration came to.
 enum class TResultadoRegistro {
   Registrada,    // regsvr32 answered success
@@ -65,6 +78,13 @@ enum class TResultadoRegistro {
 // regsvr32's exit status as a result. Windows' and Wine's regsvr32 answer alike
 // (0 success, 1 arguments, 2 OLE, 3 load, 4 entry point, 5 DllRegisterServer).
 TResultadoRegistro ResultadoDoRegsvr32(int Saida);
+// What a run of regsvr32 came to: its exit status when it answered; one that did not
+// start (or not as the desktop user) is NaoIniciado, one stopped at its time limit
+// TempoEsgotado, one killed from outside Desconhecido.
+TResultadoRegistro ResultadoDoRegistro(const TFimDoPrograma &Fim);
+// The other way round: how a regsvr32 ended that came to Resultado (a stop at the time
+// limit with LimiteMs), for what knows only the result.
+TFimDoPrograma FimDoRegsvr32(TResultadoRegistro Resultado, int LimiteMs = 0);
 
 // Whether the computer runs 32-bit Windows programs for the desktop user.
 enum class TExecucao32Bits {
@@ -72,16 +92,46 @@ enum class TExecucao32Bits {
   WineSem32Bits,    // Linux, or a Windows program under Wine: Wine without its 32-bit part
   WindowsSem32Bits, // a 64-bit Windows without its 32-bit subsystem (WoW64)
   SemWine,          // Linux without Wine at all
+  SondaSemResposta, // the 32-bit probe gave no answer (see TResposta32Bits::Sonda): unknown
 };
+
+// The answer to "does it run 32-bit programs", with how the probe ended where one ran.
+struct TResposta32Bits {
+  TExecucao32Bits Execucao = TExecucao32Bits::Executa;
+  TFimDoPrograma Sonda; // Programa empty when no probe ran
+};
+
+// What the probe's end says: the probe answers RespostaSonda32 when it ran; a Wine that
+// ran but could not start it ends otherwise (Debian's 64-bit Wine alone ends with 0
+// after saying that wine32 is missing). A probe that did not start, could not take the
+// user's rights, was stopped at its time limit or was killed said nothing about Wine.
+constexpr int RespostaSonda32 = 32;
+TExecucao32Bits Execucao32BitsDaSonda(const TFimDoPrograma &Sonda);
 
 // On Windows: a 64-bit system runs 32-bit programs when its 32-bit folder holds the
 // 32-bit regsvr32; a 32-bit system always does. Under Wine the missing part is Wine's.
 TExecucao32Bits Execucao32BitsNoWindows(const TPastasDeSistema &Pastas, bool Regsvr32De32Existe,
                                         bool SobWine);
 
-// The system folders of a Wine prefix (its folder, with separator). A 64-bit prefix
-// has syswow64; one that Wine has set up (its registry is there) without syswow64 is a
-// 32-bit prefix; one not set up yet becomes a 64-bit one, as Debian's Wine makes them.
-TPastasDeSistema PastasDoPrefixoWine(const std::string &Prefixo, bool TemRegistro, bool TemSyswow64);
+// What a Wine prefix's registry says of its architecture: the "#arch=win32" or
+// "#arch=win64" line that Wine writes at the start of system.reg.
+enum class TArquiteturaPrefixo {
+  SemRegistro,  // no system.reg (never set up, or its server has not written it yet)
+  Win32,        // #arch=win32
+  Win64,        // #arch=win64
+  NaoDeclarada, // a registry without the line (written by a Wine older than the line)
+};
+// The architecture declared by the first lines of a system.reg (the header and its
+// comments; the line comes before the first key).
+TArquiteturaPrefixo ArquiteturaDoRegistroWine(std::string_view InicioDoSystemReg);
+
+// The system folders of a Wine prefix (its folder, with separator). What its registry
+// declares decides: a 64-bit prefix of a Wine without its 32-bit part may lack its
+// syswow64 folder, which is then made when a library goes there. Without the line
+// (an old registry, or one its server has not written yet, as just after wineboot)
+// syswow64 tells; a prefix not made at all (no system32) becomes a 64-bit one, as
+// Debian's Wine makes them.
+TPastasDeSistema PastasDoPrefixoWine(const std::string &Prefixo, TArquiteturaPrefixo Arquitetura,
+                                     bool TemSystem32, bool TemSyswow64);
 
 } // namespace Platform

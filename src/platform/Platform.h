@@ -54,6 +54,22 @@ struct TDefinicaoAtalhoInternet {
   std::string IconUrl; // the site's icon, where the shortcut form has a place for it
 };
 
+// What making the system folders ready came to.
+struct TPreparoDoSistema {
+  bool Prontas = true;
+  // The program that was to make them, and how it ended (Programa empty when none ran).
+  TFimDoPrograma Programa;
+};
+
+// What writing a desktop shortcut came to. A helper program that did not answer in
+// time (it was stopped) leaves the shortcut without what it was to add: the target's
+// own icon (a generic one then), or the desktop's mark that the launcher is trusted.
+struct TAtalhoCriado {
+  bool Criado = false;
+  std::optional<TFimDoPrograma> IconeSemResposta;
+  std::optional<TFimDoPrograma> ConfiancaSemResposta;
+};
+
 // Consecutive IPv4 addresses (host byte order) to sweep.
 struct TAddressRange {
   std::uint32_t First = 0;
@@ -161,8 +177,10 @@ public:
   // PrepareSystemFolders then takes a while.
   virtual bool SystemFoldersNeedPreparing() = 0;
   // Makes the system folders ready to receive files (creates the Wine prefix when it
-  // is missing); false when they cannot be made.
-  virtual bool PrepareSystemFolders() = 0;
+  // is missing); Prontas false when they cannot be made.
+  virtual TPreparoDoSistema PrepareSystemFolders() = 0;
+  // The system folders libraries go to (see TPastasDeSistema).
+  virtual TPastasDeSistema SystemFolders() = 0;
   // The architecture a program's or library's PE header declares (NaoPE also when the
   // file cannot be read).
   virtual TArquiteturaPE FileArchitecture(const std::string &Path) = 0;
@@ -171,18 +189,18 @@ public:
   virtual TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) = 0;
   // Whether 32-bit Windows programs run for the desktop user (Linux: a small 32-bit
   // program run by Wine in their prefix answers). Call after PrepareSystemFolders.
-  virtual TExecucao32Bits Runs32BitPrograms() = 0;
+  virtual TResposta32Bits Runs32BitPrograms() = 0;
   // Copies Source to Destination in a system folder; never overwrites.
   virtual bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) = 0;
   // Registers a COM library with the given regsvr32 (from LibraryDestination), silently;
-  // awaited, with a time limit.
-  virtual TResultadoRegistro RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) = 0;
+  // awaited, with a time limit. How regsvr32 ended (ResultadoDoRegistro reads it).
+  virtual TFimDoPrograma RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) = 0;
   virtual bool AddFont(const std::string &FontPath) = 0; // font face usable
   // Whether the desktop user may put files into Folder. Whatever goes to the desktop
   // is written with that user's rights (the folder is their word), so a folder they
   // cannot write receives nothing.
   virtual bool DesktopUserMayWrite(const std::string &Folder) = 0;
-  virtual bool CreateShortcut(const TDefinicaoAtalho &Definicao) = 0;
+  virtual TAtalhoCriado CreateShortcut(const TDefinicaoAtalho &Definicao) = 0;
   virtual bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) = 0;
   // Gives what the installation made at Path (a file, or a folder with everything in
   // it) to the desktop user; Private: readable by that user alone (it holds a

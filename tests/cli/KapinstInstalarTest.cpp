@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -261,8 +262,10 @@ protected:
 
   // Where a 64-bit library goes in the test's prefix.
   Platform::TDestinoBiblioteca Destino64() const {
-    return Platform::DestinoDaBiblioteca(Platform::TArquiteturaPE::X64,
-                                         Platform::PastasDoPrefixoWine(Wine.toStdString(), false, true));
+    return Platform::DestinoDaBiblioteca(
+        Platform::TArquiteturaPE::X64,
+        Platform::PastasDoPrefixoWine(Wine.toStdString(), Platform::TArquiteturaPrefixo::SemRegistro, true,
+                                      true));
   }
 
   QTemporaryDir Pasta;
@@ -478,6 +481,112 @@ TEST_F(KapinstInstalar, AWineWithout32BitsIsSaidAndNothingIsRegistered) {
   EXPECT_TRUE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/connection.conf"));
   EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
   EXPECT_EQ(Linhas("identificacao_terminais"), 1);
+}
+
+// The prefix's registry says what it is: a 64-bit prefix that lacks syswow64 (a Wine
+// without its 32-bit part can leave it so) gets the 32-bit midas.dll in a syswow64 made
+// for it, never in system32; a 32-bit prefix gets it in system32.
+TEST_F(KapinstInstalar, TheRegistryOfThePrefixSaysWhere32BitLibrariesGo) {
+  Fixtures::CriarAtualizador(TestServers::Geral, {Pacote(BibliotecasPE::Registravel32())});
+  struct Caso {
+    const char *Nome;
+    const char *Arquitetura;
+    bool ComSyswow64;
+    QString Pasta, Outra;
+  };
+  const Caso Casos[] = {{"64-bit prefix without syswow64", "win64", false, "syswow64", "system32"},
+                        {"32-bit prefix with a stray syswow64", "win32", true, "system32", "syswow64"}};
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    const QString Windows = Wine + "drive_c/windows/";
+    QDir(Windows + "syswow64").removeRecursively();
+    QFile::remove(Windows + "system32/midas.dll");
+    ASSERT_TRUE(!C.ComSyswow64 || QDir().mkpath(Windows + "syswow64"));
+    ArquivosDeTeste::Gravar(
+        Wine + "system.reg",
+        QByteArray("WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n#arch=") + C.Arquitetura +
+            "\n\n[Software\\\\Wine] 1797224220\n");
+    const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+    EXPECT_EQ(Ler(Windows + C.Pasta + "/midas.dll"), BibliotecasPE::Registravel32()) << S.Erro.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Windows + C.Outra + "/midas.dll"));
+  }
+}
+
+// Wine blocked (a program of the prefix waits on a FIFO the user planted, in a session
+// of its own): the wait ends at its limit, the entry names the program and the time,
+// the user's Wine is stopped whole, and the rest of the terminal is installed.
+class KapinstWineSemResposta : public KapinstInstalar {
+protected:
+  // The stand-in blocks when its first argument matches Padrao; wineserver -k notes
+  // its call and ends the blocked program, as the real one ends every program of the
+  // prefix.
+  void Bloquear(const QString &Padrao) {
+    const QString Fila = Pasta.path() + "/fila";
+    ASSERT_EQ(mkfifo(QFile::encodeName(Fila).constData(), 0600), 0);
+    QFile Script(PastaDeProgramas + "/wine");
+    ASSERT_TRUE(Script.open(QIODevice::Append));
+    Script.write(QStringLiteral("case \"$1\" in %1) setsid sh -c 'echo $$ > \"%2t\"; mv \"%2t\" \"%2\"; "
+                                "exec cat < \"%3\"' & wait;; esac\n")
+                     .arg(Padrao, Bloqueado(), Fila)
+                     .toUtf8());
+    Script.close();
+    ArquivosDeTeste::Gravar(PastaDeProgramas + "/wineserver",
+                            QStringLiteral("#!/bin/sh\n{ printf '%s|' \"$@\"; echo; env; } > '%1parada'\n"
+                                           "kill -KILL $(cat '%2')\n")
+                                .arg(Notas, Bloqueado())
+                                .toUtf8());
+    ASSERT_TRUE(QFile::setPermissions(PastaDeProgramas + "/wineserver",
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    Variaveis.insert("KAP_LIMITE_PROGRAMAS", "3");
+  }
+  QString Bloqueado() const { return Pasta.path() + "/bloqueado"; }
+
+  // Nothing of the blocked program runs any more, and wineserver -k was asked for in
+  // the user's prefix.
+  void ConferirParada() {
+    const QByteArray Parada = Ler(Notas + "parada");
+    EXPECT_TRUE(Parada.startsWith("-k|\n")) << Parada.toStdString();
+    EXPECT_TRUE(Parada.contains(("\nWINEPREFIX=" + Wine.chopped(1) + "\n").toUtf8())) << Parada.toStdString();
+    const pid_t Pid = pid_t(Ler(Bloqueado()).trimmed().toInt());
+    ASSERT_GT(Pid, 0);
+    const bool Parado = Programas::Terminou(Pid);
+    EXPECT_TRUE(Parado);
+    if (!Parado)
+      kill(Pid, SIGKILL);
+  }
+};
+
+TEST_F(KapinstWineSemResposta, TheProgramThatMakesThePrefix) {
+  Bloquear("wineboot");
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::PrepararWine(Platform::TFimDoPrograma::De(
+                        Platform::TFimDoPrograma::TComo::SemResposta, 0, "wineboot", 3000))) +
+                        "\n");
+  EXPECT_EQ(Chamadas(), QStringList({"wineboot|--init|"})); // nothing more asked of that Wine
+  ConferirParada();
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/system32/midas.dll"), BibliotecasPE::Registravel64());
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
+  EXPECT_EQ(Linhas("didizuruvi_vidaveve_log"), 1);
+}
+
+// The 32-bit probe that does not answer says so, without the commands for wine32.
+TEST_F(KapinstWineSemResposta, TheThirtyTwoBitProbe) {
+  Fixtures::CriarAtualizador(TestServers::Geral, {Pacote(BibliotecasPE::Registravel32())});
+  Bloquear("*kap-sonda32.exe");
+  const TSaida S = Executar(Argumentos({"--usuario", "7", "--area-de-trabalho", Desktop}), "segredo");
+
+  EXPECT_EQ(S.Status, 1);
+  EXPECT_EQ(S.Erro, Linha(TFalhasInstalacao::SemExecucao32Bits(
+                        Platform::TExecucao32Bits::SondaSemResposta,
+                        Platform::TFimDoPrograma::De(Platform::TFimDoPrograma::TComo::SemResposta, 0,
+                                                     "kap-sonda32.exe", 3000))) +
+                        "\n");
+  EXPECT_FALSE(S.Erro.contains("apt-get"));
+  ConferirParada();
+  EXPECT_EQ(Ler(Wine + "drive_c/windows/syswow64/midas.dll"), BibliotecasPE::Registravel32());
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
 }
 
 // The same package where the probe answers (a Wine with its 32-bit part): each 32-bit

@@ -1340,13 +1340,10 @@ TEST_F(Instalacao, EachLibraryGoesToTheFolderOfItsArchitecture) {
         EXPECT_EQ(R.Regsvr32, (Pasta + "regsvr32.exe").toStdString());
     } else {
       ASSERT_EQ(Erros.size(), 2) << Texto(Erros);
-      EXPECT_EQ(Erros[0].Titulo, QStringLiteral("Erro ao registrar a DLL grFinger.dll (grFingerX.dll)"));
+      EXPECT_EQ(Erros[0].Titulo, QStringLiteral("Erro ao registrar a DLL grFinger.dll"));
       EXPECT_EQ(Erros[1].Titulo, QStringLiteral("Erro ao registrar a DLL midas.dll"));
-      for (const TerroInstalacao &E : Erros) {
+      for (const TerroInstalacao &E : Erros)
         EXPECT_TRUE(E.Descricao.contains(C.Falha)) << E.Descricao.toStdString();
-        EXPECT_FALSE(E.Descricao.contains(QStringLiteral("permissões necessárias")))
-            << E.Descricao.toStdString();
-      }
       EXPECT_TRUE(Sistema->RegisteredLibraries.empty());
       EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Sistema->SystemDir) + "midas.dll"));
     }
@@ -1375,6 +1372,106 @@ TEST_F(Instalacao, WithoutA32BitWineNothingIsRegisteredAndTheRestIsInstalled) {
   EXPECT_EQ(Valor("select count(*) from identificacao_terminais").toInt(), 1);
   EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
   EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// A package without midas.dll: the copy a system folder already holds is registered
+// where it lies, by the regsvr32 of its folder; with none, the entry says so.
+TEST_F(Instalacao, MidasAlreadyInTheSystemFolderIsRegisteredWhenThePackageHasNone) {
+  Fixtures::CriarAtualizador(
+      Papel, {PacoteArmazenado(5, 2024050101,
+                               {ArquivoArmazenado("Vemar.exe", BibliotecasPE::Registravel32()),
+                                ArquivoArmazenado("grFingerX.dll", BibliotecasPE::Registravel32())})});
+  struct Caso {
+    const char *Nome;
+    QString Copia;      // the folder (under the Windows folder) holding a midas.dll; "" none
+    QByteArray Bytes;   // its bytes
+    QString Registrada; // the folder it is registered in; "" none
+  };
+  const Caso Casos[] = {
+      {"32-bit copy in syswow64", "syswow64", BibliotecasPE::Registravel32(), "syswow64"},
+      {"64-bit copy in system32", "system32", BibliotecasPE::Registravel64(), "system32"},
+      {"none", "", {}, ""},
+  };
+  for (const Caso &C : Casos) {
+    SCOPED_TRACE(C.Nome);
+    FakePlatformGuard Sistema;
+    Sistema->Adapters = Fake->Adapters;
+    P.Desktop = Sistema.Root() + "Desktop/";
+    const QString Windows = QString::fromStdString(Sistema->WindowsDir);
+    if (!C.Copia.isEmpty())
+      Gravar(Windows + C.Copia + "/midas.dll", C.Bytes);
+
+    const TErrosInstalacao Erros = Executar();
+
+    QStringList Registradas;
+    for (const std::string &B : Sistema->Registered())
+      Registradas << QString::fromStdString(B);
+    EXPECT_TRUE(Registradas.contains(Dir + "grFingerX.dll")) << Texto(Erros);
+    if (C.Registrada.isEmpty()) {
+      EXPECT_EQ(Texto(Erros), Texto({TFalhasInstalacao::Midas(TFalhaBiblioteca::De(
+                                  TFalhaBiblioteca::TCausa::NaoEncontrada, Dir + "midas.dll"))}));
+      EXPECT_EQ(Registradas.size(), 1);
+    } else {
+      EXPECT_EQ(Texto(Erros), "");
+      const QString Pasta = Windows + C.Registrada + "/";
+      EXPECT_TRUE(Registradas.contains(Pasta + "midas.dll")) << Registradas.join(' ').toStdString();
+      EXPECT_EQ(Sistema->RegisteredLibraries.back().Regsvr32, (Pasta + "regsvr32.exe").toStdString());
+      EXPECT_EQ(Ler(Pasta + "midas.dll"), C.Bytes);
+    }
+  }
+}
+
+// The program that makes the user's Wine ready does not answer: one entry names it and
+// its time, nothing more is asked of that Wine (no probe, no registration), and the
+// rest of the run is done.
+TEST_F(Instalacao, AWineThatDoesNotAnswerIsNamedAndTheRunGoesOn) {
+  Fake->NeedsPreparing = true;
+  Fake->PrepareSystemFoldersResult = false;
+  Fake->PrepareSystemFoldersProgram = Platform::TFimDoPrograma::De(
+      Platform::TFimDoPrograma::TComo::SemResposta, 0, "wineboot", 5 * 60 * 1000);
+  Fixtures::CriarAtualizador(
+      Papel, PacoteDeBibliotecas(BibliotecasPE::Registravel32(), BibliotecasPE::Registravel32()));
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Texto(Erros), Texto({TFalhasInstalacao::PrepararWine(Fake->PrepareSystemFoldersProgram)}));
+  EXPECT_EQ(Fake->Runs32BitCalls, 0);
+  EXPECT_TRUE(Fake->RegisteredLibraries.empty());
+  EXPECT_EQ(Ler(QString::fromStdString(Fake->SysWow64Dir) + "midas.dll"), BibliotecasPE::Registravel32());
+  EXPECT_EQ(Fake->AddedFonts.size(), 2u);
+  EXPECT_EQ(Valor("select count(*) from didizuruvi_vidaveve_log").toInt(), 1);
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// A probe that gave no answer is said as such, without the commands that add wine32;
+// nothing is registered.
+TEST_F(Instalacao, AProbeThatGaveNoAnswerIsNotAWineWithout32Bits) {
+  Fake->Execucao32 = Platform::TExecucao32Bits::SondaSemResposta;
+  Fake->Sonda32 = Platform::TFimDoPrograma::De(Platform::TFimDoPrograma::TComo::SemUsuario, EPERM,
+                                               "kap-sonda32.exe", 60000);
+  Fixtures::CriarAtualizador(
+      Papel, PacoteDeBibliotecas(BibliotecasPE::Registravel32(), BibliotecasPE::Registravel32()));
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Texto(Erros), Texto({TFalhasInstalacao::SemExecucao32Bits(Fake->Execucao32, Fake->Sonda32)}));
+  EXPECT_FALSE(Erros.value(0).Descricao.contains(QStringLiteral("apt-get")));
+  EXPECT_TRUE(Fake->RegisteredLibraries.empty());
+  EXPECT_EQ(Fake->Shortcuts.size(), 4u);
+}
+
+// A shortcut whose icon tool did not answer is made with a generic icon, and says so.
+TEST_F(Instalacao, AShortcutWhoseIconToolDidNotAnswerIsMadeAndNamed) {
+  P.Servidor.Tipo = TTipoServidor::tsEscritorio;
+  Fake->ShortcutIconTimeOut =
+      Platform::TFimDoPrograma::De(Platform::TFimDoPrograma::TComo::SemResposta, 0, "wrestool", 30000);
+  Fixtures::CriarAtualizador(Papel, PacoteDeBibliotecas(BibliotecasPE::Registravel64(), "programa"));
+
+  const TErrosInstalacao Erros = Executar();
+
+  EXPECT_EQ(Texto(Erros), Texto({TFalhasInstalacao::IconeDoAtalho(QStringLiteral("SistemaKAP Escritório"),
+                                                                  *Fake->ShortcutIconTimeOut)}));
+  EXPECT_EQ(Fake->Shortcuts.size(), 1u);
 }
 
 // Making the user's Wine prefix takes a while: the status says so, then the sub-step's

@@ -6,6 +6,7 @@
 #include "posix/ComoUsuario.h"
 #include "Platform.h"
 #include "posix/Spawn.h"
+#include "posix/UsuarioDesktop.h"
 #include "support/ArquivosDeTeste.h"
 #include "support/UsuarioDeTeste.h"
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cerrno>
@@ -202,6 +204,76 @@ TEST_F(ComoUsuario, TheUsersFilesAreReadWithTheirRights) {
     EXPECT_FALSE(Platform::LerComo(U, Std(Config + Nome), 4096).has_value());
   }
   EXPECT_EQ(Platform::LerComo(nullptr, Std(DoRoot), 4096).value_or("<nada>"), "so do root");
+}
+
+// The start of a file of the user's (their Wine registry) is read as they read it: the
+// first bytes of a long file, all of a short one; a FIFO planted there does not hold the
+// reader, a link to a file only root may read gives nothing.
+TEST_F(ComoUsuario, TheStartOfAUsersFileIsReadWithoutWaiting) {
+  const QString Prefixo = Usuario->CriarPasta(".wine");
+  const QByteArray Registro = "WINE REGISTRY Version 2\n\n#arch=win64\n" + QByteArray(10000, 'x');
+  Gravar(Prefixo + "system.reg", Registro);
+  Gravar(Prefixo + "user.reg", "curto");
+  ASSERT_TRUE(Usuario->DarPasta(Prefixo + "system.reg"));
+  ASSERT_TRUE(Usuario->DarPasta(Prefixo + "user.reg"));
+  EXPECT_EQ(Platform::LerInicioComo(U, Std(Prefixo + "system.reg"), 4096).value_or("<nada>"),
+            Registro.left(4096).toStdString());
+  EXPECT_EQ(Platform::LerInicioComo(U, Std(Prefixo + "user.reg"), 4096).value_or("<nada>"), "curto");
+
+  const QString DoRoot = Pasta.path() + "/segredo";
+  Gravar(DoRoot, "so do root");
+  ASSERT_EQ(chmod(QFile::encodeName(DoRoot).constData(), 0600), 0);
+  ASSERT_TRUE(QFile::link(DoRoot, Prefixo + "ligado.reg"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(Prefixo + "fila.reg").constData(), 0644), 0);
+  ASSERT_TRUE(Usuario->DarPasta(Prefixo + "fila.reg"));
+  for (const char *Nome : {"ligado.reg", "fila.reg", "nada.reg"}) {
+    SCOPED_TRACE(Nome);
+    EXPECT_FALSE(Platform::LerInicioComo(U, Std(Prefixo + Nome), 4096).has_value());
+  }
+}
+
+// A program run as the user answers for itself, 126 included; one that cannot take the
+// user's rights (a root without the capability to change its user, in a child of this
+// test) is not started, and says so instead of passing for the program's own answer.
+TEST_F(ComoUsuario, AProgramThatCannotBecomeTheUserIsToldFromItsOwnAnswer) {
+  const QString DoUsuario = Usuario->CriarPasta("notas");
+  const Platform::TFimDoPrograma Proprio =
+      Platform::ExecutarEsperando({"/bin/sh", "-c", Std("id -u > '" + DoUsuario + "uid'; exit 126")},
+                                  {"PATH=/usr/bin:/bin"}, U, "/", 30000);
+  EXPECT_EQ(Proprio.Como, Platform::TFimDoPrograma::TComo::Terminou);
+  EXPECT_EQ(Proprio.Valor, 126);
+  EXPECT_EQ(Ler(DoUsuario + "uid").trimmed(), QByteArray::number(Usuario->Uid()));
+
+  const QString Setpriv = QStandardPaths::findExecutable("setpriv");
+  if (Setpriv.isEmpty())
+    GTEST_SKIP() << "needs setpriv (util-linux)";
+  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
+  Ambiente.insert("KAP_COMO_UID", QString::number(Usuario->Uid()));
+  Ambiente.insert("KAP_COMO_GID", QString::number(Usuario->Gid()));
+  QProcess Filho;
+  Filho.setProcessEnvironment(Ambiente);
+  Filho.setProcessChannelMode(QProcess::MergedChannels);
+  Filho.start(Setpriv, {"--bounding-set", "-setuid,-setgid", QFileInfo("/proc/self/exe").symLinkTarget(),
+                        "--gtest_filter=ComoUsuarioFilho.CannotBecomeTheUser"});
+  ASSERT_TRUE(Filho.waitForFinished(60000));
+  const QByteArray Saida = Filho.readAll();
+  EXPECT_EQ(Filho.exitCode(), 0) << Saida.toStdString();
+  EXPECT_TRUE(Saida.contains("[  PASSED  ] 1 test")) << Saida.toStdString();
+}
+
+// The child of AProgramThatCannotBecomeTheUserIsToldFromItsOwnAnswer: root without the
+// capabilities to change its user.
+TEST(ComoUsuarioFilho, CannotBecomeTheUser) {
+  if (!qEnvironmentVariableIsSet("KAP_COMO_UID"))
+    GTEST_SKIP() << "run by AProgramThatCannotBecomeTheUserIsToldFromItsOwnAnswer only";
+  Platform::TUsuarioDesktop Outro;
+  Outro.Uid = uid_t(qEnvironmentVariableIntValue("KAP_COMO_UID"));
+  Outro.Gid = gid_t(qEnvironmentVariableIntValue("KAP_COMO_GID"));
+  Outro.Grupos = {Outro.Gid};
+  const Platform::TFimDoPrograma Fim =
+      Platform::ExecutarEsperando({"/bin/sh", "-c", "exit 0"}, {"PATH=/usr/bin:/bin"}, &Outro, "/", 30000);
+  EXPECT_EQ(Fim.Como, Platform::TFimDoPrograma::TComo::SemUsuario);
+  EXPECT_EQ(Fim.Programa, "sh");
 }
 
 // A font of the prefix counts only as the user reads it: a regular file of theirs that

@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -60,8 +61,8 @@ TEST_P(PlatformAtalho, WritesAValidDesktopEntryNamedLikeTheShortcut) {
   Definicao.Description = Caso.Descricao;
   Definicao.RunAsAdmin = Caso.Admin;
 
-  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
-  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao)); // an earlier entry is replaced
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao).Criado);
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao).Criado); // an earlier entry is replaced
 
   const QStringList Arquivos = QDir(Desktop.path()).entryList(QDir::Files);
   const QString Nome = QString::fromUtf8(Caso.NomeEsperado) + ".desktop";
@@ -108,10 +109,11 @@ TEST(PlatformRegistro, WithoutWineTheRegistrationIsNotStarted) {
   QTemporaryDir Vazia;
   Path Caminho(Vazia.path());
   Platform::TPosixPlatform Plataforma;
-  EXPECT_EQ(Plataforma.RegisterLibrary(Plataforma.SystemDirectory() + "regsvr32.exe",
-                                       "/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll"),
-            Platform::TResultadoRegistro::NaoIniciado);
-  EXPECT_EQ(Plataforma.Runs32BitPrograms(), Platform::TExecucao32Bits::SemWine);
+  EXPECT_EQ(
+      Platform::ResultadoDoRegistro(Plataforma.RegisterLibrary(
+          Plataforma.SystemDirectory() + "regsvr32.exe", "/opt/SistemaKAP/SistemaKAP_ret/grFingerX.dll")),
+      Platform::TResultadoRegistro::NaoIniciado);
+  EXPECT_EQ(Plataforma.Runs32BitPrograms().Execucao, Platform::TExecucao32Bits::SemWine);
 }
 
 // The registration is awaited and regsvr32's exit status decides; Wine runs the
@@ -134,14 +136,17 @@ TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
 
     Platform::TPosixPlatform Plataforma;
     const std::string Ausente = (Pasta.path() + "/syswow64/regsvr32.exe").toStdString();
-    EXPECT_EQ(Plataforma.RegisterLibrary(Ausente, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"),
+    EXPECT_EQ(Platform::ResultadoDoRegistro(
+                  Plataforma.RegisterLibrary(Ausente, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll")),
               Platform::TResultadoRegistro::NaoIniciado);
     EXPECT_FALSE(QFileInfo::exists(Registro));
     // The test's folder stands for the system folder, with a regsvr32.exe in it.
     const std::string Sistema = (Pasta.path() + "/regsvr32.exe").toStdString();
     Gravar(QString::fromStdString(Sistema), "regsvr32");
-    EXPECT_EQ(Plataforma.RegisterLibrary(Sistema, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll"),
-              Resultado);
+    const Platform::TFimDoPrograma Fim =
+        Plataforma.RegisterLibrary(Sistema, "/opt/Sistema KAP/SistemaKAP_ret/grFingerX.dll");
+    EXPECT_EQ(Platform::ResultadoDoRegistro(Fim), Resultado);
+    EXPECT_EQ(Fim.Programa, "regsvr32.exe");
     qunsetenv("DISPLAY");
     const QStringList Linhas = Ler(Registro).split('\n');
     EXPECT_EQ(Linhas.value(0),
@@ -152,6 +157,50 @@ TEST(PlatformRegistro, RunsWineRegsvr32SilentlyAndTakesItsExitStatus) {
     EXPECT_TRUE(Linhas.contains("WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d"));
     EXPECT_FALSE(Linhas.contains("DISPLAY=:99"));
   }
+}
+
+// Wine starts every Windows program in a session of its own: one blocked in the open of
+// a FIFO (planted in the user's prefix) outlives the "wine" that started it. A wait on
+// Wine that runs out stops the user's whole Wine (wineserver -k in their prefix), says
+// which program and for how long, and leaves nothing running.
+TEST(PlatformRegistro, AWineThatDoesNotAnswerIsStoppedWholeAtTheLimit) {
+  QTemporaryDir Pasta;
+  const QString Fila = Pasta.path() + "/ORATOR10.TTF";
+  ASSERT_EQ(mkfifo(QFile::encodeName(Fila).constData(), 0600), 0);
+  const QString Bloqueado = Pasta.path() + "/bloqueado", Parada = Pasta.path() + "/parada";
+  Gravar(Pasta.path() + "/wine",
+         ("#!/bin/sh\nsetsid sh -c 'echo $$ > \"" + Bloqueado + ".t\"; mv \"" + Bloqueado + ".t\" \"" +
+          Bloqueado + "\"; exec cat < \"" + Fila + "\"' &\nwait\n")
+             .toUtf8());
+  Gravar(Pasta.path() + "/wineserver",
+         ("#!/bin/sh\n{ printf '%s|' \"$@\"; echo; env; } > '" + Parada + "'\n[ -f '" + Bloqueado +
+          "' ] && kill -KILL $(cat '" + Bloqueado + "')\n")
+             .toUtf8());
+  for (const char *Programa : {"/wine", "/wineserver"})
+    QFile::setPermissions(Pasta.path() + Programa, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Path Caminho(Pasta.path() + ":/usr/bin:/bin");
+  qputenv("KAP_LIMITE_PROGRAMAS", "1");
+  const std::string Regsvr32 = (Pasta.path() + "/regsvr32.exe").toStdString();
+  Gravar(QString::fromStdString(Regsvr32), "regsvr32");
+
+  Platform::TPosixPlatform Plataforma;
+  const Platform::TFimDoPrograma Fim = Plataforma.RegisterLibrary(Regsvr32, "/opt/SistemaKAP_ret/midas.dll");
+  qunsetenv("KAP_LIMITE_PROGRAMAS");
+
+  EXPECT_EQ(Fim.Como, Platform::TFimDoPrograma::TComo::SemResposta);
+  EXPECT_EQ(Fim.Programa, "regsvr32.exe");
+  EXPECT_EQ(Fim.LimiteMs, 1000);
+  const QStringList Linhas = Ler(Parada).split('\n');
+  EXPECT_EQ(Linhas.value(0), QStringLiteral("-k|"));
+  EXPECT_TRUE(Linhas.contains("WINEPREFIX=" + QString::fromStdString(Plataforma.WindowsDirectory())
+                                                  .chopped(QStringLiteral("drive_c/windows/").size() + 1)))
+      << Ler(Parada).toStdString();
+  const pid_t Pid = pid_t(Ler(Bloqueado).trimmed().toInt());
+  ASSERT_GT(Pid, 0);
+  const bool Parado = Programas::Terminou(Pid);
+  EXPECT_TRUE(Parado);
+  if (!Parado)
+    kill(Pid, SIGKILL);
 }
 
 // A prefix with its registry is ready; one without is made by wineboot.
@@ -165,12 +214,12 @@ TEST(PlatformRegistro, APrefixWithoutItsRegistryIsMadeByWineboot) {
   Platform::TPosixPlatform Plataforma;
   const QString Prefixo = QString::fromStdString(Plataforma.WindowsDirectory()).chopped(16);
   if (QFileInfo::exists(Prefixo + "system.reg")) {
-    EXPECT_TRUE(Plataforma.PrepareSystemFolders());
+    EXPECT_TRUE(Plataforma.PrepareSystemFolders().Prontas);
     EXPECT_FALSE(QFileInfo::exists(Registro));
   } else {
     // This computer's user has no prefix: wineboot is asked for one (the stand-in
     // makes nothing, so the folders are still missing afterwards).
-    EXPECT_FALSE(Plataforma.PrepareSystemFolders());
+    EXPECT_FALSE(Plataforma.PrepareSystemFolders().Prontas);
     EXPECT_EQ(Ler(Registro), QStringLiteral("wineboot|--init|"));
   }
 }
@@ -212,7 +261,7 @@ TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
   Definicao.Description = "Vemar";
-  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao).Criado);
   EXPECT_EQ(Ler(Alheio), QStringLiteral("de outro"));
   EXPECT_FALSE(QFileInfo(Desktop + "/Caixa.desktop").isSymLink());
   EXPECT_TRUE(Ler(Desktop + "/Caixa.desktop").startsWith("[Desktop Entry]\n"));
@@ -225,7 +274,7 @@ TEST(PlatformAtalhoSeguro, ALinkWhereTheEntryGoesIsReplacedNotFollowed) {
   ASSERT_TRUE(QFile::link(Desktop, Ligado));
   ASSERT_EQ(lchown(Ligado.toUtf8().constData(), 65534, 65534), 0);
   Definicao.Destination = (Ligado + "/Outro.lnk").toStdString();
-  EXPECT_FALSE(Plataforma.CreateShortcut(Definicao));
+  EXPECT_FALSE(Plataforma.CreateShortcut(Definicao).Criado);
   EXPECT_FALSE(QFileInfo::exists(Desktop + "/Outro.desktop"));
 }
 
@@ -248,7 +297,7 @@ TEST(PlatformAtalhoIcone, TheProgramsIconOrAGenericOne) {
     Definicao.Target = (Terminal + Programa + ".exe").toStdString();
     Definicao.WorkingDir = Terminal.toStdString();
     Definicao.Description = "Vemar";
-    ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+    ASSERT_TRUE(Plataforma.CreateShortcut(Definicao).Criado);
   }
   const QString Icone = Terminal + ".icones/Vemar.png";
   EXPECT_TRUE(Ler(Pasta.path() + "/Vemar.desktop").contains("\nIcon=" + Icone + "\n"));
@@ -291,7 +340,7 @@ TEST(PlatformAtalhoComentario, ADescriptionEqualToTheNameIsNotRepeated) {
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
   Definicao.Description = "SistemaKAP";
   Definicao.RunAsAdmin = true;
-  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao).Criado);
   const QString Caminho = Desktop.path() + "/SistemaKAP.desktop";
   EXPECT_EQ(Programas::ValidarEntradaDesktop(Caminho), QString());
   EXPECT_FALSE(Ler(Caminho).contains("Comment="));
@@ -326,7 +375,7 @@ TEST(PlatformAtalhoSeguro, APlantedLinkIsNeverWrittenThroughNorGivenAway) {
   Definicao.Target = "/opt/SistemaKAP/SistemaKAP_ret/Vemar.exe";
   Definicao.WorkingDir = "/opt/SistemaKAP/SistemaKAP_ret/";
   Definicao.Description = "Vemar";
-  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao));
+  ASSERT_TRUE(Plataforma.CreateShortcut(Definicao).Criado);
 
   struct stat Estado {};
   ASSERT_EQ(stat(Alheio.toUtf8().constData(), &Estado), 0);

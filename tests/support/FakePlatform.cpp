@@ -21,12 +21,18 @@ bool FakePlatform::RunAsAdmin(const std::string &FileName, const std::string &Pa
   return RunAsAdminResult;
 }
 
-bool FakePlatform::PrepareSystemFolders() {
+Platform::TPreparoDoSistema FakePlatform::PrepareSystemFolders() {
   if (InstalacaoReal)
     return FNative->PrepareSystemFolders();
   std::lock_guard<std::mutex> Guard(Lock);
   ++PrepareSystemFoldersCalls;
-  return PrepareSystemFoldersResult;
+  return {PrepareSystemFoldersResult, PrepareSystemFoldersProgram};
+}
+
+Platform::TPastasDeSistema FakePlatform::SystemFolders() {
+  if (InstalacaoReal)
+    return FNative->SystemFolders();
+  return {SystemDir, SysWow64Dir};
 }
 
 bool FakePlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
@@ -48,24 +54,24 @@ Platform::TArquiteturaPE FakePlatform::FileArchitecture(const std::string &Path)
 Platform::TDestinoBiblioteca FakePlatform::LibraryDestination(const std::string &LibraryPath) {
   if (InstalacaoReal)
     return FNative->LibraryDestination(LibraryPath);
-  return Platform::DestinoDaBiblioteca(FileArchitecture(LibraryPath), {SystemDir, SysWow64Dir});
+  return Platform::DestinoDaBiblioteca(FileArchitecture(LibraryPath), SystemFolders());
 }
 
-Platform::TExecucao32Bits FakePlatform::Runs32BitPrograms() {
+Platform::TResposta32Bits FakePlatform::Runs32BitPrograms() {
   if (InstalacaoReal)
     return FNative->Runs32BitPrograms();
   std::lock_guard<std::mutex> Guard(Lock);
   ++Runs32BitCalls;
-  return Execucao32;
+  return {Execucao32, Sonda32};
 }
 
-Platform::TResultadoRegistro FakePlatform::RegisterLibrary(const std::string &Regsvr32,
-                                                           const std::string &LibraryPath) {
+Platform::TFimDoPrograma FakePlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                       const std::string &LibraryPath) {
   if (InstalacaoReal)
     return FNative->RegisterLibrary(Regsvr32, LibraryPath);
   std::lock_guard<std::mutex> Guard(Lock);
   RegisteredLibraries.push_back({Regsvr32, LibraryPath});
-  return RegisterLibraryResult;
+  return Platform::FimDoRegsvr32(RegisterLibraryResult);
 }
 
 std::vector<std::string> FakePlatform::Registered() const {
@@ -84,12 +90,12 @@ bool FakePlatform::AddFont(const std::string &FontPath) {
   return AddFontResult;
 }
 
-bool FakePlatform::CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) {
+Platform::TAtalhoCriado FakePlatform::CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) {
   if (InstalacaoReal)
     return FNative->CreateShortcut(Definicao);
   std::lock_guard<std::mutex> Guard(Lock);
   Shortcuts.push_back(Definicao);
-  return CreateShortcutResult;
+  return {CreateShortcutResult, ShortcutIconTimeOut, std::nullopt};
 }
 
 bool FakePlatform::CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) {

@@ -47,6 +47,9 @@ public:
   bool RunAsAdminResult = true;
   Platform::TResultadoRegistro RegisterLibraryResult = Platform::TResultadoRegistro::Registrada;
   Platform::TExecucao32Bits Execucao32 = Platform::TExecucao32Bits::Executa;
+  Platform::TFimDoPrograma Sonda32; // how the probe ended, with Execucao32
+  // How the program that prepares the system folders ended (Programa empty: none ran).
+  Platform::TFimDoPrograma PrepareSystemFoldersProgram;
   bool NeedsPreparing = false; // SystemFoldersNeedPreparing
   // The installation's side effects (system folders, libraries, fonts, shortcuts, hand
   // over) done by the real platform instead: a real installation, with the fake's
@@ -54,6 +57,7 @@ public:
   bool InstalacaoReal = false;
   bool AddFontResult = true;
   bool CreateShortcutResult = true;
+  std::optional<Platform::TFimDoPrograma> ShortcutIconTimeOut; // every shortcut's icon tool
   bool DesktopUserMayWriteResult = true;
   bool PrepareSystemFoldersResult = true;
   bool CreateInternetShortcutResult = true;
@@ -130,20 +134,23 @@ public:
   bool SystemFoldersNeedPreparing() override {
     return InstalacaoReal ? FNative->SystemFoldersNeedPreparing() : NeedsPreparing;
   }
-  bool PrepareSystemFolders() override;
+  Platform::TPreparoDoSistema PrepareSystemFolders() override;
+  // SystemDir and SysWow64Dir.
+  Platform::TPastasDeSistema SystemFolders() override;
   // The file's real header; the folders are the fake's SystemDir and SysWow64Dir.
   Platform::TArquiteturaPE FileArchitecture(const std::string &Path) override;
   Platform::TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) override;
-  Platform::TExecucao32Bits Runs32BitPrograms() override;
+  Platform::TResposta32Bits Runs32BitPrograms() override;
   // Copies like the real platform (never over an existing file), in the test's folders.
   bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
-  Platform::TResultadoRegistro RegisterLibrary(const std::string &Regsvr32,
-                                               const std::string &LibraryPath) override;
+  // RegisterLibraryResult, as a regsvr32 that answered it.
+  Platform::TFimDoPrograma RegisterLibrary(const std::string &Regsvr32,
+                                           const std::string &LibraryPath) override;
   // The libraries registered, without the regsvr32 each was given.
   std::vector<std::string> Registered() const;
   bool AddFont(const std::string &FontPath) override;
   bool DesktopUserMayWrite(const std::string &) override { return DesktopUserMayWriteResult; }
-  bool CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
+  Platform::TAtalhoCriado CreateShortcut(const Platform::TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const Platform::TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;

@@ -1,7 +1,9 @@
 #include "support/Programas.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace Programas {
@@ -42,6 +44,26 @@ QString ValidarEntradaDesktop(const QString &Arquivo) {
                             TOpcoes{std::nullopt, std::nullopt, 30000});
   const QString Texto = (S.Saida + S.Erro).trimmed();
   return S.Status == 0 ? Texto : QStringLiteral("exit %1: %2").arg(S.Status).arg(Texto);
+}
+
+namespace {
+bool Roda(qint64 Pid) {
+  QFile Estado(QStringLiteral("/proc/%1/stat").arg(Pid));
+  if (!Estado.open(QIODevice::ReadOnly))
+    return false;
+  const QByteArray Linha = Estado.readAll();
+  const qsizetype Fim = Linha.lastIndexOf(')'); // the state follows the name in parentheses
+  return Fim > 0 && Linha.size() > Fim + 2 && Linha[Fim + 2] != 'Z' && Linha[Fim + 2] != 'X';
+}
+} // namespace
+
+bool Terminou(qint64 Pid) {
+  for (int I = 0; I < 200; ++I) {
+    if (!Roda(Pid))
+      return true;
+    QThread::msleep(25);
+  }
+  return false;
 }
 
 } // namespace Programas

@@ -32,5 +32,9 @@ TSaida Executar(const QString &Programa, const QStringList &Argumentos, const TO
 // Runs desktop-file-validate on a desktop entry: empty when it is valid and clean, else
 // its complaints (with the exit status when it refused the entry).
 QString ValidarEntradaDesktop(const QString &Arquivo);
+// Whether the process Pid has ended (it is gone, or a zombie that runs nothing), after
+// at most a few seconds: a process killed a moment ago may still be on its way out.
+// Reads Linux's /proc.
+bool Terminou(qint64 Pid);
 
 } // namespace Programas

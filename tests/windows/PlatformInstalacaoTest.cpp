@@ -80,7 +80,7 @@ TEST(PlatformWindowsInstalacao, ShortcutsReadBackThroughTheShell) {
     D.WorkingDir = Pasta;
     D.Description = Caso.Descricao;
     D.RunAsAdmin = Caso.Admin;
-    ASSERT_TRUE(P->CreateShortcut(D));
+    ASSERT_TRUE(P->CreateShortcut(D).Criado);
     TLinkLido Lido;
     ASSERT_TRUE(LerLink(D.Destination, Lido));
     EXPECT_EQ(Lido.Alvo, D.Target);
@@ -105,7 +105,7 @@ TEST(PlatformWindowsInstalacao, ShortcutsReadBackThroughTheShell) {
   D.Destination = Desktop.Caminho() + "Balcão.lnk";
   D.WorkingDir = Pasta;
   D.Description = "Vemar";
-  ASSERT_TRUE(P->CreateShortcut(D));
+  ASSERT_TRUE(P->CreateShortcut(D).Criado);
   int Arquivos = 0;
   WIN32_FIND_DATAW Dados{};
   const HANDLE Busca = FindFirstFileW(Largo(Desktop.Caminho() + "*").c_str(), &Dados);
@@ -124,7 +124,7 @@ TEST(PlatformWindowsInstalacao, ShortcutIntoAMissingFolderFails) {
   D.Target = "C:\\Windows\\notepad.exe";
   D.Destination = Desktop.Caminho() + "nao-existe\\Caixa.lnk";
   D.WorkingDir = "C:\\Windows\\";
-  EXPECT_FALSE(Platform::CreateNative()->CreateShortcut(D));
+  EXPECT_FALSE(Platform::CreateNative()->CreateShortcut(D).Criado);
 }
 
 TEST(PlatformWindowsInstalacao, InternetShortcutIsTheProfileFile) {
@@ -200,16 +200,21 @@ TEST(PlatformWindowsInstalacao, LibraryRegistrationAnswersRegsvr32sStatus) {
   ASSERT_TRUE(GravarArquivo(Pasta.Caminho() + "grFingerX.dll", "não é uma biblioteca"));
   EXPECT_EQ(P->FileArchitecture(Pasta.Caminho() + "grFingerX.dll"), Platform::TArquiteturaPE::NaoPE);
   EXPECT_EQ(P->LibraryDestination(Pasta.Caminho() + "grFingerX.dll").Pasta, "");
-  EXPECT_EQ(P->RegisterLibrary(Regsvr32, Pasta.Caminho() + "grFingerX.dll"),
+  const auto Registro = [&](const std::string &Programa, const std::string &Biblioteca) {
+    return Platform::ResultadoDoRegistro(P->RegisterLibrary(Programa, Biblioteca));
+  };
+  EXPECT_EQ(Registro(Regsvr32, Pasta.Caminho() + "grFingerX.dll"), Platform::TResultadoRegistro::NaoCarregou);
+  EXPECT_EQ(Registro(Regsvr32, Pasta.Caminho() + "nao-existe.dll"),
             Platform::TResultadoRegistro::NaoCarregou);
-  EXPECT_EQ(P->RegisterLibrary(Regsvr32, Pasta.Caminho() + "nao-existe.dll"),
-            Platform::TResultadoRegistro::NaoCarregou);
-  EXPECT_EQ(P->RegisterLibrary(Regsvr32, "a\" /u \"b.dll"), Platform::TResultadoRegistro::NaoIniciado);
-  EXPECT_EQ(P->RegisterLibrary(Pasta.Caminho() + "regsvr32.exe", P->SystemDirectory() + "msxml3.dll"),
+  EXPECT_EQ(Registro(Regsvr32, "a\" /u \"b.dll"), Platform::TResultadoRegistro::NaoIniciado);
+  EXPECT_EQ(Registro(Pasta.Caminho() + "regsvr32.exe", P->SystemDirectory() + "msxml3.dll"),
             Platform::TResultadoRegistro::NaoIniciado);
+  const Platform::TFimDoPrograma Fim = P->RegisterLibrary(Regsvr32, Pasta.Caminho() + "grFingerX.dll");
+  EXPECT_EQ(Fim.Programa, "regsvr32.exe");
+  EXPECT_EQ(Fim.LimiteMs, 120 * 1000);
   // One of Wine's own COM libraries registers (on Windows that needs an administrator).
   if (SobWine()) {
-    EXPECT_EQ(P->RegisterLibrary(Regsvr32, P->SystemDirectory() + "msxml3.dll"),
+    EXPECT_EQ(Registro(Regsvr32, P->SystemDirectory() + "msxml3.dll"),
               Platform::TResultadoRegistro::Registrada);
   }
 }
@@ -271,17 +276,18 @@ TEST(PlatformWindowsInstalacao, EachLibraryByItsArchitecture) {
   EXPECT_EQ(Minusculas(D86.Regsvr32), Minusculas(Pasta32 + "regsvr32.exe"));
 
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KapTestes\\Registrados");
-  EXPECT_EQ(P->RegisterLibrary(D64.Regsvr32, X64), Platform::TResultadoRegistro::Registrada);
+  EXPECT_TRUE(P->RegisterLibrary(D64.Regsvr32, X64).Saiu(0));
   EXPECT_EQ(Minusculas(Registrada("biblioteca-registravel-x64.dll")), Minusculas(X64));
-  const Platform::TExecucao32Bits Execucao = P->Runs32BitPrograms();
+  const Platform::TExecucao32Bits Execucao = P->Runs32BitPrograms().Execucao;
   if (Execucao == Platform::TExecucao32Bits::Executa) {
-    EXPECT_EQ(P->RegisterLibrary(D86.Regsvr32, X86), Platform::TResultadoRegistro::Registrada);
+    EXPECT_TRUE(P->RegisterLibrary(D86.Regsvr32, X86).Saiu(0));
     EXPECT_EQ(Minusculas(Registrada("biblioteca-registravel-x86.dll")), Minusculas(X86));
   } else {
     EXPECT_EQ(Execucao, SobWine() ? Platform::TExecucao32Bits::WineSem32Bits
                                   : Platform::TExecucao32Bits::WindowsSem32Bits);
     EXPECT_FALSE(Existe(Pasta32 + "regsvr32.exe"));
-    EXPECT_EQ(P->RegisterLibrary(D86.Regsvr32, X86), Platform::TResultadoRegistro::NaoIniciado);
+    EXPECT_EQ(Platform::ResultadoDoRegistro(P->RegisterLibrary(D86.Regsvr32, X86)),
+              Platform::TResultadoRegistro::NaoIniciado);
   }
   RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\KapTestes\\Registrados");
 }

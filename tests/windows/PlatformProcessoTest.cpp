@@ -2,6 +2,7 @@
 // checked against what Windows itself says.
 #include "ApoioWindows.h"
 #include "Platform.h"
+#include "windows/Programas.h"
 
 #include <iphlpapi.h>
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <regex>
+#include <thread>
 #include <vector>
 
 using namespace ApoioWindows;
@@ -31,6 +33,96 @@ std::string Variavel(const wchar_t *Nome) {
   wchar_t Valor[1024] = {};
   const DWORD N = GetEnvironmentVariableW(Nome, Valor, 1024);
   return N == 0 || N >= 1024 ? std::string() : Utf8(Valor);
+}
+
+// The event a child of the waiting test makes once it runs (Papel: "filho", "neto").
+std::wstring EventoDoFilho(const std::string &Pai, const char *Papel) {
+  return Largo("Local\\KapTesteEspera-" + Pai + "-" + Papel);
+}
+
+bool EventoExiste(const std::wstring &Nome) {
+  const HANDLE Evento = OpenEventW(SYNCHRONIZE, FALSE, Nome.c_str());
+  if (!Evento)
+    return false;
+  CloseHandle(Evento);
+  return true;
+}
+
+std::string EstePrograma() {
+  wchar_t Caminho[MAX_PATH] = {};
+  const DWORD N = GetModuleFileNameW(nullptr, Caminho, MAX_PATH);
+  return Utf8(std::wstring(Caminho, N));
+}
+
+// The child of AProgramThatDoesNotAnswerIsStoppedWithWhatItStarted: starts a copy of
+// itself (the grandchild), says it runs and never ends.
+TEST(PlatformWindowsFilho, NeverEnds) {
+  const std::string Pai = Variavel(L"KAP_ESPERA_PAI"), Papel = Variavel(L"KAP_ESPERA_PAPEL");
+  if (Pai.empty())
+    GTEST_SKIP() << "run by AProgramThatDoesNotAnswerIsStoppedWithWhatItStarted only";
+  if (Papel == "filho") {
+    SetEnvironmentVariableW(L"KAP_ESPERA_PAPEL", L"neto");
+    std::wstring Linha = L"\"" + Largo(EstePrograma()) + L"\" --gtest_filter=PlatformWindowsFilho.NeverEnds";
+    STARTUPINFOW Inicio{};
+    Inicio.cb = sizeof(Inicio);
+    PROCESS_INFORMATION Processo{};
+    ASSERT_TRUE(CreateProcessW(nullptr, Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                               nullptr, &Inicio, &Processo));
+    CloseHandle(Processo.hThread);
+    CloseHandle(Processo.hProcess);
+  }
+  const HANDLE Evento = CreateEventW(nullptr, TRUE, TRUE, EventoDoFilho(Pai, Papel.c_str()).c_str());
+  ASSERT_NE(Evento, nullptr);
+  Sleep(INFINITE);
+}
+
+// The programs the platform waits for (regsvr32) are waited for within their limit, and
+// one that runs out is stopped with every program it started; how each ended is told.
+TEST(PlatformWindows, HowAnAwaitedProgramEndedIsToldApart) {
+  const std::string Cmd = Platform::CreateNative()->SystemDirectory() + "cmd.exe";
+  using C = Platform::TFimDoPrograma::TComo;
+  const Platform::TFimDoPrograma Sete = Platform::ExecutarEsperando(Cmd, "/c exit 7", "cmd.exe", 60000);
+  EXPECT_EQ(Sete.Como, C::Terminou);
+  EXPECT_EQ(Sete.Valor, 7);
+  EXPECT_EQ(Sete.Programa, "cmd.exe");
+  const Platform::TFimDoPrograma Ausente =
+      Platform::ExecutarEsperando("C:\\nao-existe\\regsvr32.exe", "/s x.dll", "regsvr32.exe", 60000);
+  EXPECT_EQ(Ausente.Como, C::NaoIniciado);
+  EXPECT_EQ(Ausente.Programa, "regsvr32.exe");
+}
+
+TEST(PlatformWindows, AProgramThatDoesNotAnswerIsStoppedWithWhatItStarted) {
+  const std::string Pai = std::to_string(GetCurrentProcessId());
+  SetEnvironmentVariableW(L"KAP_ESPERA_PAI", Largo(Pai).c_str());
+  SetEnvironmentVariableW(L"KAP_ESPERA_PAPEL", L"filho");
+  // The limit bounds how long the children may take to start; the test looks for them
+  // meanwhile, and finds them gone afterwards.
+  constexpr int Limite = 20000;
+  Platform::TFimDoPrograma Fim;
+  std::thread Espera([&] {
+    Fim = Platform::ExecutarEsperando(EstePrograma(), "--gtest_filter=PlatformWindowsFilho.NeverEnds",
+                                      "filho", Limite);
+  });
+  bool Vistos = false;
+  for (int I = 0; I < Limite / 50 && !Vistos; ++I) {
+    Vistos = EventoExiste(EventoDoFilho(Pai, "filho")) && EventoExiste(EventoDoFilho(Pai, "neto"));
+    if (!Vistos)
+      Sleep(50);
+  }
+  Espera.join();
+  SetEnvironmentVariableW(L"KAP_ESPERA_PAI", nullptr);
+  SetEnvironmentVariableW(L"KAP_ESPERA_PAPEL", nullptr);
+  EXPECT_TRUE(Vistos) << "the child and the grandchild did not start within the limit";
+  EXPECT_EQ(Fim.Como, Platform::TFimDoPrograma::TComo::SemResposta);
+  EXPECT_EQ(Fim.Programa, "filho");
+  EXPECT_EQ(Fim.LimiteMs, Limite);
+  bool Foram = false;
+  for (int I = 0; I < 200 && !Foram; ++I) { // their handles close as they end
+    Foram = !EventoExiste(EventoDoFilho(Pai, "filho")) && !EventoExiste(EventoDoFilho(Pai, "neto"));
+    if (!Foram)
+      Sleep(25);
+  }
+  EXPECT_TRUE(Foram) << "a program the child started outlived it";
 }
 
 // The child of the command-line tests: writes what it was given.
@@ -187,7 +279,8 @@ TEST(PlatformWindows, SystemFoldersAreTheShells) {
   ASSERT_FALSE(Desktop.empty());
   EXPECT_EQ(Desktop.back(), '\\');
   EXPECT_TRUE(EhPasta(Desktop)) << Desktop;
-  EXPECT_TRUE(P->PrepareSystemFolders());
+  EXPECT_TRUE(P->PrepareSystemFolders().Prontas);
+  EXPECT_EQ(P->SystemFolders().Sistema, P->SystemDirectory());
 }
 
 TEST(PlatformWindows, FixedDrivesStartWithTheSystems) {

@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -135,26 +136,31 @@ protected:
           Ambiente);
   }
 
+  // Whether programs of the user still run, after at most 20 s for them to end.
+  bool ProgramasDoUsuarioRodando() {
+    for (int I = 0; I < 200; ++I) {
+      // Zombies wait for init to collect them; they run nothing.
+      if (Rodar("pgrep", {"-r", "R,S,D,T,t", "-u", QString::number(Uid)}) != 0)
+        return false;
+      QThread::msleep(100);
+    }
+    return true;
+  }
+
   // The user's Wine is shut down and waited for, then the user goes.
   void TearDown() override {
     if (!Criado)
       return;
     WineserverDoUsuario("-k");
-    bool Sobrou = true;
-    for (int I = 0; I < 200 && Sobrou; ++I) {
-      // Zombies wait for init to collect them; they run nothing.
-      Sobrou = Rodar("pgrep", {"-r", "R,S,D,T,t", "-u", QString::number(Uid)}) == 0;
-      if (Sobrou)
-        QThread::msleep(100);
-    }
+    const bool Sobrou = ProgramasDoUsuarioRodando();
     EXPECT_FALSE(Sobrou) << "processes of the test user are still running";
     if (Sobrou)
       Rodar("pkill", {"-KILL", "-u", QString::number(Uid)});
     EXPECT_EQ(Rodar("userdel", {"--force", Nome}), 0);
   }
 
-  // kapinst run with sudo's environment for the test's user.
-  Programas::TSaida Instalar() {
+  // kapinst run with sudo's environment for the test's user (and Mais).
+  Programas::TSaida Instalar(const QMap<QString, QString> &Mais = {}) {
     QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
     // What sudo leaves: root's HOME (here a folder of the test, to see that nothing
     // lands in it), the user in SUDO_UID/SUDO_USER, no WINEPREFIX, no display.
@@ -166,6 +172,8 @@ protected:
                                  "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
       Ambiente.remove(Variavel);
     Ambiente.insert("KAP_SENHA", "segredo");
+    for (auto I = Mais.cbegin(); I != Mais.cend(); ++I)
+      Ambiente.insert(I.key(), I.value());
     Programas::TOpcoes Opcoes;
     Opcoes.Ambiente = Ambiente;
     Opcoes.LimiteMs = 600000;
@@ -276,6 +284,31 @@ TEST_F(KapinstComoUsuario, ThirtyTwoBitLibrariesGoToSyswow64) {
               Linha(TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits::WineSem32Bits)) + "\n");
     EXPECT_EQ(Registrados, QByteArray());
   }
+}
+
+// A user who plants FIFOs where the prefix's fonts go, before their prefix is made:
+// Wine's setup blocks opening them, in a program of a session of its own. The run
+// stops waiting at its limit, ends the user's whole Wine, names wineboot and the time,
+// and installs the rest; nothing of the user's keeps running.
+TEST_F(KapinstComoUsuario, AWineBlockedByTheUsersFifosIsStoppedAndNamed) {
+  const QString Fontes = Home + "/.wine/drive_c/windows/Fonts/";
+  ASSERT_TRUE(QDir().mkpath(Fontes));
+  for (const char *Fonte : {"ORATOR10.TTF", "ORATOR15.TTF"})
+    ASSERT_EQ(mkfifo(QFile::encodeName(Fontes + Fonte).constData(), 0644), 0);
+  ASSERT_EQ(Rodar("chown", {"-R", QString::number(Uid) + ":" + QString::number(Gid), Home + "/.wine"}), 0);
+
+  const Programas::TSaida S = Instalar({{"KAP_LIMITE_PROGRAMAS", "20"}});
+
+  EXPECT_EQ(S.Status, 1);
+  const TerroInstalacao Wine = TFalhasInstalacao::PrepararWine(
+      Platform::TFimDoPrograma::De(Platform::TFimDoPrograma::TComo::SemResposta, 0, "wineboot", 20000));
+  EXPECT_TRUE(S.Erro.contains(Linha(Wine))) << S.Erro.toStdString();
+  EXPECT_TRUE(S.Erro.contains(Linha(TFalhasInstalacao::FonteOrator()))) << S.Erro.toStdString();
+  EXPECT_FALSE(S.Erro.contains("wine32")) << S.Erro.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(Raiz + "/SistemaKAP_ret/connection.conf"));
+  EXPECT_TRUE(QFileInfo::exists(Desktop + "Caixa.desktop"));
+  // Before the test's own clean-up: the run left none of the user's programs behind.
+  EXPECT_FALSE(ProgramasDoUsuarioRodando()) << "the user's Wine was left running";
 }
 
 } // namespace

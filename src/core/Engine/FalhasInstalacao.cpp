@@ -59,14 +59,40 @@ QString Permissoes(const QString &Inicio) {
 
 QString Texto(const std::string &Utf8) { return QString::fromStdString(Utf8); }
 
+// "45 s", "5 min", "1 min 30 s": a time limit as the entries say it.
+QString Tempo(int Ms) {
+  const int Segundos = (Ms + 999) / 1000;
+  if (Segundos < 60)
+    return QStringLiteral("%1 s").arg(Segundos);
+  if (Segundos % 60 == 0)
+    return QStringLiteral("%1 min").arg(Segundos / 60);
+  return QStringLiteral("%1 min %2 s").arg(Segundos / 60).arg(Segundos % 60);
+}
+
+// How a program ended without its answer, as the rest of a sentence about it.
+QString FimSemResposta(const Platform::TFimDoPrograma &Fim) {
+  using C = Platform::TFimDoPrograma::TComo;
+  switch (Fim.Como) {
+  case C::NaoIniciado:
+    return QStringLiteral("não pôde ser iniciado");
+  case C::SemUsuario:
+    return QStringLiteral("não pôde ser executado com os direitos do usuário da área de trabalho");
+  case C::SemResposta:
+    return QStringLiteral("não respondeu em %1 e foi interrompido").arg(Tempo(Fim.LimiteMs));
+  case C::Interrompido:
+    return QStringLiteral("foi encerrado antes de responder");
+  case C::Terminou:
+    break;
+  }
+  return QStringLiteral("terminou com o código %1").arg(Fim.Valor);
+}
+
 // What regsvr32's answer means, for the person reading the conclusion.
-QString ResultadoRegistro(Platform::TResultadoRegistro Resultado) {
+QString ResultadoRegistro(const Platform::TFimDoPrograma &Fim) {
   using R = Platform::TResultadoRegistro;
-  switch (Resultado) {
-  case R::NaoIniciado:
-    return QStringLiteral("o registrador não pôde ser iniciado.");
-  case R::TempoEsgotado:
-    return QStringLiteral("o registrador não respondeu a tempo e foi interrompido.");
+  if (Fim.Como != Platform::TFimDoPrograma::TComo::Terminou)
+    return QStringLiteral("o registrador ") + FimSemResposta(Fim) + QLatin1Char('.');
+  switch (Platform::ResultadoDoRegsvr32(Fim.Valor)) {
   case R::ArgumentosInvalidos:
     return QStringLiteral("o registrador recusou os argumentos.");
   case R::OleFalhou:
@@ -78,8 +104,7 @@ QString ResultadoRegistro(Platform::TResultadoRegistro Resultado) {
     return QStringLiteral("a biblioteca não tem a função de registro (DllRegisterServer).");
   case R::RegistroFalhou:
     return QStringLiteral("a função de registro da biblioteca (DllRegisterServer) falhou.");
-  case R::Registrada:
-  case R::Desconhecido:
+  default:
     break;
   }
   return QStringLiteral("o registrador terminou com falha.");
@@ -90,7 +115,9 @@ QString Causa(const TFalhaBiblioteca &F) {
   const QString Arquitetura = Texto(Platform::NomeDaArquitetura(F.Destino.Arquitetura));
   switch (F.Causa) {
   case C::NaoEncontrada:
-    return QStringLiteral("O arquivo \"%1\" não foi encontrado.").arg(F.Arquivo);
+    return QStringLiteral(
+               "O arquivo \"%1\" não foi encontrado, e nenhuma pasta de sistema tem uma cópia dele.")
+        .arg(F.Arquivo);
   case C::NaoEBiblioteca:
     return QStringLiteral(
                "O arquivo \"%1\" não é uma biblioteca do Windows (não tem cabeçalho PE) e não pode "
@@ -106,27 +133,23 @@ QString Causa(const TFalhaBiblioteca &F) {
   case C::Registro:
     return QStringLiteral("O registro de \"%1\" (biblioteca de %2) por \"%3\" falhou: ")
                .arg(F.Arquivo, Arquitetura, Texto(F.Destino.Regsvr32)) +
-           ResultadoRegistro(F.Resultado);
+           ResultadoRegistro(F.Registrador);
   case C::Inesperada:
     break;
   }
   return TFalhasInstalacao::Motivo(F.Mensagem);
 }
 
-// The fixed first sentence, the real cause, and where the library was to go; the
-// permissions are named only where they can be the reason (a copy into the system
-// folder, the registration's own writes), never for an architecture or Wine problem.
-QString DescricaoBiblioteca(const QString &Inicio, const TFalhaBiblioteca &F) {
+// The entry's own first sentence, as every installation has always said it, the real
+// cause and where the library was to go, then the entry's own advice, which points to
+// the article below.
+QString DescricaoBiblioteca(const QString &Dll, const TFalhaBiblioteca &F) {
   using C = TFalhaBiblioteca::TCausa;
-  QString Descricao = Inicio + QLatin1Char(' ') + Causa(F);
+  QString Descricao = QStringLiteral("Ocorreu uma falha ao registrar a DLL %1. ").arg(Dll) + Causa(F);
   if (!F.Destino.Pasta.empty() && F.Causa != C::CopiaFalhou && F.Causa != C::Registro)
     Descricao += QStringLiteral(" Pasta de sistema da biblioteca: \"%1\"; registrador: \"%2\".")
                      .arg(Texto(F.Destino.Pasta), Texto(F.Destino.Regsvr32));
-  const bool Permissao =
-      F.Causa == C::CopiaFalhou ||
-      (F.Causa == C::Registro && F.Resultado == Platform::TResultadoRegistro::RegistroFalhou);
-  return Permissao ? Permissoes(Descricao)
-                   : Descricao + QStringLiteral(" Para resolver, consulte o artigo no link abaixo.");
+  return Permissoes(Descricao);
 }
 } // namespace
 
@@ -377,29 +400,25 @@ TerroInstalacao TFalhasInstalacao::ConfigurarTerminal(const QString &Mensagem) {
 }
 
 TerroInstalacao TFalhasInstalacao::GrFinger(const TFalhaBiblioteca &Falha) {
-  return Entrada(
-      QStringLiteral("Erro ao registrar a DLL grFinger.dll (grFingerX.dll)"),
-      DescricaoBiblioteca(
-          QStringLiteral("Ocorreu uma falha ao registrar a DLL grFinger.dll (arquivo grFingerX.dll)."),
-          Falha),
-      TConstantesKapClass::GetUrlGrFinger());
+  return Entrada(QStringLiteral("Erro ao registrar a DLL grFinger.dll"),
+                 DescricaoBiblioteca(QStringLiteral("grFinger.dll"), Falha),
+                 TConstantesKapClass::GetUrlGrFinger());
 }
 
 TerroInstalacao TFalhasInstalacao::Midas(const TFalhaBiblioteca &Falha) {
-  return Entrada(
-      QStringLiteral("Erro ao registrar a DLL midas.dll"),
-      DescricaoBiblioteca(QStringLiteral("Ocorreu uma falha ao registrar a DLL midas.dll."), Falha),
-      TConstantesKapClass::GetUrlMidas());
+  return Entrada(QStringLiteral("Erro ao registrar a DLL midas.dll"),
+                 DescricaoBiblioteca(QStringLiteral("midas.dll"), Falha), TConstantesKapClass::GetUrlMidas());
 }
 
 namespace {
-// What the system lacks for the terminal's programs: no library was registered, the rest
-// was installed, and how to complete the system.
+// What the system lacks for the terminal's programs, or why Wine could not be asked:
+// no library was registered, the run goes on, and what to do. Nothing here may claim
+// what has not happened yet (the shortcuts come after the libraries).
 TerroInstalacao SemSistema(const QString &Titulo, const QString &Falta, const QString &ComoCompletar) {
   return Entrada(Titulo,
                  Falta +
-                     QStringLiteral("; por isso as DLLs não foram registradas. Os arquivos, a configuração e "
-                                    "os atalhos do terminal foram instalados. ") +
+                     QStringLiteral("; por isso as DLLs do terminal não foram registradas, e o restante da "
+                                    "instalação segue sem elas. ") +
                      ComoCompletar + QStringLiteral(" ou consulte o artigo no link abaixo."),
                  TConstantesKapClass::GetUrlSuporteTecnico());
 }
@@ -410,9 +429,27 @@ QString ComandosDebian(const QString &Pacotes) {
                         "\"apt-get install %1\" e instale o terminal novamente,")
       .arg(Pacotes);
 }
+
+// Stopped at its limit, a program of the user's Wine was ended with every other one of
+// their prefix (they would all wait on it): said, since their open programs went too.
+QString DoWineSemResposta(const QString &Programa, const QString &Papel,
+                          const Platform::TFimDoPrograma &Fim) {
+  QString Texto = QStringLiteral("O programa \"%1\", %2, ").arg(Programa, Papel) + FimSemResposta(Fim);
+  if (Fim.Esgotado())
+    Texto += QStringLiteral(", com os demais programas do Wine deste usuário");
+  return Texto;
+}
+
+// What to do next: a Wine that hung may hang on a program of the user's still open.
+QString FecharEInstalar(const Platform::TFimDoPrograma &Fim) {
+  return Fim.Esgotado()
+             ? QStringLiteral("Feche os programas do Windows deste usuário e instale o terminal novamente,")
+             : QStringLiteral("Instale o terminal novamente,");
+}
 } // namespace
 
-TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits Execucao) {
+TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits Execucao,
+                                                     const Platform::TFimDoPrograma &Sonda) {
   switch (Execucao) {
   case Platform::TExecucao32Bits::SemWine:
     return SemSistema(
@@ -426,6 +463,14 @@ TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits E
         QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o subsistema de 32 "
                        "bits deste Windows (WoW64) não está disponível"),
         QStringLiteral("Instale o terminal em um Windows que execute programas de 32 bits,"));
+  case Platform::TExecucao32Bits::SondaSemResposta:
+    return SemSistema(
+        Sonda.Esgotado() ? QStringLiteral("O Wine deste computador não respondeu")
+                         : QStringLiteral("Não foi possível verificar o Wine deste computador"),
+        DoWineSemResposta(
+            QString::fromStdString(Sonda.Programa),
+            QStringLiteral("que verifica se o Wine deste computador executa programas de 32 bits"), Sonda),
+        FecharEInstalar(Sonda));
   case Platform::TExecucao32Bits::WineSem32Bits:
   case Platform::TExecucao32Bits::Executa:
     break;
@@ -435,6 +480,33 @@ TerroInstalacao TFalhasInstalacao::SemExecucao32Bits(Platform::TExecucao32Bits E
       QStringLiteral("Os programas e as DLLs do terminal são de 32 bits, e o Wine deste computador "
                      "não executa programas de 32 bits, de que o terminal precisa"),
       QStringLiteral("Para completar o Wine, ") + ComandosDebian(QStringLiteral("wine32")));
+}
+
+TerroInstalacao TFalhasInstalacao::PrepararWine(const Platform::TFimDoPrograma &Fim) {
+  return SemSistema(QStringLiteral("O Wine deste usuário não respondeu"),
+                    DoWineSemResposta(QString::fromStdString(Fim.Programa),
+                                      QStringLiteral("que prepara a pasta do Wine deste usuário"), Fim),
+                    FecharEInstalar(Fim));
+}
+
+TerroInstalacao TFalhasInstalacao::IconeDoAtalho(const QString &NomeAtalho,
+                                                 const Platform::TFimDoPrograma &Fim) {
+  return Entrada(
+      QStringLiteral("Atalho criado sem o ícone do programa"),
+      QStringLiteral("O atalho \"%1\" foi criado com um ícone genérico: o programa \"%2\", que extrai "
+                     "o ícone do programa, ")
+              .arg(NomeAtalho, QString::fromStdString(Fim.Programa)) +
+          FimSemResposta(Fim) + QLatin1Char('.'));
+}
+
+TerroInstalacao TFalhasInstalacao::ConfiancaDoAtalho(const QString &NomeAtalho,
+                                                     const Platform::TFimDoPrograma &Fim) {
+  return Entrada(
+      QStringLiteral("Atalho não marcado como confiável"),
+      QStringLiteral("O atalho \"%1\" foi criado, mas a área de trabalho pode pedir uma confirmação "
+                     "antes de abri-lo: o programa \"%2\", que o marca como confiável, ")
+              .arg(NomeAtalho, QString::fromStdString(Fim.Programa)) +
+          FimSemResposta(Fim) + QLatin1Char('.'));
 }
 
 TerroInstalacao TFalhasInstalacao::SemAdaptadorDeRede() {

@@ -63,8 +63,16 @@ public:
   // The fingerprint library (grFingerX.dll) and midas.dll, each with its real cause.
   static TerroInstalacao GrFinger(const TFalhaBiblioteca &Falha);
   static TerroInstalacao Midas(const TFalhaBiblioteca &Falha);
-  // The package's 32-bit programs cannot run here: nothing was registered.
-  static TerroInstalacao SemExecucao32Bits(Platform::TExecucao32Bits Execucao);
+  // The package's 32-bit programs cannot run here, or Wine could not be asked (Sonda:
+  // how the probe ended): nothing was registered.
+  static TerroInstalacao SemExecucao32Bits(Platform::TExecucao32Bits Execucao,
+                                           const Platform::TFimDoPrograma &Sonda = {});
+  // The program that makes the user's Wine ready did not answer (Fim): nothing was registered.
+  static TerroInstalacao PrepararWine(const Platform::TFimDoPrograma &Fim);
+  // A shortcut made without its program's icon, or without the desktop's trust mark,
+  // because the helper program (Fim) did not answer.
+  static TerroInstalacao IconeDoAtalho(const QString &NomeAtalho, const Platform::TFimDoPrograma &Fim);
+  static TerroInstalacao ConfiancaDoAtalho(const QString &NomeAtalho, const Platform::TFimDoPrograma &Fim);
   // The terminal was configured and registered without a network adapter's address.
   static TerroInstalacao SemAdaptadorDeRede();
   static TerroInstalacao FonteOrator();

@@ -274,8 +274,7 @@ void TInstalacao::GrupoBiblioteca(F Acao, TerroInstalacao (*Falha)(const TFalhaB
 
 TSubEtapa TInstalacao::RegistrarDLLs() {
   SetStatus(QStringLiteral("Registrando DLLs..."));
-  PrepararPastasDoSistema();
-  const bool Registrar = Verificar32Bits();
+  const bool Registrar = PrepararPastasDoSistema() && Verificar32Bits();
   GrupoBiblioteca([&] { return RegistrarGrFinger(Registrar); }, &TFalhasInstalacao::GrFinger);
   GrupoBiblioteca([&] { return RegistrarMidas(Registrar); }, &TFalhasInstalacao::Midas);
   Grupo([this] { return InstalarFontes(); }, &TFalhasInstalacao::FonteOrator);
@@ -291,14 +290,20 @@ TSubEtapa TInstalacao::RegistrarDLLs() {
 
 // A system that was never set up (a Wine prefix never started) gets its folders first,
 // which takes a while and is said; when that fails, the groups below fail and say so.
-void TInstalacao::PrepararPastasDoSistema() {
-  if (!Platform::Get().SystemFoldersNeedPreparing()) {
-    Platform::Get().PrepareSystemFolders();
-    return;
-  }
-  SetStatus(QStringLiteral("Preparando o Wine deste usuário…"));
-  Platform::Get().PrepareSystemFolders();
-  SetStatus(QStringLiteral("Registrando DLLs..."));
+// When the program that sets it up does not answer in time, one entry names it and
+// nothing more is asked of that system: every other program of it would wait on the
+// same thing. False then.
+bool TInstalacao::PrepararPastasDoSistema() {
+  const bool Demorado = Platform::Get().SystemFoldersNeedPreparing();
+  if (Demorado)
+    SetStatus(QStringLiteral("Preparando o Wine deste usuário…"));
+  const Platform::TPreparoDoSistema Preparo = Platform::Get().PrepareSystemFolders();
+  if (Demorado)
+    SetStatus(QStringLiteral("Registrando DLLs..."));
+  if (!Preparo.Programa.Esgotado())
+    return true;
+  AdicionarErro(TFalhasInstalacao::PrepararWine(Preparo.Programa));
+  return false;
 }
 
 // The Windows programs and libraries of the terminal folders, by their PE headers.
@@ -314,17 +319,17 @@ bool TInstalacao::PacoteTem32Bits() const {
   return false;
 }
 
-// A package of 32-bit programs needs a system that runs them. Where it cannot, nothing
-// is registered and one entry says what the system lacks; the files, the configuration,
-// the fonts and the shortcuts are installed all the same, so that the terminal works
-// once the system is completed.
+// A package of 32-bit programs needs a system that runs them. Where it cannot, or where
+// its probe gives no answer, nothing is registered and one entry says why; the fonts
+// and the shortcuts are installed all the same, so that the terminal works once the
+// system is completed.
 bool TInstalacao::Verificar32Bits() {
   if (!PacoteTem32Bits())
     return true;
-  const Platform::TExecucao32Bits Execucao = Platform::Get().Runs32BitPrograms();
-  if (Execucao == Platform::TExecucao32Bits::Executa)
+  const Platform::TResposta32Bits Resposta = Platform::Get().Runs32BitPrograms();
+  if (Resposta.Execucao == Platform::TExecucao32Bits::Executa)
     return true;
-  AdicionarErro(TFalhasInstalacao::SemExecucao32Bits(Execucao));
+  AdicionarErro(TFalhasInstalacao::SemExecucao32Bits(Resposta.Execucao, Resposta.Sonda));
   return false;
 }
 
@@ -345,11 +350,25 @@ std::optional<TFalhaBiblioteca> Destino(const QString &Arquivo, Platform::TDesti
 
 std::optional<TFalhaBiblioteca> Registrar(const QString &Arquivo,
                                           const Platform::TDestinoBiblioteca &Destino) {
-  const Platform::TResultadoRegistro Resultado =
+  const Platform::TFimDoPrograma Registrador =
       Platform::Get().RegisterLibrary(Destino.Regsvr32, Arquivo.toStdString());
-  if (Resultado == Platform::TResultadoRegistro::Registrada)
+  if (Registrador.Saiu(0))
     return std::nullopt;
-  return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro, Arquivo, Destino, Resultado);
+  return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::Registro, Arquivo, Destino, Registrador);
+}
+
+// A package without midas.dll: the copy a system folder holds already (of that folder's
+// architecture) is registered where it lies.
+std::optional<TFalhaBiblioteca> RegistrarMidasDoSistema(const QString &Origem, bool ComRegistro) {
+  const std::optional<Platform::TDestinoBiblioteca> Local =
+      Platform::DestinoDaCopiaInstalada(Platform::Get().SystemFolders(), [](const std::string &Pasta) {
+        return Platform::Get().FileArchitecture(Pasta + TNomesInstalacao::DllMidas.toStdString());
+      });
+  if (!Local)
+    return TFalhaBiblioteca::De(TFalhaBiblioteca::TCausa::NaoEncontrada, Origem);
+  if (!ComRegistro)
+    return std::nullopt;
+  return Registrar(QString::fromStdString(Local->Pasta) + TNomesInstalacao::DllMidas, *Local);
 }
 
 } // namespace
@@ -374,9 +393,12 @@ std::optional<TFalhaBiblioteca> TInstalacao::RegistrarGrFinger(bool ComRegistro)
 }
 
 // midas.dll goes into the system folder of its architecture unless one is there
-// already, and is registered from there in every case.
+// already, and is registered from there in every case, also when the package brings
+// none.
 std::optional<TFalhaBiblioteca> TInstalacao::RegistrarMidas(bool ComRegistro) {
   const QString Origem = FDiretorios.value(0) + TNomesInstalacao::DllMidas;
+  if (!QFileInfo::exists(Origem))
+    return RegistrarMidasDoSistema(Origem, ComRegistro);
   Platform::TDestinoBiblioteca Local;
   if (auto Falha = Destino(Origem, Local))
     return Falha;
@@ -440,10 +462,14 @@ TSubEtapa TInstalacao::CriarAtalhos() {
   }
   for (const Platform::TDefinicaoAtalho &Definicao :
        TAtalhosDesktop::Para(FParametros.Servidor.Tipo, FParametros.PastaTerminal(), FParametros.Desktop)) {
-    if (!Platform::Get().CreateShortcut(Definicao)) {
-      const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
+    const Platform::TAtalhoCriado Atalho = Platform::Get().CreateShortcut(Definicao);
+    const QString Nome = QFileInfo(QString::fromStdString(Definicao.Destination)).completeBaseName();
+    if (!Atalho.Criado)
       AdicionarErro(TFalhasInstalacao::CriarAtalho(Nome));
-    }
+    if (Atalho.IconeSemResposta)
+      AdicionarErro(TFalhasInstalacao::IconeDoAtalho(Nome, *Atalho.IconeSemResposta));
+    if (Atalho.ConfiancaSemResposta)
+      AdicionarErro(TFalhasInstalacao::ConfiancaDoAtalho(Nome, *Atalho.ConfiancaSemResposta));
     PontoDeTeste("atalhos");
   }
   SetStatus(QString());

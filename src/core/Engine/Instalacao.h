@@ -64,7 +64,7 @@ private:
   void SetStatus(const QString &Texto);
   void AdicionarErro(const TerroInstalacao &Erro);
   void CopiarPacote();
-  void PrepararPastasDoSistema();
+  bool PrepararPastasDoSistema();
   bool PacoteTem32Bits() const;
   bool Verificar32Bits();
   std::optional<TFalhaBiblioteca> RegistrarGrFinger(bool Registrar);

@@ -38,6 +38,10 @@ int PastaGravavelPor(const TUsuarioDesktop *Como, const std::string &Pasta);
 // file or is longer.
 std::optional<std::string> LerComo(const TUsuarioDesktop *Como, const std::string &Caminho,
                                    std::size_t Limite);
+// The first Limite bytes of the regular file Caminho (all of a shorter one), read the
+// same way.
+std::optional<std::string> LerInicioComo(const TUsuarioDesktop *Como, const std::string &Caminho,
+                                         std::size_t Limite);
 
 // Whether the file Caminho is a font face FreeType can open, checked as the user: a
 // link there is not followed and nothing but a regular file is read.

@@ -174,8 +174,9 @@ bool EntregarEntrada(int Dir, const char *Nome, bool Privado, int Profundidade) 
 
 // The program's own icon, taken from the .exe (icoutils) as the desktop user (the
 // .exe comes from the server: no parser of ours or of icoutils reads it as root),
-// saved as <folder of the program>/.icones/<program>.png; "" when there is none.
-std::string ExtrairIcone(const std::string &Programa) {
+// saved as <folder of the program>/.icones/<program>.png; "" when there is none. A tool
+// that does not answer in time ends the extraction, and is told in SemResposta.
+std::string ExtrairIcone(const std::string &Programa, std::optional<TFimDoPrograma> &SemResposta) {
   const std::string Wrestool = FindProgram("wrestool"), Icotool = FindProgram("icotool"),
                     Install = FindProgram("install"), Rm = FindProgram("rm");
   struct stat S {};
@@ -199,10 +200,16 @@ std::string ExtrairIcone(const std::string &Programa) {
   const std::vector<std::string> Ambiente = {"PATH=" + std::string(Path ? Path : "/usr/bin:/bin"),
                                              "HOME=" + U.Home};
   const TUsuarioDesktop *Como = PorOutro ? &U : nullptr;
-  constexpr int Limite = 30 * 1000;
+  const int Limite = LimiteDoPrograma(30 * 1000);
+  // One step of the extraction: true when the tool answered with success.
+  const auto Passo = [&](const std::vector<std::string> &Linha, const std::string &Pasta) {
+    const TFimDoPrograma Fim = ExecutarEsperando(Linha, Ambiente, Como, Pasta, Limite);
+    if (Fim.Esgotado() && !SemResposta)
+      SemResposta = Fim;
+    return Fim.Saiu(0);
+  };
   std::string Icone;
-  if (ExecutarEsperando({Wrestool, "-x", "-t", "14", "-o", Temporaria + "/", Programa}, Ambiente, Como,
-                        Temporaria, Limite) == 0) {
+  if (Passo({Wrestool, "-x", "-t", "14", "-o", Temporaria + "/", Programa}, Temporaria)) {
     // The first icon group, then its largest picture.
     std::vector<std::string> Icos;
     for (const TEntradaListada &Entrada :
@@ -211,8 +218,7 @@ std::string ExtrairIcone(const std::string &Programa) {
         Icos.push_back(Entrada.Nome);
     std::sort(Icos.begin(), Icos.end());
     if (!Icos.empty() &&
-        ExecutarEsperando({Icotool, "-x", "-o", Temporaria + "/", Temporaria + "/" + Icos[0]}, Ambiente, Como,
-                          Temporaria, Limite) == 0) {
+        Passo({Icotool, "-x", "-o", Temporaria + "/", Temporaria + "/" + Icos[0]}, Temporaria)) {
       static const std::regex Tamanho(R"(_(\d+)x(\d+)x(\d+)\.png$)");
       long Maior = -1;
       std::string Escolhido;
@@ -230,12 +236,11 @@ std::string ExtrairIcone(const std::string &Programa) {
       }
       const std::string Destino = PastaDe(Programa) + ".icones/" + NomeBase(Programa) + ".png";
       if (!Escolhido.empty() &&
-          ExecutarEsperando({Install, "-D", "-m", "0644", "--", Temporaria + "/" + Escolhido, Destino},
-                            Ambiente, Como, Temporaria, Limite) == 0)
+          Passo({Install, "-D", "-m", "0644", "--", Temporaria + "/" + Escolhido, Destino}, Temporaria))
         Icone = Destino;
     }
   }
-  ExecutarEsperando({Rm, "-rf", "--", Temporaria}, Ambiente, Como, "/", Limite);
+  Passo({Rm, "-rf", "--", Temporaria}, "/");
   return Icone;
 }
 
@@ -245,8 +250,9 @@ std::string PastaDaSessao(const TUsuarioDesktop &U) { return "/run/user/" + std:
 // Marks a launcher as trusted, so that desktops that ask before starting a launcher
 // (GNOME with its desktop icons) start it at once. The mark lives in the metadata
 // store of the user's session, reached through their session bus: without a session
-// there is nothing to mark, and gio is never left to start a bus of its own.
-void MarcarConfiavel(const std::string &Entrada) {
+// there is nothing to mark, and gio is never left to start a bus of its own. How gio
+// ended when it did not answer in time.
+std::optional<TFimDoPrograma> MarcarConfiavel(const std::string &Entrada) {
   const std::string Gio = FindProgram("gio");
   const TUsuarioDesktop &U = UsuarioDesktopAtual();
   const std::vector<std::string> Ambiente = AmbienteDaSessao(U, PastaDaSessao(U));
@@ -254,8 +260,10 @@ void MarcarConfiavel(const std::string &Entrada) {
     return V.starts_with("DBUS_SESSION_BUS_ADDRESS=");
   });
   if (Gio.empty() || !ComBarramento)
-    return;
-  ExecutarEsperando({Gio, "set", Entrada, "metadata::trusted", "true"}, Ambiente, ComoQuem(), "/", 10 * 1000);
+    return std::nullopt;
+  const TFimDoPrograma Fim = ExecutarEsperando({Gio, "set", Entrada, "metadata::trusted", "true"}, Ambiente,
+                                               ComoQuem(), "/", LimiteDoPrograma(10 * 1000));
+  return Fim.Esgotado() ? std::optional(Fim) : std::nullopt;
 }
 
 } // namespace
@@ -263,16 +271,17 @@ void MarcarConfiavel(const std::string &Entrada) {
 // A freedesktop entry named like the shortcut, replacing an earlier one at once, made
 // executable and given to the desktop user. Wine has no elevation, so RunAsAdmin
 // changes nothing.
-bool TPosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+TAtalhoCriado TPosixPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+  TAtalhoCriado Atalho;
   const std::string Pasta = PastaDe(Definicao.Destination);
   const std::string Nome = NomeBase(Definicao.Destination) + ".desktop";
-  std::string Icone = ExtrairIcone(Definicao.Target);
+  std::string Icone = ExtrairIcone(Definicao.Target, Atalho.IconeSemResposta);
   if (Icone.empty())
     Icone = IconeGenerico;
-  if (!GravarParaOUsuario(Pasta, Nome, EntradaDesktop(Definicao, Icone), 0755))
-    return false;
-  MarcarConfiavel(Pasta + Nome);
-  return true;
+  Atalho.Criado = GravarParaOUsuario(Pasta, Nome, EntradaDesktop(Definicao, Icone), 0755);
+  if (Atalho.Criado)
+    Atalho.ConfiancaSemResposta = MarcarConfiavel(Pasta + Nome);
+  return Atalho;
 }
 
 bool TPosixPlatform::CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) {

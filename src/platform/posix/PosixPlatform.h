@@ -47,18 +47,19 @@ public:
 
   // Wine work, as the desktop user in their prefix (Wine.cpp).
   bool SystemFoldersNeedPreparing() override;
-  bool PrepareSystemFolders() override;
+  TPreparoDoSistema PrepareSystemFolders() override;
+  TPastasDeSistema SystemFolders() override;
   TDestinoBiblioteca LibraryDestination(const std::string &LibraryPath) override;
-  TExecucao32Bits Runs32BitPrograms() override;
+  TResposta32Bits Runs32BitPrograms() override;
   bool CopyToSystemFolder(const std::string &Source, const std::string &Destination) override;
-  TResultadoRegistro RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) override;
+  TFimDoPrograma RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) override;
   // The first bytes of a file, read as the desktop user (CabecalhoPE.cpp).
   TArquiteturaPE FileArchitecture(const std::string &Path) override;
 
   // Installation side effects on the desktop and in the terminal folder (Instalacao.cpp).
   bool AddFont(const std::string &FontPath) override; // Fontes.cpp
   bool DesktopUserMayWrite(const std::string &Folder) override;
-  bool CreateShortcut(const TDefinicaoAtalho &Definicao) override;
+  TAtalhoCriado CreateShortcut(const TDefinicaoAtalho &Definicao) override;
   bool CreateInternetShortcut(const TDefinicaoAtalhoInternet &Definicao) override;
   bool HandOver(const std::string &Path, bool Private) override;
   bool OpenUrl(const std::string &Url) override;

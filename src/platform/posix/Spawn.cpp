@@ -110,11 +110,17 @@ std::vector<char *> Vetor(const std::vector<std::string> &Textos) {
   return V;
 }
 
+// How long a detached start may take to reach the program: a folder on a file system
+// that does not answer (the user's home on a frozen network mount) must not hold the
+// caller, which may be the window's thread.
+constexpr int LimiteInicioMs = 10 * 1000;
+
 // Starts Argv detached: Envp (nullptr: this process's) and Pasta (nullptr: this
 // process's folder) for the program, Troca applied before exec.
 bool Soltar(const std::vector<char *> &Argv, const std::vector<char *> *Envp, const TTroca &Troca,
             const char *Pasta) {
-  // A close-on-exec pipe tells whether the grandchild reached exec.
+  // A close-on-exec pipe tells the grandchild's number (from the child) and whether the
+  // grandchild reached exec.
   TCanal Canal = CriarCanal();
   if (!Canal.Leitura)
     return false;
@@ -124,8 +130,12 @@ bool Soltar(const std::vector<char *> &Argv, const std::vector<char *> *Envp, co
   if (Filho == 0) {
     setsid();
     const pid_t Neto = fork();
-    if (Neto != 0)
+    if (Neto != 0) {
+      if (Neto > 0) {
+        [[maybe_unused]] ssize_t Escrito = write(Canal.Escrita.Valor(), &Neto, sizeof(Neto));
+      }
       _exit(Neto < 0 ? 1 : 0);
+    }
     const int Relato = SoltarDescritores(Canal.Escrita.Valor());
     int Erro = EPERM;
     if (Troca.Aplicar() && (Pasta == nullptr || chdir(Pasta) == 0 || chdir("/") == 0)) {
@@ -142,10 +152,23 @@ bool Soltar(const std::vector<char *> &Argv, const std::vector<char *> *Envp, co
   }
   Canal.Escrita.Fechar();
   int Estado = 0;
-  waitpid(Filho, &Estado, 0);
+  while (waitpid(Filho, &Estado, 0) < 0 && errno == EINTR) {
+  }
+  pid_t Neto = 0;
+  if (!WIFEXITED(Estado) || WEXITSTATUS(Estado) != 0 ||
+      read(Canal.Leitura.Valor(), &Neto, sizeof(Neto)) != ssize_t(sizeof(Neto)) || Neto <= 0)
+    return false;
+  pollfd P{Canal.Leitura.Valor(), POLLIN, 0};
+  int Pronto;
+  do
+    Pronto = poll(&P, 1, LimiteInicioMs);
+  while (Pronto < 0 && errno == EINTR);
+  if (Pronto != 1) {
+    kill(Neto, SIGKILL); // still before its exec: not started
+    return false;
+  }
   int Erro = 0;
-  const ssize_t Lido = read(Canal.Leitura.Valor(), &Erro, sizeof(Erro));
-  return WIFEXITED(Estado) && WEXITSTATUS(Estado) == 0 && Lido == 0;
+  return read(Canal.Leitura.Valor(), &Erro, sizeof(Erro)) == 0;
 }
 
 } // namespace
@@ -202,34 +225,79 @@ void Matar(pid_t Filho) {
 
 } // namespace
 
-int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                      const TUsuarioDesktop *Como, const std::string &Pasta, int LimiteMs) {
+namespace {
+
+// What the child of ExecutarEsperando tells through its close-on-exec pipe when it
+// does not reach the program: how, and the error number. Nothing (the pipe closes at
+// exec) when it does.
+struct TRelatoDoFilho {
+  TFimDoPrograma::TComo Como;
+  int Erro;
+};
+
+std::string NomeDoPrograma(const std::string &Caminho) { return Caminho.substr(Caminho.rfind('/') + 1); }
+
+} // namespace
+
+TFimDoPrograma ExecutarEsperando(const std::vector<std::string> &Arguments,
+                                 const std::vector<std::string> &Ambiente, const TUsuarioDesktop *Como,
+                                 const std::string &Pasta, int LimiteMs) {
+  using C = TFimDoPrograma::TComo;
+  TFimDoPrograma Fim = TFimDoPrograma::De(
+      C::NaoIniciado, EINVAL, Arguments.empty() ? std::string() : NomeDoPrograma(Arguments[0]), LimiteMs);
   if (Arguments.empty())
-    return -1;
+    return Fim;
   // Made before fork: the child of a threaded process must not allocate.
   const std::vector<char *> Argv = Vetor(Arguments), Envp = Vetor(Ambiente);
   const TTroca Troca(Como);
+  TCanal Canal = CriarCanal();
+  if (!Canal.Leitura) {
+    Fim.Valor = errno;
+    return Fim;
+  }
 
   const pid_t Filho = fork();
-  if (Filho < 0)
-    return -1;
+  if (Filho < 0) {
+    Fim.Valor = errno;
+    return Fim;
+  }
   if (Filho == 0) {
     setpgid(0, 0);
-    SoltarDescritores(-1);
-    if (!Troca.Aplicar())
-      _exit(126);
-    if (chdir(Pasta.c_str()) != 0 && chdir("/") != 0)
-      _exit(126);
-    execve(Argv[0], Argv.data(), Envp.data());
+    const int Relato = SoltarDescritores(Canal.Escrita.Valor());
+    TRelatoDoFilho R{C::SemUsuario, EPERM};
+    if (Troca.Aplicar()) {
+      R.Como = C::NaoIniciado;
+      if (chdir(Pasta.c_str()) == 0 || chdir("/") == 0)
+        execve(Argv[0], Argv.data(), Envp.data());
+      R.Erro = errno;
+    }
+    if (Relato >= 0) {
+      [[maybe_unused]] ssize_t Escrito = write(Relato, &R, sizeof(R));
+    }
     _exit(127);
   }
   setpgid(Filho, Filho); // also here: the kill below must not race the child's own call
+  Canal.Escrita.Fechar();
   int Estado = 0;
   if (!Esperar(Filho, LimiteMs, Estado)) {
     Matar(Filho);
-    return -1;
+    Fim.Como = C::SemResposta;
+    Fim.Valor = 0;
+    return Fim;
   }
-  return WIFEXITED(Estado) ? WEXITSTATUS(Estado) : -1;
+  // The child has ended: its end of the pipe is closed, the read does not wait.
+  TRelatoDoFilho R{};
+  if (read(Canal.Leitura.Valor(), &R, sizeof(R)) == ssize_t(sizeof(R))) {
+    Fim.Como = R.Como;
+    Fim.Valor = R.Erro;
+  } else if (WIFEXITED(Estado)) {
+    Fim.Como = C::Terminou;
+    Fim.Valor = WEXITSTATUS(Estado);
+  } else {
+    Fim.Como = C::Interrompido;
+    Fim.Valor = WIFSIGNALED(Estado) ? WTERMSIG(Estado) : 0;
+  }
+  return Fim;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // user.
 #pragma once
 
+#include "FimDoPrograma.h"
 #include "Manipulador.h"
 
 #include <cstddef>
@@ -38,10 +39,13 @@ bool SpawnDetachedComo(const std::vector<std::string> &Arguments, const std::vec
 // environment, standard streams on /dev/null, in its own process group, in the folder
 // Pasta, and waits for it at most LimiteMs. When Como is given and this process runs
 // as root, the program runs as that user (groups, group, user dropped before exec;
-// it is not started when that fails). Answers its exit status; -1 when it could not
-// be started, was killed, or did not end in time (then its process group is killed).
-int ExecutarEsperando(const std::vector<std::string> &Arguments, const std::vector<std::string> &Ambiente,
-                      const TUsuarioDesktop *Como, const std::string &Pasta, int LimiteMs);
+// it is not started when that fails: SemUsuario). Answers how it ended, named by the
+// file name of Arguments[0]; one that had not ended at the limit is SemResposta, and
+// its process group has been killed (what it started in a session of its own is the
+// caller's to stop).
+TFimDoPrograma ExecutarEsperando(const std::vector<std::string> &Arguments,
+                                 const std::vector<std::string> &Ambiente, const TUsuarioDesktop *Como,
+                                 const std::string &Pasta, int LimiteMs);
 
 // What a piece of work done in a child process answered.
 struct TResultadoFilho {

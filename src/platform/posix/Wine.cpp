@@ -1,10 +1,12 @@
 // The Windows side of the terminal lives in the desktop user's Wine prefix, and all
 // Wine work runs as that user: Wine refuses a prefix owned by someone else, and
 // registrations made in root's prefix are never seen by the user's programs.
+#include "posix/ComoUsuario.h"
 #include "posix/PosixPlatform.h"
 #include "posix/Spawn.h"
 #include "posix/UsuarioDesktop.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -19,9 +21,10 @@ constexpr int LimiteCopiaMs = 60 * 1000;
 // The 32-bit probe does nothing but answer; Wine starts it in seconds once the prefix
 // exists.
 constexpr int LimiteSondaMs = 60 * 1000;
-// The probe's answer when it ran: a Wine that cannot run it answers otherwise (Debian's
-// 64-bit Wine alone ends with 0 after saying that wine32 is missing).
-constexpr int RespostaSonda32 = 32;
+// wineserver -k asks the prefix's server to end every program of the prefix.
+constexpr int LimiteParadaMs = 15 * 1000;
+// The "#arch=" line comes within the first lines of system.reg.
+constexpr std::size_t InicioDoRegistro = 4096;
 const char *const NomeSonda32 = "kap-sonda32.exe";
 
 // A Linux path as Wine programs see it: inside the prefix's drive_c it is on drive C:
@@ -66,14 +69,37 @@ bool Existe(const std::string &Caminho) {
   return stat(Caminho.c_str(), &S) == 0;
 }
 
-int ExecutarWine(const std::vector<std::string> &Argumentos, int LimiteMs) {
+const TUsuarioDesktop *ComoQuem() { return AgindoPorOutroUsuario() ? &UsuarioDesktopAtual() : nullptr; }
+
+// Ends every program of the user's prefix. Wine starts each Windows program in a
+// session of its own, out of reach of the process group of the "wine" that was
+// stopped: one of them blocked (in a FIFO planted in the prefix, say) would hold every
+// later start of Wine in that prefix, and outlive the run.
+void PararWineDoUsuario() {
+  const std::string Wineserver = FindProgram("wineserver");
+  if (Wineserver.empty())
+    return;
+  const TUsuarioDesktop &U = UsuarioDesktopAtual();
+  ExecutarEsperando({Wineserver, "-k"}, AmbienteDoUsuario(), &U, U.Home, LimiteDoPrograma(LimiteParadaMs));
+}
+
+// Wine running Argumentos for the desktop user, named Programa in what the run says of
+// it. One that does not answer in time is stopped with everything of the prefix.
+TFimDoPrograma ExecutarWine(const std::vector<std::string> &Argumentos, const std::string &Programa,
+                            int LimiteMs) {
+  LimiteMs = LimiteDoPrograma(LimiteMs);
   const std::string Wine = FindProgram("wine");
   if (Wine.empty())
-    return -1;
+    return TFimDoPrograma::De(TFimDoPrograma::TComo::NaoIniciado, ENOENT, "wine", LimiteMs);
   std::vector<std::string> Linha{Wine};
   Linha.insert(Linha.end(), Argumentos.begin(), Argumentos.end());
   const TUsuarioDesktop &U = UsuarioDesktopAtual();
-  return ExecutarEsperando(Linha, AmbienteDoUsuario(), &U, U.Home, LimiteMs);
+  TFimDoPrograma Fim = ExecutarEsperando(Linha, AmbienteDoUsuario(), &U, U.Home, LimiteMs);
+  if (Fim.Como != TFimDoPrograma::TComo::NaoIniciado && Fim.Como != TFimDoPrograma::TComo::SemUsuario)
+    Fim.Programa = Programa;
+  if (Fim.Esgotado())
+    PararWineDoUsuario();
+  return Fim;
 }
 
 } // namespace
@@ -92,19 +118,27 @@ bool TPosixPlatform::SystemFoldersNeedPreparing() {
 // A prefix is made by Wine on its first start; an installation must not leave that to
 // the first start of the retail programs, nor copy into a folder that is not there
 // yet. A prefix without its registry has never been started: wineboot makes it.
-bool TPosixPlatform::PrepareSystemFolders() {
+TPreparoDoSistema TPosixPlatform::PrepareSystemFolders() {
+  TPreparoDoSistema Preparo;
   if (!SystemFoldersNeedPreparing())
-    return true;
-  if (ExecutarWine({"wineboot", "--init"}, LimiteCriacaoPrefixoMs) != 0)
-    return false;
-  return Existe(SystemDirectory()) && Existe(FontsDirectory());
+    return Preparo;
+  Preparo.Programa = ExecutarWine({"wineboot", "--init"}, "wineboot", LimiteCriacaoPrefixoMs);
+  Preparo.Prontas = Preparo.Programa.Saiu(0) && Existe(SystemDirectory()) && Existe(FontsDirectory());
+  return Preparo;
+}
+
+// The registry is the user's file: read as them, never waited on when it is no regular file.
+TPastasDeSistema TPosixPlatform::SystemFolders() {
+  const std::string Prefixo = UsuarioDesktopAtual().PrefixoWine;
+  const std::optional<std::string> Registro =
+      LerInicioComo(ComoQuem(), Prefixo + "system.reg", InicioDoRegistro);
+  return PastasDoPrefixoWine(
+      Prefixo, Registro ? ArquiteturaDoRegistroWine(*Registro) : TArquiteturaPrefixo::SemRegistro,
+      Existe(SystemDirectory()), Existe(WindowsDirectory() + "syswow64"));
 }
 
 TDestinoBiblioteca TPosixPlatform::LibraryDestination(const std::string &LibraryPath) {
-  const std::string Prefixo = UsuarioDesktopAtual().PrefixoWine;
-  return DestinoDaBiblioteca(
-      FileArchitecture(LibraryPath),
-      PastasDoPrefixoWine(Prefixo, Existe(Prefixo + "system.reg"), Existe(WindowsDirectory() + "syswow64")));
+  return DestinoDaBiblioteca(FileArchitecture(LibraryPath), SystemFolders());
 }
 
 // The probe is a tiny 32-bit console program built with the installer: beside the
@@ -126,17 +160,23 @@ std::string TPosixPlatform::Sonda32() {
 // i386 architecture) installed: the probe, run for the desktop user in their prefix,
 // tells. Without the probe there is nothing to ask, and the registrations that follow
 // say themselves what fails.
-TExecucao32Bits TPosixPlatform::Runs32BitPrograms() {
-  if (FindProgram("wine").empty())
-    return TExecucao32Bits::SemWine;
+TResposta32Bits TPosixPlatform::Runs32BitPrograms() {
+  TResposta32Bits Resposta;
+  if (FindProgram("wine").empty()) {
+    Resposta.Execucao = TExecucao32Bits::SemWine;
+    return Resposta;
+  }
   const std::string Sonda = Sonda32();
   if (Sonda.empty())
-    return TExecucao32Bits::Executa;
-  return ExecutarWine({CaminhoWindows(Sonda)}, LimiteSondaMs) == RespostaSonda32
-             ? TExecucao32Bits::Executa
-             : TExecucao32Bits::WineSem32Bits;
+    return Resposta;
+  Resposta.Sonda = ExecutarWine({CaminhoWindows(Sonda)}, NomeSonda32, LimiteSondaMs);
+  Resposta.Execucao = Execucao32BitsDaSonda(Resposta.Sonda);
+  return Resposta;
 }
 
+// As the user: the prefix is theirs, and a link they put there leads nowhere else. A
+// 64-bit prefix of a Wine without its 32-bit part may lack syswow64: it is made, so
+// that the library waits where the 32-bit programs will look.
 bool TPosixPlatform::CopyToSystemFolder(const std::string &Source, const std::string &Destination) {
   if (Existe(Destination))
     return false;
@@ -144,9 +184,16 @@ bool TPosixPlatform::CopyToSystemFolder(const std::string &Source, const std::st
   if (Cp.empty())
     return false;
   const TUsuarioDesktop &U = UsuarioDesktopAtual();
-  // As the user: the prefix is theirs, and a link they put there leads nowhere else.
+  const std::string Pasta = Destination.substr(0, Destination.rfind('/') + 1);
+  const int Limite = LimiteDoPrograma(LimiteCopiaMs);
+  if (const std::string Mkdir = FindProgram("mkdir");
+      !Pasta.empty() && !Existe(Pasta) &&
+      (Mkdir.empty() ||
+       !ExecutarEsperando({Mkdir, "--", Pasta}, AmbienteDoUsuario(), &U, U.Home, Limite).Saiu(0)))
+    return false;
   return ExecutarEsperando({Cp, "--no-clobber", "--", Source, Destination}, AmbienteDoUsuario(), &U, U.Home,
-                           LimiteCopiaMs) == 0 &&
+                           Limite)
+             .Saiu(0) &&
          Existe(Destination);
 }
 
@@ -154,13 +201,12 @@ bool TPosixPlatform::CopyToSystemFolder(const std::string &Source, const std::st
 // come long after the start. The regsvr32 of the library's architecture is named by its
 // place in the prefix; one that is not there (a 64-bit Wine without its 32-bit part)
 // cannot be started.
-TResultadoRegistro TPosixPlatform::RegisterLibrary(const std::string &Regsvr32,
-                                                   const std::string &LibraryPath) {
+TFimDoPrograma TPosixPlatform::RegisterLibrary(const std::string &Regsvr32, const std::string &LibraryPath) {
   if (FindProgram("wine").empty() || Regsvr32.empty() || !Existe(Regsvr32))
-    return TResultadoRegistro::NaoIniciado;
-  const int Saida =
-      ExecutarWine({CaminhoWindows(Regsvr32), "/s", CaminhoWindows(LibraryPath)}, LimiteRegistroMs);
-  return Saida < 0 ? TResultadoRegistro::TempoEsgotado : ResultadoDoRegsvr32(Saida);
+    return TFimDoPrograma::De(TFimDoPrograma::TComo::NaoIniciado, ENOENT, "regsvr32.exe",
+                              LimiteDoPrograma(LimiteRegistroMs));
+  return ExecutarWine({CaminhoWindows(Regsvr32), "/s", CaminhoWindows(LibraryPath)}, "regsvr32.exe",
+                      LimiteRegistroMs);
 }
 
 } // namespace Platform

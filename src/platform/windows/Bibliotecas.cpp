@@ -29,7 +29,7 @@ bool SobWine() {
 
 } // namespace
 
-static TPastasDeSistema PastasDoSistema(TWindowsPlatform &P) { return {P.SystemDirectory(), Pasta32Bits()}; }
+TPastasDeSistema TWindowsPlatform::SystemFolders() { return {SystemDirectory(), Pasta32Bits()}; }
 
 TArquiteturaPE TWindowsPlatform::FileArchitecture(const std::string &Path) {
   const TManipulador Arquivo(CreateFileW(Largo(Path).c_str(), GENERIC_READ,
@@ -44,13 +44,15 @@ TArquiteturaPE TWindowsPlatform::FileArchitecture(const std::string &Path) {
 }
 
 TDestinoBiblioteca TWindowsPlatform::LibraryDestination(const std::string &LibraryPath) {
-  return DestinoDaBiblioteca(FileArchitecture(LibraryPath), PastasDoSistema(*this));
+  return DestinoDaBiblioteca(FileArchitecture(LibraryPath), SystemFolders());
 }
 
-TExecucao32Bits TWindowsPlatform::Runs32BitPrograms() {
-  const TPastasDeSistema Pastas = PastasDoSistema(*this);
-  return Execucao32BitsNoWindows(
+TResposta32Bits TWindowsPlatform::Runs32BitPrograms() {
+  const TPastasDeSistema Pastas = SystemFolders();
+  TResposta32Bits Resposta;
+  Resposta.Execucao = Execucao32BitsNoWindows(
       Pastas, !Pastas.Sistema32.empty() && ArquivoExiste(Pastas.Sistema32 + "regsvr32.exe"), SobWine());
+  return Resposta;
 }
 
 } // namespace Platform

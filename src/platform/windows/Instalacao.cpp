@@ -2,6 +2,7 @@
 // shortcuts and opening a web address.
 #include "ArquivoSeguro.h"
 #include "windows/Com.h"
+#include "windows/Programas.h"
 #include "windows/Texto.h"
 #include "windows/UsuarioDoDesktop.h"
 #include "windows/WindowsPlatform.h"
@@ -22,7 +23,7 @@ namespace Platform {
 namespace {
 
 // A registration that has not answered by then is taken as failed.
-constexpr DWORD EsperaRegsvr32Ms = 120 * 1000;
+constexpr int EsperaRegsvr32Ms = 120 * 1000;
 
 std::string NomeDe(const std::string &Caminho) {
   const std::size_t Barra = Caminho.find_last_of("\\/");
@@ -104,32 +105,14 @@ std::wstring NomeNoRegistro(const std::string &FontPath) {
 // "regsvr32.exe /s <library>" with the regsvr32 of the library's architecture, awaited:
 // its exit status says whether the library registered. One that does not answer in
 // time is stopped.
-TResultadoRegistro TWindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
-                                                     const std::string &LibraryPath) {
+TFimDoPrograma TWindowsPlatform::RegisterLibrary(const std::string &Regsvr32,
+                                                 const std::string &LibraryPath) {
+  const int Limite = LimiteDoPrograma(EsperaRegsvr32Ms);
   if (Regsvr32.empty() || LibraryPath.empty() || LibraryPath.find('"') != std::string::npos ||
       Regsvr32.find('"') != std::string::npos)
-    return TResultadoRegistro::NaoIniciado;
-  const std::wstring Programa = Largo(Regsvr32);
-  std::wstring Linha = L"\"" + Programa + L"\" /s \"" + Largo(LibraryPath) + L"\"";
-  STARTUPINFOW Inicio{};
-  Inicio.cb = sizeof(Inicio);
-  PROCESS_INFORMATION Processo{};
-  if (!CreateProcessW(Programa.c_str(), Linha.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                      nullptr, &Inicio, &Processo))
-    return TResultadoRegistro::NaoIniciado;
-  TManipulador(Processo.hThread).Fechar();
-  const TManipulador Executando(Processo.hProcess);
-  DWORD Saida = 1;
-  const DWORD Espera = WaitForSingleObject(Executando.Valor(), EsperaRegsvr32Ms);
-  if (Espera != WAIT_OBJECT_0) {
-    TerminateProcess(Executando.Valor(), 1);
-    WaitForSingleObject(Executando.Valor(), 5000);
-  } else if (!GetExitCodeProcess(Executando.Valor(), &Saida)) {
-    Saida = DWORD(-1);
-  }
-  if (Espera != WAIT_OBJECT_0)
-    return TResultadoRegistro::TempoEsgotado;
-  return ResultadoDoRegsvr32(int(Saida));
+    return TFimDoPrograma::De(TFimDoPrograma::TComo::NaoIniciado, ERROR_INVALID_PARAMETER, "regsvr32.exe",
+                              Limite);
+  return ExecutarEsperando(Regsvr32, "/s \"" + LibraryPath + "\"", "regsvr32.exe", Limite);
 }
 
 // The font file (already in the Fonts folder) is added to the running session and
@@ -159,12 +142,14 @@ bool TWindowsPlatform::AddFont(const std::string &FontPath) {
 
 // A shell link made by the shell's own object, with the "run as administrator" mark
 // where asked.
-bool TWindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+TAtalhoCriado TWindowsPlatform::CreateShortcut(const TDefinicaoAtalho &Definicao) {
+  TAtalhoCriado Atalho;
   const TCom Com;
   if (!Com.Pronto())
-    return false;
+    return Atalho;
   std::string Bytes;
-  return BytesDoLink(Definicao, Bytes) && GravarNoDesktop(Definicao.Destination, Bytes);
+  Atalho.Criado = BytesDoLink(Definicao, Bytes) && GravarNoDesktop(Definicao.Destination, Bytes);
+  return Atalho;
 }
 
 // Never over an existing file, like the copy into the system folders elsewhere. A Wine
