@@ -252,6 +252,28 @@ void TPastaSegura::Copiar(const std::string &Nome, const TAbertoNoSistema &Orige
   Copia.Concluir();
 }
 
+TPastaSegura TPastaSegura::Duplicar() const {
+  TAbertoNoSistema Copia = NoSistema::Duplicado(Nativo());
+  if (!Copia)
+    Falhar(NoSistema::ErroAtual(), "", "abrir a pasta");
+  return TPastaSegura(std::move(Copia), FCaminho);
+}
+
+// The file is made at once (under a temporary name, or at its own in Direto), on a
+// handle of the folder of its own: the folder's owner may go before the file is done.
+TArquivoNovo::TArquivoNovo(const TPastaSegura &Pasta, std::string Nome, TDonoArquivo Dono, Modo Forma)
+    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
+  if (!NoSistema::NomeSimples(FNome))
+    Falhar(EINVAL, "criar o arquivo");
+  FPasta = NoSistema::Duplicado(Pasta.Nativo());
+  if (!FPasta)
+    Falhar(NoSistema::ErroAtual(), "criar o arquivo");
+  if (FModo == Modo::Direto)
+    CriarDireto();
+  else
+    CriarTemporario();
+}
+
 void TArquivoNovo::Falhar(int Codigo, const char *Acao) {
   Descartar();
   throw EArquivo(Codigo, NoSistema::Mensagem(Acao, FCaminhoPasta + FNome, Codigo));

@@ -52,4 +52,8 @@ TAbertoNoSistema AbrirParaAcrescentar(const TPastaSegura &Pasta, const std::stri
 // The errno value of the system call that failed last on this thread.
 int ErroAtual();
 
+// Another handle on what Aberto holds (a folder, a file); nothing, with ErroAtual, when
+// the system gives none.
+TAbertoNoSistema Duplicado(TAbertoNoSistema::TValor Aberto);
+
 } // namespace Platform::NoSistema

@@ -7,6 +7,8 @@
 //   TManipulador  Windows only: a HANDLE of a kernel object (file, folder, process, thread,
 //                 token, mutex), closed with CloseHandle. The Windows headers declare HANDLE
 //                 as void *, which is what it holds: never squeezed into an int.
+//   TMemoriaLocal Windows only: memory a call allocated for the caller, given back with
+//                 LocalFree
 //   TAbertoNoSistema  what a folder or a file of the safe-file module is held by on this
 //                 side (a descriptor on POSIX, a HANDLE on Windows)
 //
@@ -72,6 +74,16 @@ struct TTipoManipulador {
 };
 using TManipulador = TAberto<TTipoManipulador>;
 using TAbertoNoSistema = TManipulador;
+
+// Memory the system allocated for the caller and asks back with LocalFree: a security
+// descriptor (GetSecurityInfo), a SID or a text converted from or to a string.
+struct TTipoMemoriaLocal {
+  using TValor = void *; // HLOCAL
+  static constexpr TValor Nenhum = nullptr;
+  static bool Vazio(TValor M) noexcept { return M == nullptr; }
+  static bool Fechar(TValor M) noexcept; // LocalFree
+};
+using TMemoriaLocal = TAberto<TTipoMemoriaLocal>;
 #else
 using TAbertoNoSistema = TDescritor;
 #endif

@@ -7,6 +7,7 @@
 #include "Lib/UConnectionInfoClass.h"
 #include "Lib/UDao.h"
 #include "Lib/UIdentificacaoServidorClass.h"
+#include "Threading/ThreadDaJanela.h"
 #include "support/ConfiguracaoRetaguarda.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
@@ -163,6 +164,23 @@ TEST_F(IdentificacaoFilialTest, OffTheMainThreadThereIsNoSecondAttemptAndNoLog) 
   Trabalhador.join();
   EXPECT_NE(Codigo, 0);
   EXPECT_TRUE(LinhasLogAcessoDados().isEmpty());
+}
+
+// Work a view hands to a worker and waits for keeps the recovery of the window's thread:
+// the second attempt with the settings beside the program, and its log.
+TEST_F(IdentificacaoFilialTest, WorkDoneForTheWindowKeepsTheSecondAttempt) {
+  int Argc = 1;
+  char Nome[] = "db_tests";
+  char *Argv[] = {Nome, nullptr};
+  QCoreApplication App(Argc, Argv);
+  GravarIpSistemaKap(Fake.ExeDir(), Geral(), Banco, QStringLiteral("root"), Senha());
+  QString Servidor;
+  std::thread Trabalhador([&Servidor] {
+    const TThreadDaJanela::TTrabalhoDaJanela DaJanela;
+    Servidor = TDao::GetConnection(Morto(), Banco, QStringLiteral("root"), Senha())->Param()->GetServidor();
+  });
+  Trabalhador.join();
+  EXPECT_EQ(Servidor, Geral());
 }
 
 // Kills, from an administrator connection, the connections that run the marked query:

@@ -7,6 +7,7 @@
 #include "Lib/ULogLibHelper.h"
 #include "Platform.h"
 #include "Threading/Synchronize.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <atomic>
 #include <mutex>
@@ -58,7 +59,7 @@ std::unique_ptr<TGlobalConnection> TDao::GetConnection(const QString &AHost, con
 
 bool TDao::RealizarNovaTentativaAbrirConexao(TGlobalConnection &Connection) {
   GarantirServicoBancoDados(Connection.Param() ? Connection.Param()->GetServidor() : QString());
-  if (!IsMainThread())
+  if (!TThreadDaJanela::EmNomeDaJanela())
     return false;
   const QString Host = TConfigSistemaKAP::GetHostnameLocal();
   const QString Database = TConfigSistemaKAP::GetDatabase();
@@ -104,7 +105,7 @@ TQueryPtr TDao::GetDataSet(TGlobalConnection &Connection, const QString &Sql, co
     try {
       return Connection.Query(Sql, Params);
     } catch (const std::exception &E) {
-      const bool NovaTentativa = Tentativa < MaximoTentativasConsulta && IsMainThread() &&
+      const bool NovaTentativa = Tentativa < MaximoTentativasConsulta && TThreadDaJanela::EmNomeDaJanela() &&
                                  RealizarNovaTentativaConsulta(Connection, ExceptionMessage(E), Sql);
       if (NovaTentativa)
         continue;
@@ -137,12 +138,12 @@ bool TDao::IsErroConexaoPerdida(const QString &DescricaoErro) {
 }
 
 bool TDao::ReconectarServidorFilialComMensagem(TGlobalConnection &Connection) {
-  const bool Principal = IsMainThread();
-  const ILogLibPtr Log = Principal ? LogAcessoDados() : nullptr;
+  const ILogLibPtr Log = TThreadDaJanela::EmNomeDaJanela() ? LogAcessoDados() : nullptr;
   TLogLibHelper::AddLogInicioFuncao(Log, AssinaturaReconectar, 0);
   bool Resultado = false;
   const TApresentadorPerdaConexao Dialogo = ApresentadorAtual();
-  if (Principal && IsProgramaDoSistema() && Dialogo) {
+  // The dialog itself is shown on the window's thread only.
+  if (IsMainThread() && IsProgramaDoSistema() && Dialogo) {
     RecuperandoConexao = true;
     TLogLibHelper::AddLog(Log, QStringLiteral("RecuperandoConexao := True"));
     try {

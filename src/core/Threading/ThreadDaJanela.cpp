@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <atomic>
+#include <utility>
 
 namespace {
 [[maybe_unused]] void Encerrar(const char *Chamada) {
@@ -14,6 +15,8 @@ std::atomic<TThreadDaJanela::TAoViolar> AoViolar{nullptr};
 #else
 std::atomic<TThreadDaJanela::TAoViolar> AoViolar{&Encerrar};
 #endif
+
+thread_local bool TrabalhoDaJanela = false;
 } // namespace
 
 bool TThreadDaJanela::Atual() {
@@ -28,3 +31,11 @@ void TThreadDaJanela::ExigirFora(const char *Chamada) {
 }
 
 void TThreadDaJanela::SetAoViolar(TAoViolar Acao) { AoViolar.store(Acao); }
+
+bool TThreadDaJanela::EmNomeDaJanela() {
+  return !QCoreApplication::instance() || Atual() || TrabalhoDaJanela;
+}
+
+TThreadDaJanela::TTrabalhoDaJanela::TTrabalhoDaJanela() : FAnterior(std::exchange(TrabalhoDaJanela, true)) {}
+
+TThreadDaJanela::TTrabalhoDaJanela::~TTrabalhoDaJanela() { TrabalhoDaJanela = FAnterior; }

@@ -22,4 +22,23 @@ public:
   static void ExigirFora(const char *Chamada);
   // What a call on the window's thread does from now on; nullptr: nothing.
   static void SetAoViolar(TAoViolar Acao);
+
+  // True on the window's thread, and on a worker while it does work that the window's
+  // thread handed it and waits for (TEspera); also where there is no QCoreApplication
+  // (the command-line programs). The retail library ties its recovery of a connection (a
+  // second attempt, a query run again after a lost connection, the data-access log) to
+  // the main thread: the work a view hands to a worker keeps those rules.
+  static bool EmNomeDaJanela();
+
+  // Marks the current thread as doing the window's work while it lives.
+  class TTrabalhoDaJanela {
+  public:
+    TTrabalhoDaJanela();
+    ~TTrabalhoDaJanela();
+    TTrabalhoDaJanela(const TTrabalhoDaJanela &) = delete;
+    TTrabalhoDaJanela &operator=(const TTrabalhoDaJanela &) = delete;
+
+  private:
+    bool FAnterior;
+  };
 };

@@ -36,8 +36,6 @@ std::string ComBarra(std::string Caminho) {
   return Caminho;
 }
 
-TDescritor Duplicado(int Fd) { return TDescritor(fcntl(Fd, F_DUPFD_CLOEXEC, 0)); }
-
 TDescritor AbrirSubpasta(int Pasta, const std::string &Nome) {
   return TDescritor(
       SemEintr([&] { return openat(Pasta, Nome.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); }));
@@ -238,6 +236,8 @@ TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const TPastaSegura &Pasta, cons
 
 int NoSistema::ErroAtual() { return errno; }
 
+TDescritor NoSistema::Duplicado(int Fd) { return TDescritor(fcntl(Fd, F_DUPFD_CLOEXEC, 0)); }
+
 // ---- the owner of files made for the desktop user -------------------------------------
 
 TDonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
@@ -254,13 +254,6 @@ TDonoArquivo DonoDoUsuarioDesktop(std::uint32_t Modo) {
 
 TPastaSegura::TPastaSegura(TAbertoNoSistema Pasta, std::string Caminho)
     : FPasta(std::move(Pasta)), FCaminho(ComBarra(std::move(Caminho))) {}
-
-TPastaSegura TPastaSegura::Duplicar() const {
-  TDescritor Copia = Duplicado(Nativo());
-  if (!Copia)
-    Falhar(errno, "", "abrir a pasta");
-  return TPastaSegura(std::move(Copia), FCaminho);
-}
 
 TPastaSegura TPastaSegura::Abrir(const std::string &Caminho) {
   TDescritor Pasta = Caminho.empty() ? (errno = ENOENT, TDescritor()) : AbrirDe(AT_FDCWD, Caminho, 0);
@@ -462,19 +455,6 @@ bool TPastaSegura::Travar() const {
 }
 
 // ---- TArquivoNovo ------------------------------------------------------------------------
-
-TArquivoNovo::TArquivoNovo(const TPastaSegura &Pasta, std::string Nome, TDonoArquivo Dono, Modo Forma)
-    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
-  if (!NoSistema::NomeSimples(FNome))
-    Falhar(EINVAL, "criar o arquivo");
-  FPasta = Duplicado(Pasta.Nativo());
-  if (!FPasta)
-    Falhar(errno, "criar o arquivo");
-  if (FModo == Modo::Direto)
-    CriarDireto();
-  else
-    CriarTemporario();
-}
 
 // A new file under an unpredictable name.
 void TArquivoNovo::CriarTemporario() {

@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -104,6 +103,7 @@ bool LinkConfiavel(HANDLE H) {
   if (GetSecurityInfo(H, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &Dono, nullptr, nullptr, nullptr,
                       &Descritor) != ERROR_SUCCESS)
     return false;
+  const TMemoriaLocal PosseDoDescritor(Descritor);
   bool Confiavel =
       Dono && (IsWellKnownSid(Dono, WinLocalSystemSid) || IsWellKnownSid(Dono, WinBuiltinAdministratorsSid));
   if (!Confiavel && Dono) {
@@ -118,11 +118,10 @@ bool LinkConfiavel(HANDLE H) {
     PSID Instalador = nullptr; // NT SERVICE\\TrustedInstaller
     if (ConvertStringSidToSidW(L"S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464",
                                &Instalador)) {
+      const TMemoriaLocal PosseDoSid(Instalador);
       Confiavel = EqualSid(Dono, Instalador) != FALSE;
-      LocalFree(Instalador);
     }
   }
-  LocalFree(Descritor);
   return Confiavel;
 }
 
@@ -373,6 +372,13 @@ TAbertoNoSistema NoSistema::AbrirParaAcrescentar(const TPastaSegura &Pasta, cons
 
 int NoSistema::ErroAtual() { return UltimoErro(); }
 
+TManipulador NoSistema::Duplicado(HANDLE H) {
+  HANDLE Copia = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), H, GetCurrentProcess(), &Copia, 0, FALSE, DUPLICATE_SAME_ACCESS))
+    return TManipulador();
+  return TManipulador(Copia);
+}
+
 // ---- the owner of files made for the desktop user -------------------------------------
 
 // Files take the permissions their folder passes on: there is no owner to give.
@@ -412,22 +418,6 @@ TPastaSegura TPastaSegura::Abrir(const std::string &Caminho) {
   if (!H)
     throw EArquivo(Erro, NoSistema::Mensagem("abrir a pasta", Caminho, Erro));
   return TPastaSegura(std::move(H), Completo);
-}
-
-namespace {
-TManipulador Duplicado(HANDLE H) {
-  HANDLE Copia = nullptr;
-  if (!DuplicateHandle(GetCurrentProcess(), H, GetCurrentProcess(), &Copia, 0, FALSE, DUPLICATE_SAME_ACCESS))
-    return TManipulador();
-  return TManipulador(Copia);
-}
-} // namespace
-
-TPastaSegura TPastaSegura::Duplicar() const {
-  TManipulador Copia = Duplicado(Nativo());
-  if (!Copia)
-    Falhar(UltimoErro(), "", "abrir a pasta");
-  return TPastaSegura(std::move(Copia), FCaminho);
 }
 
 TPastaSegura TPastaSegura::Subpasta(const std::string &Nome, const TDonoArquivo *Dono) const {
@@ -618,7 +608,7 @@ void TPastaSegura::CopiarAcessoDe(const TPastaSegura &Modelo) const {
                                          nullptr, &Acl, nullptr, &Descritor);
       Erro != ERROR_SUCCESS)
     Modelo.Falhar(ErroDe(Erro), "", "ler as permissões da pasta");
-  const std::unique_ptr<void, decltype(&LocalFree)> Liberar(Descritor, &LocalFree);
+  const TMemoriaLocal PosseDoDescritor(Descritor);
   SECURITY_DESCRIPTOR_CONTROL Controle = 0;
   DWORD Revisao = 0;
   GetSecurityDescriptorControl(Descritor, &Controle, &Revisao);
@@ -688,19 +678,6 @@ bool TPastaSegura::Travar() const {
 
 // ---- TArquivoNovo ------------------------------------------------------------------------
 
-TArquivoNovo::TArquivoNovo(const TPastaSegura &Pasta, std::string Nome, TDonoArquivo Dono, Modo Forma)
-    : FCaminhoPasta(Pasta.Caminho()), FNome(std::move(Nome)), FDono(Dono), FModo(Forma) {
-  if (!NoSistema::NomeSimples(FNome))
-    Falhar(EINVAL, "criar o arquivo");
-  FPasta = Duplicado(Pasta.Nativo());
-  if (!FPasta)
-    Falhar(UltimoErro(), "criar o arquivo");
-  if (FModo == Modo::Direto)
-    CriarDireto();
-  else
-    CriarTemporario();
-}
-
 // A new file under an unpredictable name. A file for its owner alone (a mode without
 // group or other bits: it holds a secret) is made with its own permissions, not those its
 // folder passes on, from its first moment: no name ever shows it to other users.
@@ -710,6 +687,7 @@ void TArquivoNovo::CriarTemporario() {
       !ConvertStringSecurityDescriptorToSecurityDescriptorW(
           Platform::Largo(DescritorDoArquivoPrivado()).c_str(), SDDL_REVISION_1, &Privado, nullptr))
     Falhar(UltimoErro(), "criar o arquivo");
+  const TMemoriaLocal PosseDoDescritor(Privado);
   SECURITY_ATTRIBUTES Seguranca{sizeof(SECURITY_ATTRIBUTES), Privado, FALSE};
   DWORD Ultimo = ERROR_SUCCESS;
   for (int Tentativa = 0; Tentativa < 100 && !FArquivo; ++Tentativa) {
@@ -724,7 +702,6 @@ void TArquivoNovo::CriarTemporario() {
     else if (Ultimo != ERROR_FILE_EXISTS && Ultimo != ERROR_ALREADY_EXISTS)
       break;
   }
-  LocalFree(Privado);
   if (!FArquivo)
     Falhar(Ultimo == ERROR_FILE_EXISTS ? EEXIST : ErroDe(Ultimo), "criar o arquivo");
 }

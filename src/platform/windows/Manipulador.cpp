@@ -13,4 +13,6 @@ bool TTipoDescritor::Fechar(TValor Fd) noexcept { return _close(Fd) == 0; }
 
 bool TTipoManipulador::Fechar(TValor H) noexcept { return CloseHandle(H) != FALSE; }
 
+bool TTipoMemoriaLocal::Fechar(TValor M) noexcept { return LocalFree(M) == nullptr; }
+
 } // namespace Platform

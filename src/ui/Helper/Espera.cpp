@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "Helper/EntradaRetida.h"
 #include "Threading/Synchronize.h"
+#include "Threading/ThreadDaJanela.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -75,6 +76,7 @@ void TEspera::ExecutarTarefa(std::function<void()> Trabalho, TEntradaRetida *Ret
   // Shared with the task: a wait that the closing of the wizard ends leaves it running.
   const auto Erro = std::make_shared<std::exception_ptr>();
   const ITaskPtr Tarefa = TTask::Run([Trabalho = std::move(Trabalho), Erro]() mutable {
+    const TThreadDaJanela::TTrabalhoDaJanela DaJanela;
     try {
       Trabalho();
     } catch (...) {
