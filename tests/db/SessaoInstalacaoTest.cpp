@@ -47,6 +47,7 @@ protected:
     Fixtures::BancoLoja Loja;
     Loja.Usuarios = {{7, QStringLiteral("MARIA"), QStringLiteral("Segredo")}};
     Fixtures::CriarBancoLoja(TestServers::Geral, Banco, Loja);
+    TDatabase::CreateTableLog(*TestServers::Admin(TestServers::Geral, Banco)); // counted below
     Fixtures::BancoLoja Velha; // neither a terminal row nor a live identification
     Velha.Apagado = QStringLiteral("S");
     Fixtures::CriarBancoLoja(TestServers::Geral, BancoIncompativel, Velha);
