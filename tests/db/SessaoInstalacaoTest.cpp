@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <tuple>
 
 using Fixtures::ArquivoArmazenado;
 using Fixtures::PacoteArmazenado;
@@ -28,17 +29,22 @@ const QString Banco = QStringLiteral("db_sessao_loja");
 const QString BancoIncompativel = QStringLiteral("db_sessao_velha");
 const QString CNPJ = QStringLiteral("12345678000195");
 
-// The newest released package (5) and those the plan must pass over.
+// The newest released package (5), and those the plan passes over: an older one, a
+// newer deleted one and a newer unreleased one.
 QList<PacoteArmazenado> Pacotes() {
-  PacoteArmazenado Velho(2, 2023010101, {ArquivoArmazenado("Velho.exe", "velho")});
-  PacoteArmazenado Apagado(9, 2025010101, {ArquivoArmazenado("Apagado.exe", "apagado")});
-  Apagado.Apagado = "S";
-  PacoteArmazenado NaoLiberado(10, 2025020202, {ArquivoArmazenado("NaoLiberado.exe", "nao liberado")});
-  NaoLiberado.Liberado = "N";
-  PacoteArmazenado Novo(5, 2024050101,
-                        {ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 1), 1024),
-                         ArquivoArmazenado("Vazio.dat", QByteArray()), ArquivoArmazenado("c.txt", "c")});
-  return {Velho, Novo, Apagado, NaoLiberado};
+  QList<PacoteArmazenado> Lista{
+      PacoteArmazenado(5, 2024050101,
+                       {ArquivoArmazenado("Caixa.exe", Fixtures::Bytes(3000, 1), 1024),
+                        ArquivoArmazenado("Vazio.dat", QByteArray()), ArquivoArmazenado("c.txt", "c")}),
+      PacoteArmazenado(2, 2023010101, {ArquivoArmazenado("Velho.exe", "velho")})};
+  for (const auto &[Id, Apagado, Liberado] : {std::tuple(9, "S", "S"), std::tuple(10, "N", "N")}) {
+    PacoteArmazenado Outro(Id, 2025010101 + Id,
+                           {ArquivoArmazenado(QStringLiteral("Outro%1.exe").arg(Id), "x")});
+    Outro.Apagado = QString::fromLatin1(Apagado);
+    Outro.Liberado = QString::fromLatin1(Liberado);
+    Lista << Outro;
+  }
+  return Lista;
 }
 
 class SessaoInstalacao : public ::testing::Test {
