@@ -155,12 +155,17 @@ TEST_F(SessaoInstalacao, TheMovesInOrderLeadToThePlanAndItsRun) {
 }
 
 // The package the run would install, by the server's own count: the newest released and
-// undeleted one, its stored files and the bytes of their pieces. Planning writes nothing.
+// undeleted one, its stored files and their pieces. Planning writes nothing, and a piece
+// table locked by another session does not hold it.
 TEST_F(SessaoInstalacao, ThePlanCountsThePackageWithoutChangingAnything) {
   const TSessaoInstalacao Sessao = ComServidor();
+  TConnectionPtr Trava = TestServers::Admin(TestServers::Geral, QStringLiteral("atualizador"));
+  TDatabase::ExecuteSql(*Trava, QStringLiteral("LOCK TABLES executavel_det WRITE"));
   const TResultadoSessao<TPlanoInstalacao> Plano = Sessao.Planejar();
+  Trava.reset();
   ASSERT_TRUE(Plano.Ok());
-  EXPECT_EQ(Plano.Valor().Pacote, (TPacotePlanejado{5, 2024050101, 3, 3000 + 0 + 1}));
+  // Caixa.exe in 3 pieces of 1024 bytes at most, the empty file in none, c.txt in one.
+  EXPECT_EQ(Plano.Valor().Pacote, (TPacotePlanejado{5, 2024050101, 3, 3 + 0 + 1}));
   EXPECT_EQ(Linhas(QStringLiteral("identificacao_terminais")), 0);
   EXPECT_EQ(Linhas(QStringLiteral("didizuruvi_vidaveve_log")), 0);
 

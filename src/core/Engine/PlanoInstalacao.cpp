@@ -19,16 +19,13 @@ std::optional<TPacotePlanejado> TPacotePlanejado::Ler(const TServidor &Servidor)
   const QVariantList Id{Pacote.PacoteId};
   Pacote.Versao = Inteiro(TDatabase::GetValue(
       *Conn, QStringLiteral("SELECT versao FROM pacote WHERE pacote_id = :pacote_id"), Id));
-  Pacote.Arquivos = Inteiro(TDatabase::GetValue(
+  const TQueryPtr Arquivos = TDatabase::Get(
       *Conn,
-      QStringLiteral("SELECT COUNT(*) FROM executavel_cab c JOIN pacote_det d ON d.executavel_id = "
-                     "c.executavel_id WHERE d.pacote_id = :pacote_id"),
-      Id));
-  // LENGTH is counted by the server: no piece travels.
-  Pacote.Bytes = Inteiro(TDatabase::GetValue(
-      *Conn,
-      QStringLiteral("SELECT COALESCE(SUM(LENGTH(e.binario)), 0) FROM executavel_det e JOIN pacote_det d "
-                     "ON d.executavel_id = e.executavel_id WHERE d.pacote_id = :pacote_id"),
-      Id));
+      QStringLiteral(
+          "SELECT COUNT(*) AS arquivos, COALESCE(SUM(c.partes), 0) AS partes FROM executavel_cab c "
+          "JOIN pacote_det d ON d.executavel_id = c.executavel_id WHERE d.pacote_id = :pacote_id"),
+      Id);
+  Pacote.Arquivos = Inteiro(Arquivos->FieldByName(QStringLiteral("arquivos")));
+  Pacote.Partes = Inteiro(Arquivos->FieldByName(QStringLiteral("partes")));
   return Pacote;
 }

@@ -15,7 +15,10 @@ struct TPacotePlanejado {
   qint64 PacoteId = 0;
   qint64 Versao = 0;
   qint64 Arquivos = 0; // the package's files as stored (a zip archive counts once)
-  qint64 Bytes = 0;    // what their pieces hold, the download's size
+  // Their pieces, as their rows give them: what the download counts. Not their bytes:
+  // the server would read every piece to count them (LENGTH of a LONGBLOB), and a piece
+  // table locked or busy would hold the plan.
+  qint64 Partes = 0;
 
   // The package of Servidor's "atualizador", read in one connection; none when no
   // package is released. Raises when the connection or a query fails.
