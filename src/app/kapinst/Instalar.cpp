@@ -1,6 +1,7 @@
 // kapinst instalar: an unattended installation, the same as the wizard's from the
-// manual server step to the conclusion, through the same session (TSessaoInstalacao). The typed password
-// comes from KAP_SENHA or from the first line of standard input, never from the command line.
+// manual server step to the conclusion, through the same session (TSessaoInstalacao).
+// The typed password comes from KAP_SENHA or from the first line of standard input,
+// never from the command line.
 #include "Comandos.h"
 #include "Comum/Saida.h"
 #include "Helper/Caminhos.h"
