@@ -4,6 +4,7 @@
 #include "Engine/SessaoInstalacao.h"
 #include "Engine/Instalacao.h"
 #include "Exceptions.h"
+#include "Helper/Caminhos.h"
 #include "Lib/UConnectionInfoClass.h"
 #include "Lib/UIdentificacaoServidorClass.h"
 #include "Lib/ULoginConfigSistemaHelper.h"
@@ -139,7 +140,7 @@ TEST_F(SessaoInstalacao, TheMovesInOrderLeadToThePlanAndItsRun) {
   EXPECT_EQ(P.Usuario, Sessao.Usuario());
   EXPECT_EQ(P.Atalhos, TAtalhos::Todos());
   EXPECT_EQ(P.Local, Raiz);
-  EXPECT_EQ(P.Desktop, Desktop);
+  EXPECT_EQ(P.Desktop, PastaAbsoluta(Desktop)); // as a folder given on the command line
 
   const TResultadoSessao<TPlanoInstalacao> Plano = Sessao.Planejar();
   ASSERT_TRUE(Plano.Ok()) << Plano.Mensagem().toStdString();
