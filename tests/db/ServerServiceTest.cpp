@@ -1,6 +1,6 @@
 // The server search against the fixture's discovery servers. Every search names its
 // range on loopback through <FaixaIP>.
-#include "Engine/ServidorInformado.h"
+#include "Engine/SessaoInstalacao.h"
 #include "Exceptions.h"
 #include "Formatos/Ansi.h"
 #include "Helper/Configuracao.h"
@@ -229,25 +229,29 @@ TEST_F(ServerService_, ValidationOfTheChosenServer) {
   EXPECT_THROW(ServerService::ServidorValido(Loja), EDAError);
 }
 
-// The typed server of the manual step and of kapinst instalar: one flow that shows
-// nothing and answers with values each front end reports its own way.
+// The typed server of the manual step and of kapinst instalar: the session's moves show
+// nothing and answer with values each front end reports its own way.
 TEST_F(ServerService_, ATypedServerIsOneFlowThatShowsNothing) {
   // The address as typed, its port included, is what the records keep.
   const QString Host = Address(DoisBancos) + QStringLiteral(":3306");
   const TEnderecoServidor Endereco = TEnderecoServidor::Ler(Host);
-  const TConexaoServidor Conexao = TServidorInformado::Conectar(Endereco);
+  const TConexaoServidor Conexao = TSessaoInstalacao::Conectar(Endereco);
   EXPECT_TRUE(Conexao.Conectou);
   EXPECT_TRUE(Conexao.Falha.isEmpty());
-  const TServidores Bancos = TServidorInformado::Bancos(Endereco, Conexao.Usuario, Conexao.Senha);
-  const std::optional<TServidor> Loja = TServidorInformado::Banco(Bancos, QStringLiteral("DISC_LOJA_A"));
-  ASSERT_TRUE(Loja.has_value());
-  EXPECT_EQ(Loja->Database, QStringLiteral("disc_loja_a"));
-  EXPECT_EQ(Loja->IP, Host);
-  EXPECT_FALSE(TServidorInformado::Banco(Bancos, QStringLiteral("disc_loja_z")).has_value());
-  EXPECT_TRUE(ServerService::MotivoInvalido(*Loja).isEmpty());
+  const TResultadoSessao<TServidores> Bancos =
+      TSessaoInstalacao::ListarBancos(Endereco, Conexao.Usuario, Conexao.Senha);
+  ASSERT_TRUE(Bancos.Ok());
+  const TResultadoSessao<TServidor> Loja =
+      TSessaoInstalacao::EscolherBanco(Bancos.Valor(), QStringLiteral("DISC_LOJA_A"), Endereco);
+  ASSERT_TRUE(Loja.Ok());
+  EXPECT_EQ(Loja.Valor().Database, QStringLiteral("disc_loja_a"));
+  EXPECT_EQ(Loja.Valor().IP, Host);
+  EXPECT_TRUE(
+      TSessaoInstalacao::EscolherBanco(Bancos.Valor(), QStringLiteral("disc_loja_z"), Endereco).Recusado());
+  EXPECT_TRUE(TSessaoInstalacao::ValidarServidor(Loja.Valor()).Ok());
 
   const TConexaoServidor Recusado =
-      TServidorInformado::Conectar(TEnderecoServidor::Ler(Address(SenhaDiferente)));
+      TSessaoInstalacao::Conectar(TEnderecoServidor::Ler(Address(SenhaDiferente)));
   EXPECT_FALSE(Recusado.Conectou);
   EXPECT_TRUE(Recusado.LoginRecusado);
   EXPECT_EQ(Recusado.Falha, TMensagensConexao::CredenciaisPadraoRecusadas);
@@ -259,7 +263,7 @@ TEST_F(ServerService_, ATypedServerIsOneFlowThatShowsNothing) {
 // that the server refuses are not said to be the defaults.
 TEST_F(ServerService_, RefusedGivenCredentialsAreNotBlamedOnTheDefaults) {
   TConfiguracao::DefinirDatabaseSenha(QStringLiteral("errada"));
-  const TConexaoServidor Recusado = TServidorInformado::Conectar(TEnderecoServidor::Ler(Address(DoisBancos)));
+  const TConexaoServidor Recusado = TSessaoInstalacao::Conectar(TEnderecoServidor::Ler(Address(DoisBancos)));
   TConfiguracao::ResetCache();
   EXPECT_TRUE(Recusado.LoginRecusado);
   EXPECT_EQ(Recusado.Falha, TMensagensConexao::CredenciaisInformadasRecusadas);

@@ -24,12 +24,14 @@ TDadosAssistente Antes(E Etapa, TModoInstalacao Modo = TModoInstalacao::miAutoma
   TDadosAssistente D;
   D.Etapa = Etapa;
   D.Modo = Modo;
-  D.Servidor.IP = QStringLiteral("10.0.0.5");
-  D.Servidor.Database = QStringLiteral("loja_sul");
+  TServidor Escolhido = D.Sessao.Servidor();
+  Escolhido.IP = QStringLiteral("10.0.0.5");
+  Escolhido.Database = QStringLiteral("loja_sul");
+  D.Sessao.DefinirServidor(Escolhido);
   D.TipoUsuario = 0;
-  D.Usuario = {3, QStringLiteral("ANA"), QString(), false};
-  D.Atalhos = {TTipoTerminal::ttCaixa};
-  D.Local = TLocalInstalacao(QStringLiteral("C:\\"));
+  D.Sessao.DefinirUsuario({3, QStringLiteral("ANA"), QString(), false});
+  D.Sessao.DefinirAtalhos({TTipoTerminal::ttCaixa});
+  D.Sessao.DefinirLocal(TLocalInstalacao(QStringLiteral("C:\\")));
   D.Erros = {{QStringLiteral("antiga"), QStringLiteral("falha"), QString()}};
   return D;
 }
@@ -68,11 +70,11 @@ TEST_P(Movimentos, LevamAEtapaEDadosEsperados) {
   Caso.Esperado(Esperado);
   EXPECT_EQ(A.Etapa(), Esperado.Etapa);
   EXPECT_EQ(A.Modo(), Esperado.Modo);
-  EXPECT_EQ(A.Servidor(), Esperado.Servidor);
+  EXPECT_EQ(A.Sessao().Servidor(), Esperado.Sessao.Servidor());
   EXPECT_EQ(A.TipoUsuario(), Esperado.TipoUsuario);
-  EXPECT_EQ(A.Usuario(), Esperado.Usuario);
-  EXPECT_EQ(A.Atalhos(), Esperado.Atalhos);
-  EXPECT_EQ(A.Local(), Esperado.Local);
+  EXPECT_EQ(A.Sessao().Usuario(), Esperado.Sessao.Usuario());
+  EXPECT_EQ(A.Sessao().Atalhos(), Esperado.Sessao.Atalhos());
+  EXPECT_EQ(A.Sessao().Local(), Esperado.Sessao.Local());
   EXPECT_EQ(A.Erros(), Esperado.Erros);
 }
 
@@ -84,18 +86,18 @@ INSTANTIATE_TEST_SUITE_P(
               [](TDadosAssistente &D) {
                 D.Etapa = E::eiEtapa1_Servidores;
                 D.Modo = TModoInstalacao::miAvancado;
-                D.Servidor.Reset(); // the server step starts with none
+                D.Sessao.DefinirServidor(TServidor()); // the server step starts with none
               }},
         TCaso{"ProximoDoServidorAutomaticoLevaOServidor", Antes(E::eiEtapa1_Servidores), Proximo,
               [](TDadosAssistente &D) {
                 D.Etapa = E::eiEtapa2_SelUsuario;
-                D.Servidor = ServidorNaTela();
+                D.Sessao.DefinirServidor(ServidorNaTela());
               }},
         TCaso{"ProximoDoServidorManualLevaOServidor",
               Antes(E::eiEtapa1_Servidores, TModoInstalacao::miAvancado), Proximo,
               [](TDadosAssistente &D) {
                 D.Etapa = E::eiEtapa2_SelUsuario;
-                D.Servidor = ServidorNaTela();
+                D.Sessao.DefinirServidor(ServidorNaTela());
               }},
         TCaso{"ProximoDoServidorSemModoNaoLevaServidor",
               Antes(E::eiEtapa1_Servidores, TModoInstalacao::miIndefinido), Proximo,
@@ -108,14 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"ProximoDaAutenticacaoLevaOUsuario", Antes(E::eiEtapa3_Autenticacao), Proximo,
               [](TDadosAssistente &D) {
                 D.Etapa = E::eiEtapa4_InformacoesAdicionais;
-                D.Usuario = {7, QStringLiteral("MARIA"), QString(), false};
+                D.Sessao.DefinirUsuario({7, QStringLiteral("MARIA"), QString(), false});
               }},
         TCaso{"ProximoDasOpcoesLevaLocalETiposEEsvaziaAsFalhas", Antes(E::eiEtapa4_InformacoesAdicionais),
               Proximo,
               [](TDadosAssistente &D) {
                 D.Etapa = E::eiEtapa5_Configuracao;
-                D.Local = TLocalInstalacao(QStringLiteral("D:\\"));
-                D.Atalhos = TAtalhos::Todos();
+                D.Sessao.DefinirLocal(TLocalInstalacao(QStringLiteral("D:\\")));
+                D.Sessao.DefinirAtalhos(TAtalhos::Todos());
                 D.Erros.clear();
               }},
         TCaso{"ProximoDaExecucaoNaoLevaNada", Antes(E::eiEtapa5_Configuracao), Proximo,
@@ -129,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         TCaso{"AnteriorDoTipoDeUsuarioVaiAoServidorSemServidor", Antes(E::eiEtapa2_SelUsuario), Anterior,
               [](TDadosAssistente &D) {
                 D.Etapa = E::eiEtapa1_Servidores;
-                D.Servidor.Reset();
+                D.Sessao.DefinirServidor(TServidor());
               }},
         TCaso{"AnteriorDaAutenticacaoVaiAoTipoDeUsuario", Antes(E::eiEtapa3_Autenticacao), Anterior,
               [](TDadosAssistente &D) { D.Etapa = E::eiEtapa2_SelUsuario; }},
@@ -147,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               [](TDadosAssistente &D) {
                 D.Modo = TModoInstalacao::miAvancado;
-                D.Servidor.Reset();
+                D.Sessao.DefinirServidor(TServidor());
               }},
         TCaso{"TentarNovamenteRetornaAAutenticacaoEVaiAsOpcoesComOMesmoServidorEUsuario",
               Antes(E::eiEtapa6_Feedback),
@@ -204,7 +206,7 @@ TEST(Assistente, ComecaNoInicioSemDados) {
   TAssistente A;
   EXPECT_EQ(A.Dados(), TDadosAssistente());
   EXPECT_EQ(A.Etapa(), E::eiInicial);
-  EXPECT_TRUE(A.Local().Vazio());
+  EXPECT_TRUE(A.Sessao().Local().Vazio());
 }
 
 TEST(Assistente, PercursoInteiroAvisaCadaEtapa) {
@@ -219,8 +221,8 @@ TEST(Assistente, PercursoInteiroAvisaCadaEtapa) {
   EXPECT_EQ(Vistas, QList<E>({E::eiEtapa1_Servidores, E::eiEtapa2_SelUsuario, E::eiEtapa3_Autenticacao,
                               E::eiEtapa4_InformacoesAdicionais, E::eiEtapa5_Configuracao,
                               E::eiEtapa6_Feedback, E::eiEtapa6_Feedback}));
-  EXPECT_EQ(A.Servidor(), ServidorNaTela());
-  EXPECT_EQ(A.Usuario().ID, 7);
-  EXPECT_EQ(A.Local(), TLocalInstalacao(QStringLiteral("D:\\")));
+  EXPECT_EQ(A.Sessao().Servidor(), ServidorNaTela());
+  EXPECT_EQ(A.Sessao().Usuario().ID, 7);
+  EXPECT_EQ(A.Sessao().Local(), TLocalInstalacao(QStringLiteral("D:\\")));
 }
 } // namespace

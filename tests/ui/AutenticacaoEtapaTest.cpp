@@ -50,7 +50,7 @@ protected:
     if (auto *Inicial = J.View<TViewEtapaInicial>();
         Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
       Inicial->LabelAvancadoClick();
-    J.Alterar([&](TDadosAssistente &D) { D.Servidor = S; });
+    J.Alterar([&](TDadosAssistente &D) { D.Sessao.DefinirServidor(S); });
     J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
     TJanelaTeste::ProcessarEventos();
     auto *Sel = J.View<TViewEtapaSelTipoUsuario>();
@@ -182,8 +182,8 @@ TEST_F(AutenticacaoEtapa, RightCodeAndPasswordIdentifyTheUser) {
   EXPECT_TRUE(J.Mensagens().Mensagens().isEmpty());
   ASSERT_TRUE(Proximo());
   EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
-  EXPECT_EQ(J->Assistente().Usuario().ID, 7);
-  EXPECT_EQ(J->Assistente().Usuario().Nome, QStringLiteral("MARIA"));
+  EXPECT_EQ(J->Assistente().Sessao().Usuario().ID, 7);
+  EXPECT_EQ(J->Assistente().Sessao().Usuario().Nome, QStringLiteral("MARIA"));
 }
 
 TEST_F(AutenticacaoEtapa, ServerErrorsReachTheWizardsErrorMessage) {
@@ -235,10 +235,12 @@ TEST_F(AutenticacaoEtapa, PasswordOfTheDayIsCheckedAgainstTheServersTaxNumberAnd
   V->EditSenha->setText(QStringLiteral("  ") +
                         TLoginConfigSistemaHelper::GerarSenhaDigitada(CNPJ, Data).toLower() +
                         QStringLiteral(" "));
-  J.Alterar([&](TDadosAssistente &D) { D.Usuario.ID = 99; }); // whatever an earlier identification left
+  J.Alterar([&](TDadosAssistente &D) { // whatever an earlier identification left
+    D.Sessao.DefinirUsuario({99, QStringLiteral("OUTRO"), QString(), false});
+  });
   ASSERT_TRUE(Proximo());
   EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
-  EXPECT_EQ(J->Assistente().Usuario(), TUsuario()); // the maker's team stays anonymous
+  EXPECT_EQ(J->Assistente().Sessao().Usuario(), TUsuario()); // the maker's team stays anonymous
   EXPECT_TRUE(Infos().isEmpty());
 }
 

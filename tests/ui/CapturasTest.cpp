@@ -83,7 +83,7 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   if (auto *Inicial = J.View<TViewEtapaInicial>();
       Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
     Inicial->LabelAvancadoClick();
-  J.Alterar([&](TDadosAssistente &D) { D.Servidor = ServidorExemplo(); });
+  J.Alterar([&](TDadosAssistente &D) { D.Sessao.DefinirServidor(ServidorExemplo()); });
   J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }
@@ -121,12 +121,13 @@ TEST_F(Capturas, Execucao) {
 
   TJanelaTeste J;
   J.Alterar([&](TDadosAssistente &D) {
-    D.Servidor = ServidorExemplo();
-    D.Servidor.IP = TestServers::Address(TestServers::Geral);
-    D.Servidor.Database = Banco;
-    D.Servidor.Usuario = QStringLiteral("root");
-    D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
-    D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
+    TServidor Escolhido = ServidorExemplo();
+    Escolhido.IP = TestServers::Address(TestServers::Geral);
+    Escolhido.Database = Banco;
+    Escolhido.Usuario = QStringLiteral("root");
+    Escolhido.Senha = TestServers::RootPassword(TestServers::Geral);
+    D.Sessao.DefinirServidor(Escolhido);
+    D.Sessao.DefinirUsuario({12, QStringLiteral("MARIA SOUZA"), QString(), false});
   });
   IrParaExecucao(J);
   ASSERT_FALSE(HasFatalFailure());
@@ -151,11 +152,11 @@ TEST_F(Capturas, Execucao) {
 TEST_F(Capturas, Conclusao) {
   TJanelaTeste J;
   J.Alterar([&](TDadosAssistente &D) {
-    D.Servidor = ServidorExemplo();
-    D.Usuario = {12, QStringLiteral("MARIA SOUZA"), QString(), false};
-    D.Atalhos = {TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda};
+    D.Sessao.DefinirServidor(ServidorExemplo());
+    D.Sessao.DefinirUsuario({12, QStringLiteral("MARIA SOUZA"), QString(), false});
+    D.Sessao.DefinirAtalhos({TTipoTerminal::ttBalcao, TTipoTerminal::ttRetaguarda});
   });
-  J.Alterar([&](TDadosAssistente &D) { D.Atalhos = {TTipoTerminal::ttCaixa}; });
+  J.Alterar([&](TDadosAssistente &D) { D.Sessao.DefinirAtalhos({TTipoTerminal::ttCaixa}); });
   J.IrParaConclusao();
   Salvar(*J, QStringLiteral("21-conclusao-caixa"));
   const TErrosInstalacao Falhas = {
@@ -195,13 +196,15 @@ TEST_F(Capturas, ConclusaoDaDemonstracao) {
 
   TJanelaTeste J;
   J.Alterar([&](TDadosAssistente &D) {
-    D.Servidor.IP = TestServers::Address(TestServers::Geral);
-    D.Servidor.Database = Demonstracao::Banco;
-    D.Servidor.Usuario = QStringLiteral("root");
-    D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
-    D.Servidor.Tipo = TTipoServidor::tsLoja;
-    D.Servidor.Filial = {1, QStringLiteral("LOJA DEMONSTRAÇÃO"), QStringLiteral("12345678000195")};
-    D.Usuario = {Demonstracao::Usuario, QStringLiteral("DEMONSTRAÇÃO"), QString(), false};
+    TServidor Escolhido = D.Sessao.Servidor();
+    Escolhido.IP = TestServers::Address(TestServers::Geral);
+    Escolhido.Database = Demonstracao::Banco;
+    Escolhido.Usuario = QStringLiteral("root");
+    Escolhido.Senha = TestServers::RootPassword(TestServers::Geral);
+    Escolhido.Tipo = TTipoServidor::tsLoja;
+    Escolhido.Filial = {1, QStringLiteral("LOJA DEMONSTRAÇÃO"), QStringLiteral("12345678000195")};
+    D.Sessao.DefinirServidor(Escolhido);
+    D.Sessao.DefinirUsuario({Demonstracao::Usuario, QStringLiteral("DEMONSTRAÇÃO"), QString(), false});
   });
   IrParaExecucao(J);
   ASSERT_FALSE(HasFatalFailure());

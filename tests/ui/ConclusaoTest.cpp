@@ -238,10 +238,10 @@ TEST(Conclusao, SenhaDoDiaDizQuemInstalouEmPalavras) {
   FakePlatformGuard Fake;
   TJanelaTeste J;
   J.Alterar([](TDadosAssistente &D) {
-    D.Servidor = ServidorExemplo();
+    D.Sessao.DefinirServidor(ServidorExemplo());
     D.TipoUsuario = 1;
-    D.Usuario = TUsuario();
-    D.Atalhos = TAtalhos::Todos();
+    D.Sessao.DefinirUsuario(TUsuario());
+    D.Sessao.DefinirAtalhos(TAtalhos::Todos());
   });
   J.IrParaConclusao();
   auto *V = J.View<TViewEtapaConclusao>();

@@ -61,13 +61,15 @@ protected:
   // The window on the run step, as the user gets there.
   TViewEtapaConfiguracao *IrParaExecucao(TJanelaTeste &J) {
     J.Alterar([&](TDadosAssistente &D) {
-      D.Servidor.IP = TestServers::Address(TestServers::Geral);
-      D.Servidor.Database = Banco;
-      D.Servidor.Usuario = QStringLiteral("root");
-      D.Servidor.Senha = TestServers::RootPassword(TestServers::Geral);
-      D.Servidor.Tipo = TTipoServidor::tsLoja;
-      D.Servidor.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
-      D.Usuario = {7, QStringLiteral("MARIA"), QString(), false};
+      TServidor Escolhido = D.Sessao.Servidor();
+      Escolhido.IP = TestServers::Address(TestServers::Geral);
+      Escolhido.Database = Banco;
+      Escolhido.Usuario = QStringLiteral("root");
+      Escolhido.Senha = TestServers::RootPassword(TestServers::Geral);
+      Escolhido.Tipo = TTipoServidor::tsLoja;
+      Escolhido.Filial = {1, QStringLiteral("LOJA TESTE"), QStringLiteral("12345678000195")};
+      D.Sessao.DefinirServidor(Escolhido);
+      D.Sessao.DefinirUsuario({7, QStringLiteral("MARIA"), QString(), false});
     });
     J.View<TViewEtapaInicial>()->LabelAvancadoClick();
     J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);

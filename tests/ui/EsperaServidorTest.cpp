@@ -65,7 +65,7 @@ struct TCasoEspera {
 
 void AteAAutenticacao(TJanelaTeste &J, qint32 Tipo) {
   J.View<TViewEtapaInicial>()->LabelAvancadoClick();
-  J.Alterar([](TDadosAssistente &D) { D.Servidor = ServidorCongelavel(); });
+  J.Alterar([](TDadosAssistente &D) { D.Sessao.DefinirServidor(ServidorCongelavel()); });
   J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
   auto *Sel = J.View<TViewEtapaSelTipoUsuario>();

@@ -20,9 +20,11 @@ namespace {
 // The window on the options step, as after the authentication.
 TViewEtapaInfoAdicional *IrParaOpcoes(TJanelaTeste &J) {
   J.Alterar([&](TDadosAssistente &D) {
-    D.Servidor.IP = QStringLiteral("192.168.0.10");
-    D.Servidor.Database = QStringLiteral("loja_centro");
-    D.Servidor.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
+    TServidor Escolhido = D.Sessao.Servidor();
+    Escolhido.IP = QStringLiteral("192.168.0.10");
+    Escolhido.Database = QStringLiteral("loja_centro");
+    Escolhido.Filial = {1, QStringLiteral("LOJA CENTRO"), QStringLiteral("12345678000199")};
+    D.Sessao.DefinirServidor(Escolhido);
   });
   J.View<TViewEtapaInicial>()->LabelAvancadoClick();
   J->Retornar(TEtapaInstalacao::eiEtapa3_Autenticacao);
@@ -103,7 +105,7 @@ TEST_F(InfoAdicional, ComingBackSelectsTheDriveOfTheEarlierRoot) {
   for (const Caso &C : {Caso{Disco2, 1}, Caso{Fake.Root() + "sumiu/", -1}}) {
     SCOPED_TRACE(C.Drive.toStdString());
     TJanelaTeste J;
-    J.Alterar([&](TDadosAssistente &D) { D.Local = TLocalInstalacao(C.Drive); });
+    J.Alterar([&](TDadosAssistente &D) { D.Sessao.DefinirLocal(TLocalInstalacao(C.Drive)); });
     TViewEtapaInfoAdicional *V = IrParaOpcoes(J);
     EXPECT_EQ(V->ComboLocal->currentIndex(), C.Indice);
     // A drive gone: nothing is chosen until the user picks one.
@@ -169,9 +171,9 @@ TEST_F(InfoAdicional, ProximoHandsTheRootAndAllKindsToTheWindowAndEmptiesTheFail
   J.Mensagens().Responder({true});
   J->ButtonProximo->click();
   TJanelaTeste::ProcessarEventos();
-  EXPECT_EQ(J->Assistente().Local(), TLocalInstalacao(Disco2));
-  EXPECT_EQ(J->Assistente().Local().Raiz(), Disco2 + "SistemaKAP/");
-  EXPECT_EQ(J->Assistente().Atalhos(), TAtalhos::Todos());
+  EXPECT_EQ(J->Assistente().Sessao().Local(), TLocalInstalacao(Disco2));
+  EXPECT_EQ(J->Assistente().Sessao().Local().Raiz(), Disco2 + "SistemaKAP/");
+  EXPECT_EQ(J->Assistente().Sessao().Atalhos(), TAtalhos::Todos());
   EXPECT_TRUE(J->Assistente().Erros().isEmpty());
   EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa5_Configuracao);
   auto *Run = J.View<TViewEtapaConfiguracao>();

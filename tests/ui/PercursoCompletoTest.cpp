@@ -192,7 +192,7 @@ protected:
     EXPECT_EQ(Escolhido.Filial.CNPJ, Cnpj);
     Proximo();
     ASSERT_NE(J->View<TViewEtapaSelTipoUsuario>(), nullptr) << J->Mensagens().Quantidade();
-    EXPECT_EQ(W().Assistente().Servidor(), Escolhido);
+    EXPECT_EQ(W().Assistente().Sessao().Servidor(), Escolhido);
   }
 
   // User-type step: Tipo 0 (the store's user) or 1 (the maker's team) -> Próximo.
@@ -226,7 +226,7 @@ protected:
     J->Mensagens().Responder({true});
     Proximo();
     EXPECT_EQ(J->Mensagens().Textos(TTipo::Confirm).value(0), MensagemCriarPasta);
-    EXPECT_EQ(W().Assistente().Local().Raiz(), Disco + QStringLiteral("SistemaKAP/"));
+    EXPECT_EQ(W().Assistente().Sessao().Local().Raiz(), Disco + QStringLiteral("SistemaKAP/"));
   }
 
   // Run step until the conclusion.
@@ -317,8 +317,8 @@ TEST_F(PercursoCompleto, UsuarioDaLojaInstalaOTerminalETentaDeNovo) {
   QTest::keyClick(Auth->EditUsuario, Qt::Key_Return);
   QTest::keyClicks(Auth->EditSenha, QStringLiteral("Segredo"));
   Proximo();
-  EXPECT_EQ(W().Assistente().Usuario().ID, 7);
-  EXPECT_EQ(W().Assistente().Usuario().Nome, QStringLiteral("MARIA"));
+  EXPECT_EQ(W().Assistente().Sessao().Usuario().ID, 7);
+  EXPECT_EQ(W().Assistente().Sessao().Usuario().Nome, QStringLiteral("MARIA"));
 
   EscolherDisco(DiscoB());
   if (HasFatalFailure())
@@ -431,7 +431,7 @@ TEST_F(PercursoCompleto, TimeDoFabricanteEntraComASenhaDoDia) {
   EXPECT_TRUE(W().ButtonProximo->hasFocus());
   Proximo();
   EXPECT_TRUE(J->Mensagens().Textos(TTipo::Info).isEmpty());
-  EXPECT_EQ(W().Assistente().Usuario(), TUsuario());
+  EXPECT_EQ(W().Assistente().Sessao().Usuario(), TUsuario());
 
   EscolherDisco(DiscoA());
   if (HasFatalFailure())

@@ -160,17 +160,21 @@ TEST(Principal, TentarNovamenteSegueDaAutenticacaoComOMesmoServidorEUsuario) {
   TJanelaTeste J;
   J.Alterar([&](TDadosAssistente &D) {
     D.Erros = {{QStringLiteral("Falha"), QStringLiteral("Descrição"), QString()}};
-    D.Usuario = {7, QStringLiteral("ANA"), QStringLiteral("x"), false};
+    D.Sessao.DefinirUsuario({7, QStringLiteral("ANA"), QStringLiteral("x"), false});
   });
   J.IrParaConclusao();
-  J.Alterar([&](TDadosAssistente &D) { D.Servidor.IP = QStringLiteral("10.0.0.5"); });
-  const TServidor Servidor = J->Assistente().Servidor();
+  J.Alterar([&](TDadosAssistente &D) {
+    TServidor Escolhido = D.Sessao.Servidor();
+    Escolhido.IP = QStringLiteral("10.0.0.5");
+    D.Sessao.DefinirServidor(Escolhido);
+  });
+  const TServidor Servidor = J->Assistente().Sessao().Servidor();
   auto *Conclusao = J.View<TViewEtapaConclusao>();
   ASSERT_NE(Conclusao, nullptr);
   Conclusao->ButtonInstalarNovamente->click();
   J.ProcessarEventos();
-  EXPECT_EQ(J->Assistente().Servidor(), Servidor);
-  EXPECT_EQ(J->Assistente().Usuario().ID, 7);
+  EXPECT_EQ(J->Assistente().Sessao().Servidor(), Servidor);
+  EXPECT_EQ(J->Assistente().Sessao().Usuario().ID, 7);
   EXPECT_EQ(J->Assistente().Etapa(), TEtapaInstalacao::eiEtapa4_InformacoesAdicionais);
   EXPECT_TRUE(J.Visivel(J->ButtonAnterior));
   EXPECT_TRUE(J->ButtonAnterior->isEnabled());

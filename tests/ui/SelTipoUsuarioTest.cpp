@@ -31,7 +31,7 @@ void IrParaTipoUsuario(TJanelaTeste &J) {
   if (auto *Inicial = J.View<TViewEtapaInicial>();
       Inicial && Inicial->ModoInstalacao() == TModoInstalacao::miIndefinido)
     Inicial->LabelAvancadoClick();
-  J.Alterar([&](TDadosAssistente &D) { D.Servidor = Servidor(); });
+  J.Alterar([&](TDadosAssistente &D) { D.Sessao.DefinirServidor(Servidor()); });
   J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
   TJanelaTeste::ProcessarEventos();
 }

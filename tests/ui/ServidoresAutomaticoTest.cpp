@@ -244,7 +244,7 @@ TEST_F(ServidoresAutomatico, ProximoComServidorValidoSegueAdiante) {
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
   EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa2_SelUsuario);
-  EXPECT_EQ((*J)->Assistente().Servidor(), Escolhido);
+  EXPECT_EQ((*J)->Assistente().Sessao().Servidor(), Escolhido);
 }
 
 TEST_F(ServidoresAutomatico, FaixaMalFormadaMostraOErroEOResultadoVazio) {

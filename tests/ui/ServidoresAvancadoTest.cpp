@@ -302,7 +302,7 @@ TEST_F(ServidoresAvancado, ProximoComServidorValidoLevaOServidorAdiante) {
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
   EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa2_SelUsuario);
-  EXPECT_EQ((*J)->Assistente().Servidor(), Escolhido);
+  EXPECT_EQ((*J)->Assistente().Sessao().Servidor(), Escolhido);
 }
 
 TEST_F(ServidoresAvancado, AjudaAbreAPaginaDoIp) {
@@ -385,5 +385,6 @@ TEST_F(ServidoresAvancado, ServidorEscolhidoEOQueAJanelaLevaEEZeradoAoReentrar) 
   (*J)->ButtonProximo->click();
   J->ProcessarEventos();
   EXPECT_EQ((*J)->Assistente().Etapa(), TEtapaInstalacao::eiEtapa1_Servidores);
-  EXPECT_TRUE((*J)->Assistente().Servidor().IP.isEmpty()); // reset whenever the server step is entered
+  EXPECT_TRUE(
+      (*J)->Assistente().Sessao().Servidor().IP.isEmpty()); // reset whenever the server step is entered
 }

@@ -72,7 +72,7 @@ protected:
       Inicial->LabelAvancadoClick();
     J.Alterar([](TDadosAssistente &D) {
       D.Modo = TModoInstalacao::miAvancado;
-      D.Servidor = ServidorQualquer();
+      D.Sessao.DefinirServidor(ServidorQualquer());
     });
     J->Retornar(TEtapaInstalacao::eiEtapa1_Servidores);
     TJanelaTeste::ProcessarEventos();
@@ -208,7 +208,7 @@ TEST_F(Teclado, OQueFoiDigitadoSobreviveAoPassoAnterior) {
   ASSERT_NE(V, nullptr);
   EXPECT_EQ(V->EditUsuario->text(), QStringLiteral("17"));
   EXPECT_EQ(V->EditSenha->text(), QString());
-  EXPECT_TRUE(V->EditSenha->hasFocus()); // what is left to type
+  EXPECT_TRUE(V->EditSenha->hasFocus());      // what is left to type
   EXPECT_TRUE(J->ButtonProximo->isEnabled()); // a user's password may be empty
   EXPECT_EQ(J->Assistente().Entradas().CodigoUsuario, QStringLiteral("17"));
 

@@ -1,22 +1,21 @@
 // kapinst instalar: an unattended installation, the same as the wizard's from the
-// manual server step to the conclusion. The typed password comes from KAP_SENHA or
-// from the first line of standard input, never from the command line.
+// manual server step to the conclusion, through the same session (TSessaoInstalacao).
+// The typed password comes from KAP_SENHA or from the first line of standard input,
+// never from the command line.
 #include "Comandos.h"
 #include "Comum/Saida.h"
 #include "Helper/Caminhos.h"
 #include "ObservadorConsole.h"
 
 #include "Engine/Instalacao.h"
-#include "Engine/ServidorInformado.h"
+#include "Engine/SessaoInstalacao.h"
 #include "Exceptions.h"
 #include "Helper/Configuracao.h"
 #include "Helper/Instalador.h"
 #include "Interrupcao.h"
-#include "Lib/ULoginConfigSistemaHelper.h"
 #include "Platform.h"
 #include "Service/Autenticacao.h"
 #include "Service/Messages.h"
-#include "Service/Server.h"
 #include "Textos/MensagensConexao.h"
 
 #include <QElapsedTimer>
@@ -161,58 +160,52 @@ QString LerSenha(bool SenhaDoDia) {
   return *Senha;
 }
 
-// Like the manual server step, with the default credentials; a refused login is an
-// error here, since there is nobody to type others.
-TServidor EscolherServidor(const TOpcoesInstalar &O) {
-  const TConexaoServidor Conexao = TServidorInformado::Conectar(O.Servidor);
+// A move's answer, or the end of the command: its error raised, its refusal said as the
+// wizard presents it (a warning stays a warning, the rest is a diagnostic line).
+template <typename T> const T &Aceito(const TResultadoSessao<T> &Resultado) {
+  Resultado.LancarErro();
+  if (Resultado.Recusado())
+    throw ERecusa{Resultado.Mensagem(),
+                  Resultado.Tipo() == TTipoRecusa::Aviso ? &Messages::Warning : &ImprimirDiagnostico};
+  return Resultado.Valor();
+}
+
+// The wizard's moves, in its order, through the same session: the server as the manual
+// server step chooses it (with the default credentials; a refused login is a refusal
+// here, since there is nobody to type others), the person as the authentication step
+// identifies them, the options as the options step sets them, then the plan.
+TPlanoInstalacao Planejar(const TOpcoesInstalar &O) {
+  const QString Senha = LerSenha(O.SenhaDoDia);
+  TSessaoInstalacao Sessao;
+  const TConexaoServidor Conexao = TSessaoInstalacao::Conectar(O.Servidor);
   if (!Conexao.Conectou)
     throw ERecusa{Conexao.Falha};
-  const std::optional<TServidor> S = TServidorInformado::Banco(
-      TServidorInformado::Bancos(O.Servidor, Conexao.Usuario, Conexao.Senha), O.Banco);
-  if (!S)
-    throw ERecusa{QStringLiteral("O banco de dados \"%1\" não é um banco de loja do servidor \"%2\".")
-                      .arg(O.Banco, O.Servidor.Texto())};
-  if (const QString Motivo = ServerService::MotivoInvalido(*S); !Motivo.isEmpty())
-    throw ERecusa{Motivo, &Messages::Warning};
-  return *S;
-}
+  const TServidores Bancos =
+      Aceito(TSessaoInstalacao::ListarBancos(O.Servidor, Conexao.Usuario, Conexao.Senha));
+  const TServidor Banco = Aceito(TSessaoInstalacao::EscolherBanco(Bancos, O.Banco, O.Servidor));
+  Sessao.DefinirServidor(Aceito(TSessaoInstalacao::ValidarServidor(Banco)));
 
-// Like the authentication step.
-TUsuario Identificar(const TServidor &Servidor, const TOpcoesInstalar &O, const QString &Senha) {
-  TUsuario Usuario;
-  if (O.SenhaDoDia) {
-    QString CNPJ;
-    QDateTime Data = QDateTime::currentDateTime();
-    AutenticacaoService::RecuperarCNPJData(Servidor, CNPJ, Data);
-    if (!TLoginConfigSistemaHelper::IsSenhaDoDia(CNPJ, Data, Senha.trimmed()))
-      throw ERecusa{AutenticacaoService::MensagemSenhaDoDiaInvalida};
-    return Usuario;
-  }
-  const qint32 Codigo = AutenticacaoService::CodigoUsuario(*O.Usuario); // checked by LerOpcoes
-  if (!AutenticacaoService::ValidarUsuario(Servidor, Codigo, Senha, Usuario))
-    throw ERecusa{AutenticacaoService::MensagemUsuarioInvalido};
-  return Usuario;
-}
+  TIdentificacao Identificacao;
+  Identificacao.SenhaDoDia = O.SenhaDoDia;
+  Identificacao.Codigo = O.Usuario.value_or(QString()); // checked by LerOpcoes
+  Identificacao.Senha = Senha;
+  Sessao.DefinirUsuario(Aceito(Sessao.Identificar(Identificacao)).Usuario);
 
-TParametrosInstalacao Preparar(const TOpcoesInstalar &O) {
-  const QString Senha = LerSenha(O.SenhaDoDia);
-  TParametrosInstalacao P;
-  P.Servidor = EscolherServidor(O);
-  P.Usuario = Identificar(P.Servidor, O, Senha);
-  P.Atalhos = TAtalhos::Todos();
-  P.Local = PastaAbsoluta(O.Local);
+  Sessao.DefinirAtalhos(TAtalhos::Todos());
+  Sessao.DefinirLocal(TLocalInstalacao::DaRaiz(PastaAbsoluta(O.Local)));
+  Sessao.DefinirDesktop(O.AreaDeTrabalho);
+  const TPlanoInstalacao Plano = Aceito(Sessao.Planejar());
   // A root that cannot be made is a refusal with its reason: nothing would be installed.
-  TLocalInstalacao::CriarRaiz(P.Local, true);
-  P.Desktop = TParametrosInstalacao::PastaDesktop(O.AreaDeTrabalho);
-  return P;
+  TLocalInstalacao::CriarRaiz(Plano.Parametros.Local, true);
+  return Plano;
 }
 
 int Instalar(const TArgumentos &Argumentos) {
   const TOpcoesInstalar Opcoes = LerOpcoes(Argumentos);
   LerSenhaDoBanco(Argumentos); // before the user's password, which may follow it on the input
-  TParametrosInstalacao Parametros;
+  TPlanoInstalacao Plano;
   try {
-    Parametros = Preparar(Opcoes);
+    Plano = Planejar(Opcoes);
   } catch (const ERecusa &E) {
     E.Mostrar(E.Mensagem);
     return 3;
@@ -236,8 +229,8 @@ int Instalar(const TArgumentos &Argumentos) {
   QElapsedTimer Relogio;
   Relogio.start();
   TObservadorConsole Observador(Terminal);
-  TInstalacao Instalacao(Parametros, Observador);
-  Instalacao.ExecutarTudo();
+  const std::unique_ptr<TInstalacao> Executada = TSessaoInstalacao::Executar(Plano, Observador);
+  const TInstalacao &Instalacao = *Executada;
   for (const TerroInstalacao &Erro : Instalacao.Erros())
     for (const QString &Linha : TObservadorConsole::Falha(Erro))
       ImprimirDiagnostico(Linha);

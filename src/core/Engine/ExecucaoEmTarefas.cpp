@@ -16,24 +16,10 @@ TExecucaoEmTarefas::Iniciar(const TParametrosInstalacao &Parametros,
   return Execucao;
 }
 
-// The body of the task: the sub-steps in order while nobody asked to stop, then the end
-// of the run. The end is handed over before the task ends, so a front end waiting for
-// the task has also seen the hand-over pass.
+// The body of the task: the engine's loop, whose end is handed over before the task
+// ends, so a front end waiting for the task has also seen the hand-over pass.
 void TExecucaoEmTarefas::Executar(TEstado &Estado) {
-  TInstalacao &Instalacao = Estado.Instalacao;
-  const auto Parada = [&Instalacao] { return Instalacao.Cancelamento()->GetCanceled(); };
-  TSubEtapa SubEtapa = TSubEtapa::CriarDiretorios;
-  do
-    SubEtapa = Instalacao.Executar(SubEtapa);
-  while (SubEtapa != TSubEtapa::Fim && !Parada());
-  Instalacao.LiberarPasta(); // a stopped run lets the next one take the folder
-  if (SubEtapa != TSubEtapa::Fim || Parada())
-    return;
-  try {
-    Estado.Observador->FimExecucao();
-  } catch (...) {
-    // An observer that failed can be told nothing more; the run ends all the same.
-  }
+  Estado.Instalacao.ExecutarTudo(TFimExecucao::SalvoParada);
 }
 
 void TExecucaoEmTarefas::SolicitarParada() { FTarefa->Cancel(); }

@@ -1,5 +1,5 @@
-// An installation run on a worker task, as the wizard's run step does it: the sub-steps
-// one after the other on one task of the default pool, tied to the run's token
+// An installation run on a worker task, as the wizard's run step does it: the engine's
+// one loop (TInstalacao::ExecutarTudo) on one task of the default pool, tied to the run's token
 // (TTaskWithCancelToken), so that stopping the run is cancelling that token. The task
 // holds what the run needs (the engine and its observer), not this object, so the front
 // end may drop this at any time, even from inside the end-of-run hand-over: the run

@@ -117,11 +117,18 @@ TSubEtapa TInstalacao::Executar(TSubEtapa SubEtapa) {
   return TSubEtapa::Fim;
 }
 
-void TInstalacao::ExecutarTudo() {
+void TInstalacao::ExecutarTudo(TFimExecucao Fim) {
   TSubEtapa SubEtapa = TSubEtapa::CriarDiretorios;
   while (SubEtapa != TSubEtapa::Fim)
-    SubEtapa = Executar(SubEtapa);
-  FObservador.FimExecucao();
+    SubEtapa = Executar(SubEtapa); // Fim once the token is cancelled (Interromper)
+  FPastaTerminal.reset();          // the next run may take the folder
+  if (Fim == TFimExecucao::SalvoParada && FCancelamento->GetCanceled())
+    return;
+  try {
+    FObservador.FimExecucao();
+  } catch (...) {
+    // An observer that failed can be told nothing more; the run ends all the same.
+  }
 }
 
 // The terminal folder under the root. A root that vanished since the options step

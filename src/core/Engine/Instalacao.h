@@ -1,8 +1,7 @@
 // The installation engine: the four sub-steps of a run (folders, package and
 // configuration files, libraries/fonts/log, shortcuts), each reporting its status text
-// and failure entries to an observer. The wizard runs the sub-steps on worker tasks,
-// the command-line installer one after the other on its own thread; both through
-// Executar, so every sub-step exists once.
+// and failure entries to an observer. One loop runs them (ExecutarTudo): the wizard's
+// on a worker task, the command-line installer's on its own thread.
 #pragma once
 
 #include "Engine/FalhaBiblioteca.h"
@@ -16,6 +15,10 @@
 
 enum class TSubEtapa { CriarDiretorios, CopiarArquivos, RegistrarDLLs, CriarAtalhos, Fim };
 
+// Whether the observer hears the end of a run that was asked to stop: the command line
+// does (its progress line is cleared), a front end that is going away does not.
+enum class TFimExecucao { Sempre, SalvoParada };
+
 class TInstalacao {
 public:
   TInstalacao(const TParametrosInstalacao &Parametros, IObservadorInstalacao &Observador);
@@ -23,8 +26,14 @@ public:
   // Runs one sub-step and answers the one that follows, Fim when the run is over. Never
   // raises: a failure becomes a failure entry. It does not call FimExecucao.
   TSubEtapa Executar(TSubEtapa SubEtapa);
-  // The whole run on the calling thread, ending with the observer's FimExecucao.
-  void ExecutarTudo();
+  // The whole run on the calling thread, the one loop over the sub-steps: each starts
+  // once the one before it ended, until one answers Fim; once the run's token is
+  // cancelled, the running sub-step stops at its next check and no other starts. Then
+  // the terminal folder is let go, and the observer's FimExecucao ends the run (not
+  // after a stop request with Fim SalvoParada); an observer that raises there is not
+  // heard. Both front ends run it (TSessaoInstalacao), the wizard's on a worker task
+  // (TExecucaoEmTarefas).
+  void ExecutarTudo(TFimExecucao Fim = TFimExecucao::Sempre);
 
   const TParametrosInstalacao &Parametros() const { return FParametros; }
   // The terminal folders made by the folder sub-step, each with a trailing separator.
@@ -33,8 +42,6 @@ public:
   // True when another run held the terminal folder (one running, or a killed one whose
   // final pass this run could not finish), so this one installed nothing.
   bool PastaOcupada() const { return FPastaOcupada; }
-  // Lets the terminal folder go (a run that ends does it itself).
-  void LiberarPasta() { FPastaTerminal.reset(); }
   // The run's token, which every piece of the run asks whether to stop; it also counts
   // as cancelled once a signal asked the process to stop. Cancelling it, from any
   // thread, asks the run to stop as a signal asks a command-line run: the running

@@ -14,7 +14,15 @@
 
 TLocalInstalacao::TLocalInstalacao(const QString &Drive) : FDrive(Drive) {}
 
+TLocalInstalacao TLocalInstalacao::DaRaiz(const QString &Raiz) {
+  TLocalInstalacao Local;
+  Local.FRaiz = Raiz;
+  return Local;
+}
+
 QString TLocalInstalacao::Raiz() const {
+  if (!FRaiz.isEmpty())
+    return FRaiz;
   if (FDrive.isEmpty())
     return QString();
   return ComSeparadorFinal(FDrive) + NomeRaiz() + SeparadorDePastas();

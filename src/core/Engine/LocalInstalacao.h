@@ -16,11 +16,14 @@ public:
   // Drive is a drive root as the system lists it ("D:\", "/mnt/dados"); a missing
   // trailing separator is supplied where the root is built.
   explicit TLocalInstalacao(const QString &Drive);
+  // A root given as it is (the command line's, absolute, with its final separator),
+  // not built on a drive: Drive is empty.
+  static TLocalInstalacao DaRaiz(const QString &Raiz);
 
-  bool Vazio() const { return FDrive.isEmpty(); }
+  bool Vazio() const { return FDrive.isEmpty() && FRaiz.isEmpty(); }
   const QString &Drive() const { return FDrive; }
-  // The installation root, Drive followed by "SistemaKAP" and a separator; empty when
-  // no drive was chosen.
+  // The installation root, Drive followed by "SistemaKAP" and a separator (or the root
+  // given to DaRaiz); empty when no drive was chosen.
   QString Raiz() const;
   // The terminal folder under this root (no trailing separator).
   QString PastaTerminal(TTipoServidor Tipo) const { return PastaTerminal(Raiz(), Tipo); }
@@ -49,4 +52,5 @@ public:
 
 private:
   QString FDrive;
+  QString FRaiz; // DaRaiz's
 };

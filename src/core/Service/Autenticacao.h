@@ -1,16 +1,6 @@
-// Identification of the person who installs a terminal, shared by the authentication
-// step of the wizard and by "kapinst instalar".
-//
-// A user of the retail system:
-//   qint32 Codigo = AutenticacaoService::CodigoUsuario(TextoDigitado);
-//   if (Codigo == 0)            -> AutenticacaoService::MensagemInformeUsuario
-//   else if (!AutenticacaoService::ValidarUsuario(Servidor, Codigo, Senha, Usuario))
-//                               -> AutenticacaoService::MensagemUsuarioInvalido
-// A member of the maker's team (password of the day):
-//   QString CNPJ; QDateTime Data = QDateTime::currentDateTime();
-//   AutenticacaoService::RecuperarCNPJData(Servidor, CNPJ, Data);
-//   if (!TLoginConfigSistemaHelper::IsSenhaDoDia(CNPJ, Data, Digitada.trimmed()))
-//                               -> AutenticacaoService::MensagemSenhaDoDiaInvalida
+// Identification of the person who installs a terminal: the rules and queries behind
+// TSessaoInstalacao::Identificar, the one identification both front ends make (the
+// wizard's authentication step, "kapinst instalar"), and the messages of its refusals.
 // Connection and server errors propagate (EDAError, or the branch lookup's Exception);
 // only the server date has a fallback (the computer's clock).
 #pragma once

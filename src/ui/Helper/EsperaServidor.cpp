@@ -1,7 +1,7 @@
 #include "Helper/EsperaServidor.h"
 
+#include "Engine/SessaoInstalacao.h"
 #include "Service/Messages.h"
-#include "Service/Server.h"
 #include "Textos/MensagensConexao.h"
 
 namespace EsperaServidor {
@@ -32,11 +32,11 @@ QString MensagemSemResposta(const QString &Servidor, const EDAError &Erro) {
 }
 
 bool ServidorValido(const TServidor &Servidor) {
-  const QString Motivo =
-      Executar(Servidor.IP, [Servidor] { return ServerService::MotivoInvalido(Servidor); });
-  if (Motivo.isEmpty())
+  const TResultadoSessao<TServidor> Resultado =
+      Executar(Servidor.IP, [Servidor] { return TSessaoInstalacao::ValidarServidor(Servidor); });
+  if (Resultado.Ok())
     return true;
-  Messages::Warning(Motivo);
+  Messages::Warning(Resultado.Mensagem());
   return false;
 }
 

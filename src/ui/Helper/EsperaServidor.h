@@ -9,6 +9,7 @@
 #include "Helper/Espera.h"
 
 #include <QString>
+#include <type_traits>
 
 class TEntradaRetida;
 struct TServidor;
@@ -20,10 +21,19 @@ bool SemRespostaNoTempo(const EDAError &Erro);
 // The message of such an error, naming Servidor.
 QString MensagemSemResposta(const QString &Servidor, const EDAError &Erro);
 
+// A move of the installation session answers its error rather than raising it
+// (TResultadoSessao): it is raised here, and told as one the call raised.
 template <typename F>
 auto Executar(const QString &Servidor, F Trabalho, TEntradaRetida *Retida = nullptr) -> decltype(Trabalho()) {
   try {
-    return TEspera::Executar(std::move(Trabalho), Retida);
+    if constexpr (std::is_void_v<decltype(Trabalho())>) {
+      TEspera::Executar(std::move(Trabalho), Retida);
+    } else {
+      auto Resultado = TEspera::Executar(std::move(Trabalho), Retida);
+      if constexpr (requires { Resultado.LancarErro(); })
+        Resultado.LancarErro();
+      return Resultado;
+    }
   } catch (const EDAError &Erro) {
     if (SemRespostaNoTempo(Erro))
       throw Exception(MensagemSemResposta(Servidor, Erro));
@@ -31,8 +41,9 @@ auto Executar(const QString &Servidor, F Trabalho, TEntradaRetida *Retida = null
   }
 }
 
-// ServerService::ServidorValido as the server steps ask it: the check waited for as
-// above, then its reason, when there is one, shown as a warning.
+// The session's check of a chosen server (TSessaoInstalacao::ValidarServidor) as the
+// server steps ask it: waited for as above, then its reason, when there is one, shown as
+// a warning.
 bool ServidorValido(const TServidor &Servidor);
 
 } // namespace EsperaServidor

@@ -36,7 +36,7 @@ void TAssistente::Colher(const TDadosEtapa &Dados) {
     // The view of the server step is the one of the mode; without a mode there is none.
     if (Dados.Servidor &&
         (FDados.Modo == TModoInstalacao::miAutomatico || FDados.Modo == TModoInstalacao::miAvancado))
-      FDados.Servidor = *Dados.Servidor;
+      FDados.Sessao.DefinirServidor(*Dados.Servidor);
     break;
   case E::eiEtapa2_SelUsuario:
     if (Dados.TipoUsuario)
@@ -44,13 +44,13 @@ void TAssistente::Colher(const TDadosEtapa &Dados) {
     break;
   case E::eiEtapa3_Autenticacao:
     if (Dados.Usuario)
-      FDados.Usuario = *Dados.Usuario;
+      FDados.Sessao.DefinirUsuario(*Dados.Usuario);
     break;
   case E::eiEtapa4_InformacoesAdicionais:
     if (Dados.Local)
-      FDados.Local = *Dados.Local;
+      FDados.Sessao.DefinirLocal(*Dados.Local);
     if (Dados.Atalhos)
-      FDados.Atalhos = *Dados.Atalhos;
+      FDados.Sessao.DefinirAtalhos(*Dados.Atalhos);
     FDados.Erros.clear(); // every run starts with no failures listed
     break;
   default:
@@ -63,7 +63,7 @@ void TAssistente::Entrar(TEtapaInstalacao Etapa) {
   // The server step starts with no server, so the one picked there is always the one
   // carried on, also after Anterior and a new choice.
   if (Etapa == E::eiEtapa1_Servidores)
-    FDados.Servidor.Reset();
+    FDados.Sessao.DefinirServidor(TServidor());
   emit EtapaAlterada(Etapa);
 }
 

@@ -1,13 +1,11 @@
-// What the wizard carries from step to step and how it walks its steps: the data each
-// step leaves behind, the step being shown, Próximo, Anterior and the rewinds, and the
-// footer each step shows. It knows no widget: the window shows the view of Etapa(),
-// hands this object what the view answers, and asks it where to go.
+// What the wizard carries from step to step and how it walks its steps: the step being
+// shown, Próximo, Anterior and the rewinds, the footer each step shows, what was typed,
+// and the installation session (TSessaoInstalacao) that keeps what the steps chose. It
+// knows no widget: the window shows the view of Etapa(), hands this object what the view
+// answers, and asks it where to go.
 #pragma once
 
-#include "Engine/LocalInstalacao.h"
-#include "Types/Instalador.h"
-#include "Types/Servidores.h"
-#include "Types/Usuario.h"
+#include "Engine/SessaoInstalacao.h"
 
 #include <QObject>
 #include <optional>
@@ -39,11 +37,9 @@ struct TEntradasDigitadas {
 struct TDadosAssistente {
   TEtapaInstalacao Etapa = TEtapaInstalacao::eiInicial;
   TModoInstalacao Modo = TModoInstalacao::miIndefinido;
-  TServidor Servidor;
   qint32 TipoUsuario = 0; // 0 a user of the retail system, 1 the maker's team
-  TUsuario Usuario;
-  TAtalhos Atalhos;
-  TLocalInstalacao Local;
+  // The server, the person and the options chosen, kept by the steps' Próximo.
+  TSessaoInstalacao Sessao;
   TErrosInstalacao Erros;
   TEntradasDigitadas Entradas;
 
@@ -57,11 +53,8 @@ public:
 
   TEtapaInstalacao Etapa() const { return FDados.Etapa; }
   TModoInstalacao Modo() const { return FDados.Modo; }
-  const TServidor &Servidor() const { return FDados.Servidor; }
   qint32 TipoUsuario() const { return FDados.TipoUsuario; }
-  const TUsuario &Usuario() const { return FDados.Usuario; }
-  const TAtalhos &Atalhos() const { return FDados.Atalhos; }
-  const TLocalInstalacao &Local() const { return FDados.Local; }
+  const TSessaoInstalacao &Sessao() const { return FDados.Sessao; }
   const TErrosInstalacao &Erros() const { return FDados.Erros; }
   const TEntradasDigitadas &Entradas() const { return FDados.Entradas; }
 

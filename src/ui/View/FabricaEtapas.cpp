@@ -1,6 +1,5 @@
 #include "View/FabricaEtapas.h"
 
-#include "Engine/ParametrosInstalacao.h"
 #include "Helper/Espera.h"
 #include "View/ErrosInstalacao.h"
 #include "View/Etapa/Autenticacao.h"
@@ -14,18 +13,6 @@
 
 using E = TEtapaInstalacao;
 
-namespace {
-TParametrosInstalacao ParametrosInstalacao(const TAssistente &A) {
-  TParametrosInstalacao Parametros;
-  Parametros.Servidor = A.Servidor();
-  Parametros.Usuario = A.Usuario();
-  Parametros.Atalhos = A.Atalhos();
-  Parametros.Local = A.Local().Raiz();
-  Parametros.Desktop = TParametrosInstalacao::PastaDesktop();
-  return Parametros;
-}
-} // namespace
-
 TViewEtapa *TFabricaEtapas::CriarView(const TAssistente &A) {
   switch (A.Etapa()) {
   case E::eiInicial:
@@ -35,19 +22,19 @@ TViewEtapa *TFabricaEtapas::CriarView(const TAssistente &A) {
       return new TViewEtapaServidoresAutomatico();
     return new TViewEtapaServidoresAvancado(nullptr, A.Entradas().Host);
   case E::eiEtapa2_SelUsuario:
-    return new TViewEtapaSelTipoUsuario(nullptr, A.Servidor(), A.TipoUsuario());
+    return new TViewEtapaSelTipoUsuario(nullptr, A.Sessao().Servidor(), A.TipoUsuario());
   case E::eiEtapa3_Autenticacao:
-    return new TViewEtapaAutenticacao(nullptr, A.Servidor(), A.TipoUsuario(), A.Entradas().CodigoUsuario);
+    return new TViewEtapaAutenticacao(nullptr, A.Sessao(), A.TipoUsuario(), A.Entradas().CodigoUsuario);
   case E::eiEtapa4_InformacoesAdicionais:
     // The drives are asked on the worker pool: a drive that does not answer must not
     // freeze the window.
-    return new TViewEtapaInfoAdicional(nullptr, A.Servidor(), A.Modo(), A.Local(),
+    return new TViewEtapaInfoAdicional(nullptr, A.Sessao().Servidor(), A.Modo(), A.Sessao().Local(),
                                        TEspera::Executar([] { return TLocalInstalacao::Drives(); }));
   case E::eiEtapa5_Configuracao:
-    return new TViewEtapaConfiguracao(nullptr, ParametrosInstalacao(A));
+    return new TViewEtapaConfiguracao(nullptr, A.Sessao());
   case E::eiEtapa6_Feedback:
-    return new TViewEtapaConclusao(nullptr, A.Servidor(), A.Usuario(), A.Erros(), A.Atalhos(),
-                                   A.TipoUsuario());
+    return new TViewEtapaConclusao(nullptr, A.Sessao().Servidor(), A.Sessao().Usuario(), A.Erros(),
+                                   A.Sessao().Atalhos(), A.TipoUsuario());
   default:
     return nullptr;
   }

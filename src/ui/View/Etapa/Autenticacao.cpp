@@ -2,7 +2,6 @@
 
 #include "Helper/EsperaServidor.h"
 #include "Helper/Servidores.h"
-#include "Lib/ULoginConfigSistemaHelper.h"
 #include "Service/Autenticacao.h"
 #include "Service/Messages.h"
 #include "View/Componentes/ScrollBox.h"
@@ -12,8 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <optional>
-#include <utility>
 
 namespace {
 constexpr int Margem = 20;
@@ -39,9 +36,9 @@ QLabel *Rotulo(QWidget *Pai, const QString &Nome, const QString &Texto, int Topo
 }
 } // namespace
 
-TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario,
-                                               const QString &CodigoDigitado)
-    : TViewEtapa(AOwner), FServidor(Servidor), FDataServidor(QDateTime::currentDateTime()),
+TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TSessaoInstalacao &Sessao,
+                                               qint32 TipoUsuario, const QString &CodigoDigitado)
+    : TViewEtapa(AOwner), FSessao(Sessao), FDataServidor(QDateTime::currentDateTime()),
       FTipoUsuario(TipoUsuario) {
   setWindowTitle(QStringLiteral("Passo 3 de 6 - Usuário responsável pela instalação"));
   SetBorda(Cores::BordaEtapa);
@@ -67,7 +64,8 @@ TViewEtapaAutenticacao::TViewEtapaAutenticacao(QWidget *AOwner, const TServidor 
   connect(EditUsuario, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::Change);
   connect(EditSenha, &QLineEdit::textChanged, this, &TViewEtapaAutenticacao::Change);
 
-  TFrameServidores::AddFrame(*ScrollServidor, TViewFrameServidoresFactory::CreateNew(this, FServidor, true));
+  TFrameServidores::AddFrame(*ScrollServidor,
+                             TViewFrameServidoresFactory::CreateNew(this, FSessao.Servidor(), true));
   ReposicionarCampos();
 }
 
@@ -101,52 +99,25 @@ void TViewEtapaAutenticacao::showEvent(QShowEvent *Event) {
 
 bool TViewEtapaAutenticacao::GetProsseguir() {
   FUsuario.Reset();
-  return FTipoUsuario == 1 ? ProsseguirSenhaDoDia() : ProsseguirUsuario();
-}
-
-bool TViewEtapaAutenticacao::ProsseguirUsuario() {
-  const qint32 Codigo = AutenticacaoService::CodigoUsuario(EditUsuario->text());
-  if (Codigo == 0) {
-    Messages::Info(AutenticacaoService::MensagemInformeUsuario);
-    EditUsuario->setFocus(Qt::OtherFocusReason);
-    return false;
+  const bool SenhaDoDia = FTipoUsuario == 1;
+  TIdentificacao Identificacao;
+  Identificacao.SenhaDoDia = SenhaDoDia;
+  if (!SenhaDoDia)
+    Identificacao.Codigo = EditUsuario->text();
+  Identificacao.Senha = EditSenha->text();
+  Identificacao.CNPJ = FCNPJ;
+  Identificacao.DataServidor = FDataServidor;
+  const TResultadoSessao<TIdentificado> Resultado = EsperaServidor::Executar(
+      FSessao.Servidor().IP, [Sessao = FSessao, Identificacao] { return Sessao.Identificar(Identificacao); });
+  FCNPJ = Resultado.Valor().CNPJ; // found once, not asked again
+  FDataServidor = Resultado.Valor().DataServidor;
+  if (Resultado.Ok()) {
+    FUsuario = Resultado.Valor().Usuario;
+    return true;
   }
-  const std::optional<TUsuario> Identificado = EsperaServidor::Executar(
-      FServidor.IP, [Servidor = FServidor, Codigo, Senha = EditSenha->text()]() -> std::optional<TUsuario> {
-        TUsuario Usuario;
-        if (AutenticacaoService::ValidarUsuario(Servidor, Codigo, Senha, Usuario))
-          return Usuario;
-        return std::nullopt;
-      });
-  const bool Resultado = Identificado.has_value();
-  if (Resultado)
-    FUsuario = *Identificado;
-  else {
-    Messages::Info(AutenticacaoService::MensagemUsuarioInvalido);
-    EditUsuario->setFocus(Qt::OtherFocusReason);
-  }
-  return Resultado;
-}
-
-bool TViewEtapaAutenticacao::ProsseguirSenhaDoDia() {
-  RecuperarCNPJData();
-  const bool Resultado =
-      TLoginConfigSistemaHelper::IsSenhaDoDia(FCNPJ, FDataServidor, EditSenha->text().trimmed());
-  if (!Resultado) {
-    Messages::Info(AutenticacaoService::MensagemSenhaDoDiaInvalida);
-    EditSenha->setFocus(Qt::OtherFocusReason);
-  }
-  return Resultado;
-}
-
-void TViewEtapaAutenticacao::RecuperarCNPJData() {
-  if (!FCNPJ.trimmed().isEmpty())
-    return; // found before: the server is not asked again
-  std::tie(FCNPJ, FDataServidor) = EsperaServidor::Executar(
-      FServidor.IP, [Servidor = FServidor, CNPJ = FCNPJ, Data = FDataServidor]() mutable {
-        AutenticacaoService::RecuperarCNPJData(Servidor, CNPJ, Data);
-        return std::pair(CNPJ, Data);
-      });
+  Messages::Info(Resultado.Mensagem());
+  (SenhaDoDia ? EditSenha : EditUsuario)->setFocus(Qt::OtherFocusReason);
+  return false;
 }
 
 bool TViewEtapaAutenticacao::eventFilter(QObject *Objeto, QEvent *Evento) {

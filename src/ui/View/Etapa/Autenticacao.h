@@ -1,11 +1,11 @@
 // Third step: identifies the person responsible for the installation, either by a user
 // code and password checked against the store's user table (type 0), or by the
-// password of the day of the branch's tax number and the server's date (type 1). The
-// server is asked on the worker pool (EsperaServidor), never on the window's thread.
+// password of the day of the branch's tax number and the server's date (type 1): the
+// session's identification (TSessaoInstalacao::Identificar), asked on the worker pool
+// (EsperaServidor), never on the window's thread.
 #pragma once
 
-#include "Types/Servidores.h"
-#include "Types/Usuario.h"
+#include "Engine/SessaoInstalacao.h"
 #include "View/Etapa.h"
 
 #include <QDateTime>
@@ -17,20 +17,19 @@ class TScrollBox;
 class TViewEtapaAutenticacao : public TViewEtapa {
   Q_OBJECT
 public:
-  // CodigoDigitado: the user code typed at an earlier visit, shown again.
-  TViewEtapaAutenticacao(QWidget *AOwner, const TServidor &Servidor, qint32 TipoUsuario,
+  // Sessao: the wizard's, with the chosen server. CodigoDigitado: the user code typed at
+  // an earlier visit, shown again.
+  TViewEtapaAutenticacao(QWidget *AOwner, const TSessaoInstalacao &Sessao, qint32 TipoUsuario,
                          const QString &CodigoDigitado = QString());
   ~TViewEtapaAutenticacao() override;
 
   // Checks the typed data; shows its own message and answers false when it is refused.
-  // Server errors propagate to the wizard.
+  // Server errors propagate to the wizard. The tax number and date of the password of
+  // the day, once found, are not asked again at the next attempt.
   bool GetProsseguir() override;
   // Próximo can move on: a user code and a password typed (type 0), a password of the
   // day typed (type 1).
   bool GetCanContinue() override;
-  // Reads the tax number and the server date while the tax number is still unknown.
-  void RecuperarCNPJData();
-
   const TUsuario &Usuario() const { return FUsuario; }
   qint32 TipoUsuario() const { return FTipoUsuario; }
   const QString &CNPJ() const { return FCNPJ; }
@@ -51,14 +50,12 @@ protected:
 
 private:
   void ReposicionarCampos();
-  bool ProsseguirUsuario();
-  bool ProsseguirSenhaDoDia();
   bool EditUsuarioKeyPress(const QKeyEvent &Tecla) const; // true: the key is discarded
   void EditUsuarioEnter();
   void Change();
   void FocarProximo();
 
-  TServidor FServidor;
+  TSessaoInstalacao FSessao;
   TUsuario FUsuario;
   QString FCNPJ;
   QDateTime FDataServidor;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -62,8 +63,8 @@ private:
 
 } // namespace
 
-TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros)
-    : TViewEtapa(AOwner), FParametros(Parametros) {
+TViewEtapaConfiguracao::TViewEtapaConfiguracao(QWidget *AOwner, const TSessaoInstalacao &Sessao)
+    : TViewEtapa(AOwner), FSessao(Sessao) {
   setWindowTitle(QStringLiteral("Passo 5 de 6 - Criando e configurando o terminal"));
   SetBorda(Cores::BordaEtapa);
   auto *Layout = new QVBoxLayout(this);
@@ -144,8 +145,22 @@ void TViewEtapaConfiguracao::TimerExecutarTimer() {
   CriarAmbiente();
 }
 
+// The plan asks the server for the package it would hand over: on the worker pool, the
+// window going on meanwhile. A plan whose package could not be read runs all the same:
+// the run itself lists what fails, the server's address included. Closed meanwhile, the
+// wizard starts no run.
 void TViewEtapaConfiguracao::CriarAmbiente() {
-  FExecucao = TExecucaoEmTarefas::Iniciar(FParametros, std::make_shared<TObservadorConfiguracao>(this));
+  auto Plano = std::make_shared<std::optional<TPlanoInstalacao>>();
+  const ITaskPtr Planejamento =
+      TTask::Create([Sessao = FSessao, Plano] { Plano->emplace(Sessao.Planejar().Valor()); });
+  Planejamento->Start();
+  TEspera::AoTerminar(Planejamento, this, [this, Plano] {
+    if (FFechando || FExecucao)
+      return;
+    FExecucao =
+        TSessaoInstalacao::Iniciar(Plano->value_or(TPlanoInstalacao{FSessao.Parametros(), std::nullopt}),
+                                   std::make_shared<TObservadorConfiguracao>(this));
+  });
 }
 
 void TViewEtapaConfiguracao::SetStatus(const QString &Texto) {

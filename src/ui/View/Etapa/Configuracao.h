@@ -1,13 +1,14 @@
-// Step 5: installs the terminal without asking anything. The installation engine runs
-// its four sub-steps on worker tasks; this view shows their status texts over a
+// Step 5: installs the terminal without asking anything. The session plans the run on
+// the worker pool and starts it on a worker task (TSessaoInstalacao::Planejar, Iniciar);
+// this view shows their status texts over a
 // progress bar and the slideshow, passes each failure on to the wizard and, at the
 // end, moves the wizard to its conclusion. While the package is copied, a figure line
 // under the bar counts the pieces downloaded and then the files installed, and the
 // bar fills by them; otherwise it keeps its endless style.
 #pragma once
 
-#include "Engine/ParametrosInstalacao.h"
 #include "Engine/ProgressoInstalacao.h"
+#include "Engine/SessaoInstalacao.h"
 #include "Types/Instalador.h"
 #include "View/Etapa.h"
 
@@ -23,8 +24,8 @@ class TViewPropagandas;
 class TViewEtapaConfiguracao : public TViewEtapa {
   Q_OBJECT
 public:
-  // Parametros: what the earlier steps chose, as the run needs it.
-  TViewEtapaConfiguracao(QWidget *AOwner, const TParametrosInstalacao &Parametros);
+  // Sessao: the wizard's, with what the earlier steps chose.
+  TViewEtapaConfiguracao(QWidget *AOwner, const TSessaoInstalacao &Sessao);
   ~TViewEtapaConfiguracao() override;
 
   // Closing the wizard during the run: the running sub-step stops at its next check
@@ -48,9 +49,8 @@ public:
   void NotifyTerminateExecucao();
 
   void TimerExecutarTimer();
-  // The run, once started (empty before the timer fires).
+  // The run, once started (empty until the timer fired and the run was planned).
   std::shared_ptr<TExecucaoEmTarefas> Execucao() const { return FExecucao; }
-  const TParametrosInstalacao &Parametros() const { return FParametros; }
   bool Fechando() const { return FFechando; }
 
   QLabel *LabelAguarde = nullptr;
@@ -73,7 +73,7 @@ private:
   // True while the run has not handed its end over.
   bool EmAndamento() const;
 
-  TParametrosInstalacao FParametros;
+  TSessaoInstalacao FSessao;
   std::shared_ptr<TExecucaoEmTarefas> FExecucao;
   TViewPropagandas *FView = nullptr;
   bool FFechando = false;

@@ -1,7 +1,7 @@
 #include "View/Etapa/ServidoresAvancado.h"
 
 #include "Dialogos/LoginServidor.h"
-#include "Engine/ServidorInformado.h"
+#include "Engine/SessaoInstalacao.h"
 #include "Helper/Constantes.h"
 #include "Helper/EntradaRetida.h"
 #include "Helper/Espera.h"
@@ -12,7 +12,6 @@
 #include "Helper/TratamentoErros.h"
 #include "Platform.h"
 #include "Service/Messages.h"
-#include "Service/Server.h"
 #include "Textos/MensagensConexao.h"
 #include "View/Componentes/LabelClicavel.h"
 #include "View/Componentes/Painel.h"
@@ -178,11 +177,11 @@ void TViewEtapaServidoresAvancado::Pesquisar() {
   QString Senha;
   if (!TryConnection(*Endereco, Usuario, Senha))
     return;
-  FServidores = SemCongelar([Endereco = *Endereco, Usuario, Senha] {
-    TServidores Servidores = TServidorInformado::Bancos(Endereco, Usuario, Senha);
-    ServerService::Sort(Servidores);
-    return Servidores;
+  const TResultadoSessao<TServidores> Bancos = SemCongelar([Endereco = *Endereco, Usuario, Senha] {
+    return TSessaoInstalacao::ListarBancos(Endereco, Usuario, Senha);
   });
+  Bancos.LancarErro();
+  FServidores = Bancos.Valor();
 }
 
 void TViewEtapaServidoresAvancado::MostrarResultado() {
@@ -211,7 +210,7 @@ void TViewEtapaServidoresAvancado::MostrarResultado() {
 
 bool TViewEtapaServidoresAvancado::TryConnection(const TEnderecoServidor &Endereco, QString &Usuario,
                                                  QString &Senha) {
-  const TConexaoServidor Conexao = SemCongelar([Endereco] { return TServidorInformado::Conectar(Endereco); });
+  const TConexaoServidor Conexao = SemCongelar([Endereco] { return TSessaoInstalacao::Conectar(Endereco); });
   Usuario = Conexao.Usuario;
   Senha = Conexao.Senha;
   if (Conexao.Conectou)

@@ -1,9 +1,10 @@
 // First step in the manual mode: the user types the server's name or address; the step
 // connects with the default credentials (or those typed in the login dialog when the
-// server refuses them) and lists the store databases found there. The connection and
-// the listing run on a worker while the window keeps painting and "Aguarde..." shows a
-// moving indicator; the search is still one uninterrupted action of the step (same
-// messages, same order, input given meanwhile handled after it).
+// server refuses them) and lists the store databases found there (the session's moves,
+// TSessaoInstalacao::Conectar and ListarBancos). The connection and the listing run on
+// a worker while the window keeps painting and "Aguarde..." shows a moving indicator;
+// the search is still one uninterrupted action of the step (same messages, same order,
+// input given meanwhile handled after it).
 #pragma once
 
 #include "Types/EnderecoServidor.h"
