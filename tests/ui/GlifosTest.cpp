@@ -9,13 +9,12 @@
 // run offscreen, which draws text its own way, so there the check runs in a child of
 // this program on the windows platform, prepared as the wizard prepares it.
 #include "Helper/Fontes.h"
+#include "ui/Apoio/NaJanela.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
 #include <QRawFont>
 #include <gtest/gtest.h>
 
@@ -146,7 +145,7 @@ QStringList CaracteresIncompletos() {
 
 // Run by Glifos.TextosDosPassosDesenhadosPorInteiro in a child on the windows platform.
 TEST(GlifosNaJanela, CadaCaractereComTodosOsTracos) {
-  if (qEnvironmentVariableIsEmpty("KAP_GLIFOS_NA_JANELA"))
+  if (!NaJanela::EstaNaJanela())
     GTEST_SKIP() << "run by Glifos.TextosDosPassosDesenhadosPorInteiro only";
   EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("windows"));
   const QStringList Falhas = CaracteresIncompletos();
@@ -155,17 +154,7 @@ TEST(GlifosNaJanela, CadaCaractereComTodosOsTracos) {
 
 TEST(Glifos, TextosDosPassosDesenhadosPorInteiro) {
 #ifdef Q_OS_WIN
-  QProcess Filho;
-  QProcessEnvironment Ambiente = QProcessEnvironment::systemEnvironment();
-  Ambiente.insert(QStringLiteral("KAP_GLIFOS_NA_JANELA"), QStringLiteral("1"));
-  Filho.setProcessEnvironment(Ambiente);
-  Filho.setProcessChannelMode(QProcess::MergedChannels);
-  Filho.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=GlifosNaJanela.CadaCaractereComTodosOsTracos")});
-  ASSERT_TRUE(Filho.waitForFinished(120000));
-  const QString Saida = QString::fromUtf8(Filho.readAll());
-  EXPECT_EQ(Filho.exitCode(), 0) << Saida.toStdString();
-  EXPECT_TRUE(Saida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << Saida.toStdString();
+  NaJanela::Rodar("GlifosNaJanela.CadaCaractereComTodosOsTracos");
 #else
   const QStringList Falhas = CaracteresIncompletos();
   EXPECT_TRUE(Falhas.isEmpty()) << Falhas.join(QLatin1Char('\n')).toStdString();

@@ -49,6 +49,11 @@ TEST(SelTipoUsuario, ShowsTheChosenServerAndTheTwoKindsOfUser) {
   EXPECT_EQ(V->rgTipoUsuario->font().pixelSize(), 13);
   EXPECT_EQ(V->GrupoTipoUsuario->button(0)->text(), QStringLiteral("Usuário do Tolv Kap"));
   EXPECT_EQ(V->GrupoTipoUsuario->button(1)->text(), QStringLiteral("Time Tolv Kap"));
+  // The items in the group's face, not in the application's default one.
+  for (QAbstractButton *Item : V->GrupoTipoUsuario->buttons()) {
+    EXPECT_EQ(Item->font().family().toStdString(), "Arial") << Item->text().toStdString();
+    EXPECT_EQ(Item->font().pixelSize(), 13) << Item->text().toStdString();
+  }
   EXPECT_EQ(V->ItemIndex(), 0);
   EXPECT_EQ(V->TipoUsuario(), 0);
   EXPECT_TRUE(J->ButtonProximo->isEnabled());

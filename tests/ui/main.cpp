@@ -2,14 +2,15 @@
 #include "Helper/Fontes.h"
 #include "Programa/ExpressoesRegulares.h"
 #include "Threading/ThreadDaJanela.h"
+#include "ui/Apoio/NaJanela.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char **argv) {
   PrepararExpressoesRegulares();
-  // The glyph test's child draws on the windows platform, prepared as the wizard's is.
-  if (!qEnvironmentVariableIsEmpty("KAP_GLIFOS_NA_JANELA")) {
+  // The child of a test that draws on the windows platform, prepared as the wizard's is.
+  if (NaJanela::EstaNaJanela()) {
     qputenv("QT_QPA_PLATFORM", "windows");
     Fontes::PrepararPlataforma();
   } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

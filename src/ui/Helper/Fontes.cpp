@@ -3,7 +3,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 #ifdef Q_OS_WIN
@@ -25,28 +29,49 @@ QStringList ArquivosArial() {
           QStringLiteral("/usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf")};
 }
 #endif
-const QStringList Alternativas = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                                  QStringLiteral("Noto Sans"), QStringLiteral("Sans Serif")};
+// Sans-serif faces close to Tahoma and Arial, the first a system has drawing either
+// where it has neither and the wizard's file is missing. Liberation Sans is Arial's
+// metric twin, and Wine has it where the system does.
+const QStringList AlternativasSans = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                                      QStringLiteral("Noto Sans")};
 
-bool CarregarArquivos(const QStringList &Arquivos, const QString &Familia) {
-  bool Carregou = false;
-  for (const QString &Arquivo : Arquivos) {
-    if (!QFile::exists(Arquivo))
-      continue;
-    const int Id = QFontDatabase::addApplicationFont(Arquivo);
-    if (Id >= 0 && QFontDatabase::applicationFontFamilies(Id).contains(Familia, Qt::CaseInsensitive))
-      Carregou = true;
+bool MesmaFamilia(const QString &Resolvida, const QString &Familia) {
+  return !Resolvida.isEmpty() && Resolvida.compare(Familia, Qt::CaseInsensitive) == 0;
+}
+
+void CarregarArquivos(const QStringList &Arquivos) {
+  for (const QString &Arquivo : Arquivos)
+    if (QFile::exists(Arquivo))
+      QFontDatabase::addApplicationFont(Arquivo);
+}
+
+bool AlgumExiste(const QStringList &Arquivos) {
+  return std::any_of(Arquivos.begin(), Arquivos.end(), [](const QString &A) { return QFile::exists(A); });
+}
+
+// The family of the face Qt draws the family given with (empty when it draws none),
+// asked apart from the wizard's own fonts: faces of other families are not merged in,
+// which also keeps this request out of the cache entries of the fonts the wizard draws
+// with after the substitutions.
+QString FamiliaResolvida(const QString &Familia) {
+  QFont Fonte(Familia);
+  Fonte.setPixelSize(12);
+  Fonte.setStyleStrategy(QFont::NoFontMerging);
+  return QFontInfo(Fonte).family();
+}
+
+// Draws Familia from a face that exists: the system's, the wizard's file of it, else an
+// alternative.
+void Garantir(const QString &Familia, const QStringList &Arquivos, const QStringList &Alternativas) {
+  using Fontes::TOrigemFace;
+  Fontes::TEscolhaFace Escolha =
+      Fontes::EscolherFace(Familia, AlgumExiste(Arquivos), Alternativas, FamiliaResolvida);
+  if (Escolha.Origem == TOrigemFace::Arquivo) {
+    CarregarArquivos(Arquivos);
+    Escolha = Fontes::EscolherFace(Familia, false, Alternativas, FamiliaResolvida);
   }
-  return Carregou;
-}
-
-bool TemFamilia(const QString &Familia) {
-  return QFontDatabase::families().contains(Familia, Qt::CaseInsensitive);
-}
-
-void Substituir(const QString &Familia, const QStringList &Por) {
-  if (!TemFamilia(Familia))
-    QFont::insertSubstitutions(Familia, Por);
+  if (Escolha.Origem == TOrigemFace::Substituta)
+    QFont::insertSubstitution(Familia, Escolha.Familia);
 }
 
 QFont Face(const QString &Familia, int PixelSize, bool Negrito) {
@@ -74,17 +99,30 @@ void PrepararPlataforma() {
 
 void Carregar() {
   static const bool Carregadas = [] {
+    CarregarArquivos(ArquivosArial());
+    Garantir(QStringLiteral("Tahoma"), ArquivosTahoma(), AlternativasSans);
+    Garantir(QStringLiteral("Arial"), {}, AlternativasSans + QStringList{QStringLiteral("Tahoma")});
 #ifdef Q_OS_WIN
-    // Windows' own Tahoma is the face the wizard was drawn for; Wine has none.
-    if (!TemFamilia(QStringLiteral("Tahoma")))
+    // The face of every text not given one (the buttons of message boxes, the items of a
+    // group with a style sheet): "MS Shell Dlg", which Windows draws in Tahoma. Linux
+    // names a fontconfig alias there, which is never a face of its own.
+    Garantir(QGuiApplication::font().family(), {}, QStringList{QStringLiteral("Tahoma")} + AlternativasSans);
 #endif
-      CarregarArquivos(ArquivosTahoma(), QStringLiteral("Tahoma"));
-    CarregarArquivos(ArquivosArial(), QStringLiteral("Liberation Sans"));
-    Substituir(QStringLiteral("Tahoma"), Alternativas);
-    Substituir(QStringLiteral("Arial"), Alternativas);
     return true;
   }();
   (void)Carregadas;
+}
+
+TEscolhaFace EscolherFace(const QString &Familia, bool TemArquivo, const QStringList &Alternativas,
+                          const TResolverFace &Resolver) {
+  if (MesmaFamilia(Resolver(Familia), Familia))
+    return {TOrigemFace::Propria, Familia};
+  if (TemArquivo)
+    return {TOrigemFace::Arquivo, Familia};
+  for (const QString &Alternativa : Alternativas)
+    if (MesmaFamilia(Resolver(Alternativa), Alternativa))
+      return {TOrigemFace::Substituta, Alternativa};
+  return {};
 }
 
 QFont Tahoma(int PixelSize, bool Negrito) { return Face(QStringLiteral("Tahoma"), PixelSize, Negrito); }

@@ -6,6 +6,10 @@
 #pragma once
 
 #include <QFont>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace Fontes {
 
@@ -20,5 +24,25 @@ void Carregar();
 // Tahoma with a character height of PixelSize pixels.
 QFont Tahoma(int PixelSize, bool Negrito = false);
 QFont Arial(int PixelSize, bool Negrito = false);
+
+// What a family is drawn with. A system may list a family it has no face for (Wine lists
+// "MS Shell Dlg", the default of every text not given a face, but its registry names no
+// file for the Tahoma that stands behind it): Qt then draws the family in whatever face
+// comes first, under Wine a serif one. Such a family is drawn from the file the wizard
+// carries of it, else from the first alternative that is a face of its own.
+enum class TOrigemFace {
+  Propria,    // the system's own face of that family: nothing changes (a real Windows)
+  Arquivo,    // the wizard's file of that family, to load (then decide again without it)
+  Substituta, // the alternative named in TEscolhaFace::Familia
+  Nenhuma     // no face to draw it with: Qt's own fallback stays
+};
+struct TEscolhaFace {
+  TOrigemFace Origem = TOrigemFace::Nenhuma;
+  QString Familia;
+};
+// The family of the face the system draws the family given with; empty when none.
+using TResolverFace = std::function<QString(const QString &Familia)>;
+TEscolhaFace EscolherFace(const QString &Familia, bool TemArquivo, const QStringList &Alternativas,
+                          const TResolverFace &Resolver);
 
 } // namespace Fontes

@@ -46,6 +46,9 @@ TViewEtapaSelTipoUsuario::TViewEtapaSelTipoUsuario(QWidget *AOwner, const TServi
   const QStringList Itens = {QStringLiteral("Usuário do Tolv Kap"), QStringLiteral("Time Tolv Kap")};
   for (int I = 0; I < Itens.size(); ++I) {
     auto *Item = new QRadioButton(Itens.at(I), rgTipoUsuario);
+    // A group with a style sheet hands its font to no child: the items would be drawn in
+    // the application's default face.
+    Item->setFont(rgTipoUsuario->font());
     Item->setObjectName(QStringLiteral("rgTipoUsuario%1").arg(I));
     Colunas->addWidget(Item, 0, I);
     GrupoTipoUsuario->addButton(Item, I);
